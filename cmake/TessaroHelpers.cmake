@@ -1,0 +1,71 @@
+# Shared build helpers.
+
+# Adds each listed directory that has a CMakeLists.txt of its own.
+function(tessaro_add_subdirs)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# Adds every immediate subdirectory that has a CMakeLists.txt, in name order.
+function(tessaro_add_child_dirs)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    get_filename_component(dir ${child} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
+
+# tessaro_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
+# One GoogleTest executable; every test case becomes a CTest test.
+function(tessaro_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+endfunction()
+
+# tessaro_add_benchmark(NAME name SOURCES ... LIBS ...)
+# Built with everything else, never run by CTest: run it by hand from the build folder.
+function(tessaro_add_benchmark)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+endfunction()
+
+# tessaro_add_fuzzer(NAME name SOURCES ... LIBS ... [CORPUS dir])
+# With clang the target is a libFuzzer binary that CTest runs for TESSARO_FUZZ_SECONDS.
+# With another compiler it links a small driver that replays the corpus, so it still builds and runs.
+function(tessaro_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    set(corpus_dir ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus)
+    set(seed_args)
+    if(F_CORPUS)
+      set(seed_args ${F_CORPUS})
+    endif()
+    add_test(NAME ${F_NAME}
+      COMMAND sh -c "mkdir -p '${corpus_dir}' && exec \"$0\" -max_total_time=${TESSARO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=4096 -print_final_stats=0 '${corpus_dir}' ${seed_args}" $<TARGET_FILE:${F_NAME}>)
+  else()
+    add_executable(${F_NAME} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    set(replay_args)
+    if(F_CORPUS)
+      set(replay_args ${F_CORPUS})
+    endif()
+    add_test(NAME ${F_NAME} COMMAND ${F_NAME} ${replay_args})
+  endif()
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} Threads::Threads)
+  set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()
