@@ -1,0 +1,119 @@
+#include "SkinDescription.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace res {
+namespace {
+
+constexpr std::array<std::string_view, 8> kKinds = {"background", "button", "combo", "channel",
+                                                    "thumb",      "speaker", "progress", "icon"};
+constexpr std::array<std::string_view, 10> kStates = {"normal",   "hover",          "pressed",         "checked",
+                                                      "checked-hover", "checked-pressed", "disabled", "active",
+                                                      "locked",   "bar"};
+
+template <std::size_t N>
+bool OneOf(const std::array<std::string_view, N>& list, const std::string& s)
+{
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+} // namespace
+
+const char* PictureTypeName(PictureType type)
+{
+    switch (type) {
+    case PictureType::Bitmap: return "bitmap";
+    case PictureType::Png: return "png";
+    case PictureType::Icon: return "icon";
+    }
+    return "?";
+}
+
+std::vector<SkinEntry> ParseSkinDescription(std::string_view text, std::string_view origin)
+{
+    std::vector<SkinEntry> entries;
+    std::set<std::pair<int, unsigned>> seen;
+    for (const Line& line : SplitLines(text, origin)) {
+        const LineContext ctx(origin, line);
+        const auto& w = line.words;
+        auto positional = [&](std::size_t n, const char* what) -> const std::string& {
+            if (n >= w.size() || !w[n].key.empty() || w[n].quoted)
+                ctx.Fail(std::string("expected ") + what);
+            return w[n].value;
+        };
+        SkinEntry proto;
+        proto.line = line.number;
+        const std::string& type = positional(0, "'bitmap', 'png' or 'icon'");
+        if (type == "bitmap")
+            proto.type = PictureType::Bitmap;
+        else if (type == "png")
+            proto.type = PictureType::Png;
+        else if (type == "icon")
+            proto.type = PictureType::Icon;
+        else
+            ctx.Fail("unknown picture type '" + type + "'");
+
+        // Ids: "N", "N..M", or a Chinese/English pair "N/M", "N..M/P..Q".
+        const std::string& idText = positional(1, "an id or id range");
+        const std::size_t slash = idText.find('/');
+        std::pair<unsigned, unsigned> zhIds = ctx.IdRange(idText.substr(0, slash));
+        std::optional<std::pair<unsigned, unsigned>> enIds;
+        if (slash != std::string::npos) {
+            enIds = ctx.IdRange(idText.substr(slash + 1));
+            if (enIds->second - enIds->first != zhIds.second - zhIds.first)
+                ctx.Fail("the Chinese and English id ranges differ in length");
+        }
+        std::tie(proto.width, proto.height) = ctx.Size(positional(2, "a size WxH"), 4096);
+        proto.kind = positional(3, "a kind");
+        if (!OneOf(kKinds, proto.kind))
+            ctx.Fail("unknown kind '" + proto.kind + "'");
+        proto.state = positional(4, "a state");
+        if (!OneOf(kStates, proto.state))
+            ctx.Fail("unknown state '" + proto.state + "'");
+
+        std::vector<std::string> captions;
+        std::size_t n = 5;
+        for (; n < w.size() && w[n].key.empty() && w[n].quoted; ++n)
+            captions.push_back(w[n].value);
+        if (enIds ? captions.size() != 2 : captions.size() > 1)
+            ctx.Fail(enIds ? "a Chinese/English id pair needs two captions" : "a shared picture has one caption");
+        for (; n < w.size(); ++n) {
+            const Word& opt = w[n];
+            if (opt.key == "color")
+                proto.colour = ctx.Colour(opt.value);
+            else if (opt.key == "text")
+                proto.textColour = ctx.Colour(opt.value);
+            else if (opt.key == "key")
+                proto.keyColour = ctx.Colour(opt.value);
+            else if (opt.key == "font")
+                proto.fontPixels = static_cast<int>(ctx.Number(opt.value, 6, 200, "font size"));
+            else
+                ctx.Fail("unknown option '" + (opt.key.empty() ? opt.value : opt.key) + "'");
+        }
+        if (proto.type == PictureType::Bitmap && proto.kind == "speaker")
+            ctx.Fail("speaker pictures carry alpha: make them png");
+
+        auto add = [&](unsigned id, std::optional<Language> language, const std::string& caption, unsigned index) {
+            if (!seen.insert({static_cast<int>(proto.type), id}).second)
+                ctx.Fail(std::string(PictureTypeName(proto.type)) + " " + std::to_string(id) + " is described twice");
+            SkinEntry e = proto;
+            e.id = id;
+            e.language = language;
+            e.caption = ExpandFamilyText(caption, index);
+            entries.push_back(std::move(e));
+        };
+        for (unsigned k = 0; k <= zhIds.second - zhIds.first; ++k) {
+            if (enIds) {
+                add(zhIds.first + k, Language::Chinese, captions[0], k);
+                add(enIds->first + k, Language::English, captions[1], k);
+            } else {
+                add(zhIds.first + k, std::nullopt, captions.empty() ? std::string() : captions[0], k);
+            }
+        }
+    }
+    return entries;
+}
+
+} // namespace res

@@ -1,0 +1,38 @@
+// The skin description: one file that names every skin picture (type, id, size, kind, state and the
+// caption in Chinese and English). The generator paints from it; the validation test checks every id
+// it names against the pictures built into the program.
+#pragma once
+
+#include "Resources.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace res {
+
+// One picture, with family lines and Chinese/English id pairs already expanded.
+struct SkinEntry {
+    PictureType type = PictureType::Bitmap;
+    unsigned id = 0;
+    int width = 0, height = 0;
+    std::string kind;  // background, button, combo, channel, thumb, speaker, progress, icon
+    std::string state; // normal, hover, pressed, checked, checked-hover, checked-pressed, disabled, active,
+                       // locked, bar
+    std::optional<Language> language; // the language of the caption; none for pictures both languages use
+    std::string caption;              // the text painted into the picture (may be empty)
+    std::optional<std::uint32_t> colour;     // base colour 0xRRGGBB instead of the kind's own
+    std::optional<std::uint32_t> textColour; // caption colour 0xRRGGBB
+    std::uint32_t keyColour = 0xFF00FF;      // thumbs: the colour that the slider masks out
+    int fontPixels = 0;                      // caption height in pixels; 0 = chosen from the size
+    int line = 0;                            // line of the description, for messages
+};
+
+// Parses the description; throws ResourceError (with origin and line) on any fault, including an id
+// that appears twice for the same type.
+std::vector<SkinEntry> ParseSkinDescription(std::string_view text, std::string_view origin);
+
+const char* PictureTypeName(PictureType type);
+
+} // namespace res
