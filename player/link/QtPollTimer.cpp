@@ -1,0 +1,10 @@
+#include "QtPollTimer.h"
+
+namespace mirrun {
+
+QtPollTimer::QtPollTimer()
+{
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+}
+
+} // namespace mirrun

@@ -1,0 +1,24 @@
+#pragma once
+// A serial device through QSerialPort.
+
+#include "SerialLine.h"
+
+#include <QSerialPort>
+
+namespace mirrun {
+
+class QtSerialLine final : public SerialLine {
+public:
+    bool open(const QString &path) override;
+    bool isOpen() const override { return port_.isOpen(); }
+    void write(const QByteArray &bytes) override;
+    QByteArray readAll() override;
+    qint64 bytesWaiting() const override { return port_.bytesAvailable(); }
+    bool hasError() const override;
+    void clearError() override { port_.clearError(); }
+
+private:
+    QSerialPort port_;
+};
+
+} // namespace mirrun

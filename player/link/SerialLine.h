@@ -1,0 +1,27 @@
+#pragma once
+// The byte line a link talks over. The daemon uses QtSerialLine (a real serial device); the interface lets a
+// test or a fuzz target stand in for the port.
+
+#include <QByteArray>
+#include <QString>
+
+namespace mirrun {
+
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+
+    // Opens the device for reading and writing at 115200 baud, 8N1, no flow control.
+    virtual bool open(const QString &path) = 0;
+    virtual bool isOpen() const = 0;
+    // Writes the bytes in one write and pushes them out without blocking.
+    virtual void write(const QByteArray &bytes) = 0;
+    // Every byte that has arrived so far.
+    virtual QByteArray readAll() = 0;
+    virtual qint64 bytesWaiting() const = 0;
+    // An error of the port (a failed read above all) stays reported until it is cleared.
+    virtual bool hasError() const = 0;
+    virtual void clearError() = 0;
+};
+
+} // namespace mirrun

@@ -1,0 +1,334 @@
+// The DSP link against the simulated board on a pseudo-terminal. The test drives the poll step itself: one
+// tick sends a request, the board answers, the next tick reads the answer.
+
+#include "DSPSerial.h"
+#include "EventPump.h"
+#include "LinkTestDoubles.h"
+#include "QtSerialLine.h"
+#include "SimulatedDsp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace mirrun;
+using testsupport::Bytes;
+using testsupport::DspRequest;
+using testsupport::SimulatedDsp;
+
+namespace {
+
+std::string key(const DspRequest &r)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%u/%02X/%02X", r.group, r.command, r.sub);
+    return text;
+}
+
+struct QtReady {
+    QtReady()
+    {
+        testsupport::ensureCoreApplication();
+        registerLinkRecords();
+    }
+};
+
+class DspLink : public ::testing::Test {
+protected:
+    DspLink()
+    {
+        auto l = std::make_unique<QtSerialLine>();
+        auto t = std::make_unique<ManualPollTimer>();
+        line = l.get();
+        timer = t.get();
+        dsp = std::make_unique<DSPSerial>(std::move(l), std::move(t));
+        QObject::connect(dsp.get(), &DSPSerial::DSPDataOk, [this] { ++dataOk; });
+        QObject::connect(dsp.get(), &DSPSerial::DSPreadFeilInfo, [this](const PlayFileinfo &) { ++positions; });
+    }
+
+    void start() { dsp->SerialInit(QString::fromStdString(pty.slavePath())); }
+
+    // One request and its answer.
+    DspRequest exchange()
+    {
+        dsp->runtimeout();
+        const std::optional<DspRequest> request = board.serveOne();
+        EXPECT_TRUE(request.has_value()) << "no request went out";
+        if (!request)
+            return {};
+        awaitBytes(board.lastReplySize());
+        dsp->runtimeout();
+        return *request;
+    }
+
+    void awaitBytes(std::size_t count)
+    {
+        if (count > 0)
+            EXPECT_TRUE(testsupport::pumpUntil([&] { return line->bytesWaiting() >= qint64(count); }));
+    }
+
+    std::vector<std::string> exchangeKeys(int count)
+    {
+        std::vector<std::string> keys;
+        for (int i = 0; i < count; ++i)
+            keys.push_back(key(exchange()));
+        return keys;
+    }
+
+    void synchronise()
+    {
+        start();
+        exchangeKeys(4 + board.channelCount);
+        ASSERT_TRUE(dsp->isSynchronised());
+    }
+
+    QtReady qt;
+    testsupport::PtyPair pty;
+    SimulatedDsp board{pty};
+    QtSerialLine *line = nullptr;
+    ManualPollTimer *timer = nullptr;
+    std::unique_ptr<DSPSerial> dsp;
+    int dataOk = 0;
+    int positions = 0;
+};
+
+const std::vector<std::string> kFullRead = {"4/90/00", "4/92/00", "4/94/00", "3/00/AB",
+                                            "3/01/AB", "3/02/AB", "3/03/AB"};
+
+TEST_F(DspLink, StartupReadsInOrderThenSwitchesToTheFastPoll)
+{
+    for (std::size_t i = 0; i < board.system.size(); ++i)
+        board.system[i] = quint8(0x40 + i);
+    board.system[0x30] = 0; // not busy, so the first heartbeat reply starts no re-read
+    start();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 50);
+
+    std::vector<std::string> keys = {key(exchange())};
+    for (int i = 0; i < 6; ++i)
+        keys.push_back(key(exchange()));
+    EXPECT_EQ(timer->interval(), 50);
+    EXPECT_EQ(dataOk, 0);
+    keys.push_back(key(exchange())); // the block of the last channel
+    EXPECT_EQ(timer->interval(), 20);
+    EXPECT_EQ(dataOk, 1);
+    EXPECT_TRUE(dsp->isSynchronised());
+
+    std::vector<std::string> expected = {"5/A2/00"};
+    expected.insert(expected.end(), kFullRead.begin(), kFullRead.end());
+    EXPECT_EQ(keys, expected);
+    for (const DspRequest &r : board.requests()) {
+        EXPECT_EQ(r.type, 0xB4) << key(r);
+        EXPECT_EQ(r.device, 1) << key(r);
+        EXPECT_EQ(r.slot, 0) << key(r);
+        EXPECT_EQ(r.data, Bytes{0}) << key(r);
+    }
+
+    // What the board returned is in the mirror.
+    const DspMirror &m = dsp->mirror();
+    for (int ch = 0; ch < 4; ++ch) {
+        const Bytes block = SimulatedDsp::channelBlock(ch);
+        EXPECT_TRUE(std::equal(block.begin(), block.end(), m.outputs[ch].bytes.begin())) << ch;
+    }
+    EXPECT_TRUE(std::equal(board.system.begin(), board.system.end(), m.system.bytes.begin()));
+    EXPECT_EQ(m.sundry.bytes[0], 4);
+    EXPECT_EQ(m.sundry.bytes[7], 3);
+    EXPECT_EQ(positions, 1);
+    EXPECT_EQ(m.playFile.minute, 3);
+    EXPECT_EQ(m.playFile.idText(), QStringLiteral("1234-ABCD"));
+    EXPECT_EQ(m.playFile.pathText(), QStringLiteral("/run/media/sda1/Music/song.mp3"));
+
+    EXPECT_EQ(exchangeKeys(3), std::vector<std::string>(3, "4/25/00"));
+}
+
+TEST_F(DspLink, HeartbeatCarriesThePlayerStateAndBringsBackTheDspState)
+{
+    synchronise();
+    Heartbeat h;
+    h.playmode = 2;
+    h.track = 0x01020304;
+    h.tracks = 0x0A0B0C0D;
+    h.position = 61;
+    h.length = 300;
+    dsp->setHeartbeat(h);
+    board.queueHeartbeat(SimulatedDsp::heartbeatReply(5, 0x30, 1, 0, 0, 0, 0x44, 9));
+    int systems = 0;
+    TftdataBuf tft;
+    QObject::connect(dsp.get(), &DSPSerial::setsystemconfig, [&](const System &) { ++systems; });
+    QObject::connect(dsp.get(), &DSPSerial::sendTftDataBuf, [&](const TftdataBuf &t) { tft = t; });
+
+    const DspRequest r = exchange();
+    EXPECT_EQ(r.type, 0xB4);
+    EXPECT_EQ(key(r), "4/25/00");
+    EXPECT_EQ(r.data, (Bytes{0x00, 0x02, 0x01, 0x02, 0x03, 0x04, 0x0A, 0x0B, 0x0C, 0x0D, 0x00, 0x00, 0x00, 0x3D,
+                             0x00, 0x00, 0x01, 0x2C}));
+
+    const auto &sys = dsp->mirror().system.bytes;
+    EXPECT_EQ(sys[0], 5);
+    EXPECT_EQ(sys[2], 0x30);
+    EXPECT_EQ(sys[3], 0);
+    EXPECT_EQ(sys[5], 1);
+    EXPECT_EQ(sys[0x30], 0);
+    EXPECT_EQ(sys[0x31], 0x44);
+    EXPECT_EQ(systems, 1);
+    for (std::size_t i = 0; i < tft.bytes.size(); ++i)
+        EXPECT_EQ(tft.bytes[i], quint8(9 + 8 + i)) << i;
+    EXPECT_EQ(dsp->mirror().tft.bytes, tft.bytes);
+}
+
+TEST_F(DspLink, QueuedWritesGoOutInOrderWithTheirLatestMirrorData)
+{
+    synchronise();
+    DspMirror &m = dsp->mirror();
+    for (int i = 0; i < 8; ++i) {
+        m.outputs[1].bytes[16 + i] = quint8(1 + i);
+        m.system.bytes[0x20 + i] = quint8(0xC0 + i);
+    }
+    m.btCommand = 0x5A;
+    m.control.bytes = {7, 8, 9, 9, 9, 9, 9, 9};
+    m.playFile.minute = 42;
+    ASSERT_TRUE(dsp->queueOutputWrite(1, 2));
+    ASSERT_TRUE(dsp->queueSystemWrite(0x96));
+    ASSERT_TRUE(dsp->queueSystemWrite(0x93));
+    ASSERT_TRUE(dsp->queueSystemWrite(0x99));
+    ASSERT_TRUE(dsp->queueResumeMinute());
+    m.system.bytes[0x27] = 0xEE; // changed after queueing: the write carries the new value
+
+    struct Expect {
+        std::string key;
+        Bytes data;
+    };
+    const Expect expected[] = {
+        {"3/01/02", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"4/96/00", {0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xEE}},
+        {"4/93/00", {0x5A}},
+        {"4/99/00", {7, 8}},
+        {"5/A3/00", {42}},
+    };
+    for (const Expect &e : expected) {
+        const DspRequest r = exchange();
+        EXPECT_EQ(key(r), e.key);
+        EXPECT_EQ(r.type, 0xB3) << e.key;
+        EXPECT_EQ(r.device, 1) << e.key;
+        EXPECT_EQ(r.slot, 0) << e.key;
+        EXPECT_EQ(r.data, e.data) << e.key;
+    }
+    EXPECT_TRUE(dsp->queue().isEmpty());
+    EXPECT_EQ(key(exchange()), "4/25/00");
+}
+
+TEST_F(DspLink, SixIdenticalOutputWritesQueueFive)
+{
+    synchronise();
+    std::vector<bool> taken;
+    for (int i = 0; i < 6; ++i)
+        taken.push_back(dsp->queueOutputWrite(0, 5));
+    EXPECT_EQ(taken, (std::vector<bool>{true, true, true, true, true, false}));
+    EXPECT_TRUE(dsp->queueOutputWrite(0, 6)); // another unit is not a duplicate
+    EXPECT_EQ(dsp->queue().size(), 6);
+
+    dsp->mirror().outputs[0].bytes[40] = 0x77;
+    EXPECT_EQ(exchangeKeys(7), (std::vector<std::string>{"3/00/05", "3/00/05", "3/00/05", "3/00/05", "3/00/05",
+                                                         "3/00/06", "4/25/00"}));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(board.requests()[board.requests().size() - 7 + i].data[0], 0x77);
+}
+
+TEST_F(DspLink, UnansweredRequestIsAbandonedAfter301EmptyTicks)
+{
+    start();
+    board.silence(1);
+    dsp->runtimeout();
+    ASSERT_EQ(key(*board.serveOne()), "5/A2/00");
+    for (int i = 0; i < 300; ++i)
+        dsp->runtimeout();
+    EXPECT_TRUE(dsp->isOutstanding());
+    EXPECT_EQ(dsp->emptyTicks(), 300);
+    dsp->runtimeout();
+    EXPECT_FALSE(dsp->isOutstanding());
+    EXPECT_EQ(dsp->emptyTicks(), 0);
+    // The unfinished start-up step is asked again.
+    EXPECT_EQ(key(exchange()), "5/A2/00");
+    EXPECT_EQ(positions, 1);
+
+    // A queued write that goes unanswered is lost.
+    exchangeKeys(7);
+    ASSERT_TRUE(dsp->isSynchronised());
+    ASSERT_TRUE(dsp->queueSystemWrite(0x90));
+    board.silence(1);
+    dsp->runtimeout();
+    ASSERT_EQ(key(*board.serveOne()), "4/90/00");
+    for (int i = 0; i < 301; ++i)
+        dsp->runtimeout();
+    EXPECT_EQ(key(exchange()), "4/25/00");
+}
+
+TEST_F(DspLink, FallingBusyIndicatorRereadsAllButTheSavedPosition)
+{
+    synchronise();
+    board.queueHeartbeat(SimulatedDsp::heartbeatReply(5, 20, 1, 1, 0, 0, 0, 0));
+    EXPECT_EQ(key(exchange()), "4/25/00");
+    EXPECT_TRUE(dsp->isSynchronised());
+    EXPECT_EQ(dsp->mirror().system.bytes[0x30], 1);
+
+    board.queueHeartbeat(SimulatedDsp::heartbeatReply(5, 20, 1, 0, 0, 0, 0, 0));
+    EXPECT_EQ(key(exchange()), "4/25/00");
+    EXPECT_FALSE(dsp->isSynchronised());
+    EXPECT_EQ(timer->interval(), 20);
+
+    std::vector<std::string> expected = kFullRead;
+    expected.push_back("4/25/00");
+    EXPECT_EQ(exchangeKeys(8), expected);
+    EXPECT_EQ(dataOk, 2);
+    EXPECT_EQ(positions, 1);
+}
+
+TEST_F(DspLink, SplitReplyEndsTheWaitAndIsCompletedByTheNextRead)
+{
+    start();
+    board.splitNextReply(10);
+    EXPECT_EQ(key(exchange()), "5/A2/00");
+    EXPECT_FALSE(dsp->isOutstanding());
+    EXPECT_EQ(positions, 0);
+
+    // The step is still open, so it goes out again before the rest of the first reply is read.
+    dsp->runtimeout();
+    board.writeHeld();
+    ASSERT_EQ(key(*board.serveOne()), "5/A2/00");
+    awaitBytes(2 * board.lastReplySize() - 10); // the held rest, then the whole second reply
+    dsp->runtimeout();
+    EXPECT_EQ(positions, 2);
+    EXPECT_EQ(key(exchange()), "4/90/00");
+}
+
+TEST_F(DspLink, DefaultLinkPollsOnItsOwnTimer)
+{
+    board.channelCount = 1;
+    DSPSerial own;
+    int ok = 0;
+    QObject::connect(&own, &DSPSerial::DSPDataOk, [&] { ++ok; });
+    own.SerialInit(QString::fromStdString(pty.slavePath()));
+    EXPECT_TRUE(testsupport::pumpUntil([&] {
+        board.serveOne(std::chrono::milliseconds(0));
+        return ok == 1 && board.requests().size() >= 6;
+    }));
+    ASSERT_GE(board.requests().size(), 6u);
+    EXPECT_EQ(key(board.requests()[4]), "3/00/AB");
+    EXPECT_EQ(key(board.requests()[5]), "4/25/00");
+}
+
+TEST_F(DspLink, MissingDeviceLeavesTheLinkSilent)
+{
+    for (const QString &path : {QStringLiteral("/nonexistent/ttyS2"), QString()}) {
+        auto t = std::make_unique<ManualPollTimer>();
+        ManualPollTimer *poll = t.get();
+        DSPSerial missing(std::make_unique<QtSerialLine>(), std::move(t));
+        missing.SerialInit(path);
+        EXPECT_FALSE(poll->isActive());
+        missing.runtimeout(); // a tick on a closed port writes nowhere and does not fail
+        missing.runtimeout();
+        EXPECT_FALSE(missing.isSynchronised());
+    }
+}
+
+} // namespace
