@@ -19,6 +19,74 @@ bool OneOf(const std::array<std::string_view, N>& list, const std::string& s)
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
+// "panel <ids> at=X,Y size=WxH" or "label <ids> at=X,Y size=WxH captions [text= font= align=]", where
+// <ids> lists backgrounds ("285,962") or a Chinese/English pair of lists ("285,962/284,963").
+void AddDecoration(std::vector<SkinEntry>& entries, const LineContext& ctx)
+{
+    const auto& w = ctx.line().words;
+    const bool panel = w[0].value == "panel";
+    if (w.size() < 2 || !w[1].key.empty() || w[1].quoted)
+        ctx.Fail("expected the background ids");
+    const std::string& idText = w[1].value;
+    const std::size_t slash = idText.find('/');
+    const std::vector<unsigned> zhIds = ctx.IdList(idText.substr(0, slash));
+    std::vector<unsigned> enIds;
+    if (slash != std::string::npos)
+        enIds = ctx.IdList(idText.substr(slash + 1));
+
+    SkinDecoration d;
+    d.panel = panel;
+    std::vector<std::string> captions;
+    bool haveAt = false, haveSize = false;
+    for (std::size_t n = 2; n < w.size(); ++n) {
+        const Word& opt = w[n];
+        if (opt.key.empty() && opt.quoted) {
+            captions.push_back(opt.value);
+        } else if (opt.key == "at") {
+            std::tie(d.x, d.y) = ctx.Pair(opt.value, "position");
+            haveAt = true;
+        } else if (opt.key == "size") {
+            std::tie(d.width, d.height) = ctx.Size(opt.value, 4096);
+            haveSize = true;
+        } else if (opt.key == "text" && !panel) {
+            d.textColour = ctx.Colour(opt.value);
+        } else if (opt.key == "font" && !panel) {
+            d.fontPixels = static_cast<int>(ctx.Number(opt.value, 6, 200, "font size"));
+        } else if (opt.key == "align" && !panel) {
+            if (opt.value == "left") d.align = -1;
+            else if (opt.value == "center") d.align = 0;
+            else if (opt.value == "right") d.align = 1;
+            else ctx.Fail("bad alignment '" + opt.value + "' (want left, center or right)");
+        } else {
+            ctx.Fail("unknown option '" + (opt.key.empty() ? opt.value : opt.key) + "'");
+        }
+    }
+    if (!haveAt || !haveSize)
+        ctx.Fail("a panel or label needs at= and size=");
+    const std::size_t wantCaptions = panel ? 0 : enIds.empty() ? 1 : 2;
+    if (captions.size() != wantCaptions)
+        ctx.Fail(panel ? "a panel has no caption"
+                       : enIds.empty() ? "a label on shared backgrounds has one caption"
+                                       : "a label on Chinese/English backgrounds needs two captions");
+    auto apply = [&](unsigned id, const std::string& caption) {
+        const auto it = std::find_if(entries.begin(), entries.end(), [id](const SkinEntry& e) {
+            return e.type == PictureType::Bitmap && e.id == id;
+        });
+        if (it == entries.end() || it->kind != "background")
+            ctx.Fail("bitmap " + std::to_string(id) + " is not a described background");
+        if (d.x < 0 || d.y < 0 || d.x + d.width > it->width || d.y + d.height > it->height)
+            ctx.Fail("the " + std::string(panel ? "panel" : "label") + " does not fit into bitmap " +
+                     std::to_string(id));
+        SkinDecoration placed = d;
+        placed.caption = caption;
+        it->decorations.push_back(std::move(placed));
+    };
+    for (unsigned id : zhIds)
+        apply(id, captions.empty() ? std::string() : captions[0]);
+    for (unsigned id : enIds)
+        apply(id, captions[1]);
+}
+
 } // namespace
 
 const char* PictureTypeName(PictureType type)
@@ -35,7 +103,9 @@ std::vector<SkinEntry> ParseSkinDescription(std::string_view text, std::string_v
 {
     std::vector<SkinEntry> entries;
     std::set<std::pair<int, unsigned>> seen;
-    for (const Line& line : SplitLines(text, origin)) {
+    const std::vector<Line> lines = SplitLines(text, origin);
+    std::vector<const Line*> decorationLines;
+    for (const Line& line : lines) {
         const LineContext ctx(origin, line);
         const auto& w = line.words;
         auto positional = [&](std::size_t n, const char* what) -> const std::string& {
@@ -43,9 +113,14 @@ std::vector<SkinEntry> ParseSkinDescription(std::string_view text, std::string_v
                 ctx.Fail(std::string("expected ") + what);
             return w[n].value;
         };
+        const std::string& first = positional(0, "'bitmap', 'png', 'icon', 'panel' or 'label'");
+        if (first == "panel" || first == "label") {
+            decorationLines.push_back(&line); // applied once every background is known
+            continue;
+        }
         SkinEntry proto;
         proto.line = line.number;
-        const std::string& type = positional(0, "'bitmap', 'png' or 'icon'");
+        const std::string& type = first;
         if (type == "bitmap")
             proto.type = PictureType::Bitmap;
         else if (type == "png")
@@ -113,6 +188,8 @@ std::vector<SkinEntry> ParseSkinDescription(std::string_view text, std::string_v
             }
         }
     }
+    for (const Line* line : decorationLines)
+        AddDecoration(entries, LineContext(origin, *line));
     return entries;
 }
 

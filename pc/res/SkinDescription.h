@@ -12,6 +12,16 @@
 
 namespace res {
 
+// A framed panel or a text painted onto a background picture, in its pixels.
+struct SkinDecoration {
+    bool panel = false; // a panel; else a label
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string caption;                     // labels: the text in the picture's language
+    std::optional<std::uint32_t> textColour; // 0xRRGGBB
+    int fontPixels = 0;                      // 0 = chosen from the height
+    int align = 0;                           // labels: -1 left, 0 centre, 1 right
+};
+
 // One picture, with family lines and Chinese/English id pairs already expanded.
 struct SkinEntry {
     PictureType type = PictureType::Bitmap;
@@ -27,6 +37,7 @@ struct SkinEntry {
     std::uint32_t keyColour = 0xFF00FF;      // thumbs: the colour that the slider masks out
     int fontPixels = 0;                      // caption height in pixels; 0 = chosen from the size
     int line = 0;                            // line of the description, for messages
+    std::vector<SkinDecoration> decorations; // backgrounds: panels and labels, in description order
 };
 
 // Parses the description; throws ResourceError (with origin and line) on any fault, including an id

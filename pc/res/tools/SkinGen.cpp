@@ -79,10 +79,18 @@ void PaintBackground(QPainter& p, const SkinEntry& e)
     const int band = std::min(40, h / 4);
     p.fillRect(0, 0, w, band, e.state == "locked" ? QColor(0x5A, 0x1A, 0x1A) : QColor(0x0F, 0x16, 0x20));
     p.fillRect(0, band, w, 2, e.state == "locked" ? QColor(0xD0, 0x40, 0x40) : QColor(0x2E, 0x7D, 0xD1));
-    if (h > band + 24 && w > 24) {
-        p.setPen(QColor(0x33, 0x40, 0x52));
-        p.setBrush(QColor(0x21, 0x2B, 0x3A));
-        p.drawRoundedRect(QRectF(8.5, band + 8.5, w - 17, h - band - 17), 6, 6);
+    for (const res::SkinDecoration& d : e.decorations) {
+        const QRectF box(d.x, d.y, d.width, d.height);
+        if (d.panel) {
+            p.setPen(QColor(0x33, 0x40, 0x52));
+            p.setBrush(QColor(0x21, 0x2B, 0x3A));
+            p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+            continue;
+        }
+        p.setFont(CaptionFont(d.fontPixels ? d.fontPixels : std::clamp(d.height * 3 / 4, 8, 24)));
+        p.setPen(d.textColour ? Rgb(*d.textColour) : QColor(0x9A, 0xA8, 0xBC));
+        const int align = d.align < 0 ? Qt::AlignLeft : d.align > 0 ? Qt::AlignRight : Qt::AlignHCenter;
+        p.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(d.caption));
     }
     if (!e.caption.empty()) {
         p.setFont(CaptionFont(e.fontPixels ? e.fontPixels : std::max(10, band / 2)));
