@@ -143,10 +143,14 @@ TEST_F(FrameBuilderTest, WholeBlocks)
     EXPECT_EQ(stored[14 + 250], 0x55); // from stored preset 5, not the working data
     EXPECT_EQ(stored[310], Xor(stored));
 
-    const Bytes mic = Take(BuildBlockFrame(0, 1, 0, TRUE, TRUE));
-    ASSERT_EQ(mic.size(), 128u);
-    EXPECT_EQ(HexOf(Bytes(mic.begin(), mic.begin() + 14)), "A2 A2 A2 A3 B3 01 00 01 00 00 00 00 70 00");
-    EXPECT_EQ(mic[126], Xor(mic));
+    // The whole microphone block after start-up: nine flat 1 kHz bands, then 40 zero bytes.
+    std::string micHex = "A2 A2 A2 A3 B3 01 00 01 00 00 00 00 70 00";
+    for (int band = 0; band < 9; ++band)
+        micHex += " E8 03 58 02 00 00 00 00";
+    for (int i = 0; i < 40; ++i)
+        micHex += " 00";
+    micHex += " 72 AA";
+    EXPECT_EQ(HexOf(Take(BuildBlockFrame(0, 1, 0, TRUE, TRUE))), micHex);
 }
 
 TEST_F(FrameBuilderTest, MusicBlockIntoAStoredSlotMarksTheWorkingImage)
