@@ -126,7 +126,13 @@ int GainToSliderPos(double gain, int n) { return static_cast<int>(n / 40.0 * (20
 
 double GainToSliderPosExact(double gain, int n) { return n / 40.0 * (20.0 - gain); }
 
-int FreqToSliderPos(double hz, int n) { return static_cast<int>(std::log10(hz / 20.0) * (n / 3)); }
+int FreqToSliderPos(double hz, int n)
+{
+    // A frequency of 0 or less has no place on the scale; keep the conversion defined.
+    if (!(hz > 0.0))
+        return 0;
+    return static_cast<int>(std::log10(hz / 20.0) * (n / 3));
+}
 
 double FreqToSliderPosExact(double hz, int n) { return std::log10(hz / 20.0) * (n / 3); }
 
@@ -134,6 +140,8 @@ double SliderPosToGain(int pos, int n) { return std::round(20.0 - pos * 40.0 / n
 
 int SliderPosToFreq(int pos, int n)
 {
+    if (n / 3 <= 0) // a scale too short to hold three decades
+        return 20;
     const double hz = 20.0 * std::pow(10.0, pos / static_cast<double>(n / 3));
     return static_cast<int>(std::clamp(hz, 20.0, 20000.0));
 }

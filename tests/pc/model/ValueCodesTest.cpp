@@ -153,6 +153,8 @@ TEST(Scales, AsTheGraphsComputeThem)
     EXPECT_EQ(SliderPosToFreq(100, 301), 200); // integer n / 3, not 301 / 3.0
     EXPECT_EQ(SliderPosToFreq(320, 300), 20000);
     EXPECT_EQ(SliderPosToFreq(-10, 300), 20);
+    EXPECT_EQ(SliderPosToFreq(0, 2), 20); // too short a scale stays defined
+    EXPECT_EQ(FreqToSliderPos(0, 300), 0);
 
     EXPECT_DOUBLE_EQ(SliderPosToGain(200, 400), 0.0);
     EXPECT_DOUBLE_EQ(SliderPosToGain(0, 400), 20.0);
