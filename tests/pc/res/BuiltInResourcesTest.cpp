@@ -89,11 +89,14 @@ TEST(BuiltInResources, EveryDescribedIdResolves)
 
 TEST(BuiltInResources, EveryTemplateImageResolves)
 {
-    for (const auto& [id, dialog] : res::BuiltInResources().dialogs())
-        for (const res::DialogControl& c : dialog.controls)
-            if (c.image)
+    for (const auto& [id, dialog] : res::BuiltInResources().dialogs()) {
+        for (const res::DialogControl& c : dialog.controls) {
+            if (c.image) {
                 EXPECT_TRUE(res::FindBitmap(c.image) || res::FindIcon(c.image))
                     << "dialog " << id << " control " << c.id << " image " << c.image;
+            }
+        }
+    }
 }
 
 TEST(BuiltInResources, SkinsOfTheMainViewResolve)
