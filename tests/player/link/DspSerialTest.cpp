@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 using namespace mirrun;
 using testsupport::Bytes;
@@ -17,13 +16,6 @@ using testsupport::DspRequest;
 using testsupport::SimulatedDsp;
 
 namespace {
-
-std::string key(const DspRequest &r)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%u/%02X/%02X", r.group, r.command, r.sub);
-    return text;
-}
 
 struct QtReady {
     QtReady()
@@ -71,7 +63,7 @@ protected:
     {
         std::vector<std::string> keys;
         for (int i = 0; i < count; ++i)
-            keys.push_back(key(exchange()));
+            keys.push_back(exchange().key());
         return keys;
     }
 
@@ -104,12 +96,12 @@ TEST_F(DspLink, StartupReadsInOrderThenSwitchesToTheFastPoll)
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 50);
 
-    std::vector<std::string> keys = {key(exchange())};
+    std::vector<std::string> keys = {exchange().key()};
     for (int i = 0; i < 6; ++i)
-        keys.push_back(key(exchange()));
+        keys.push_back(exchange().key());
     EXPECT_EQ(timer->interval(), 50);
     EXPECT_EQ(dataOk, 0);
-    keys.push_back(key(exchange())); // the block of the last channel
+    keys.push_back(exchange().key()); // the block of the last channel
     EXPECT_EQ(timer->interval(), 20);
     EXPECT_EQ(dataOk, 1);
     EXPECT_TRUE(dsp->isSynchronised());
@@ -118,10 +110,10 @@ TEST_F(DspLink, StartupReadsInOrderThenSwitchesToTheFastPoll)
     expected.insert(expected.end(), kFullRead.begin(), kFullRead.end());
     EXPECT_EQ(keys, expected);
     for (const DspRequest &r : board.requests()) {
-        EXPECT_EQ(r.type, 0xB4) << key(r);
-        EXPECT_EQ(r.device, 1) << key(r);
-        EXPECT_EQ(r.slot, 0) << key(r);
-        EXPECT_EQ(r.data, Bytes{0}) << key(r);
+        EXPECT_EQ(r.type, 0xB4) << r.key();
+        EXPECT_EQ(r.device, 1) << r.key();
+        EXPECT_EQ(r.slot, 0) << r.key();
+        EXPECT_EQ(r.data, Bytes{0}) << r.key();
     }
 
     // What the board returned is in the mirror.
@@ -159,7 +151,7 @@ TEST_F(DspLink, HeartbeatCarriesThePlayerStateAndBringsBackTheDspState)
 
     const DspRequest r = exchange();
     EXPECT_EQ(r.type, 0xB4);
-    EXPECT_EQ(key(r), "4/25/00");
+    EXPECT_EQ(r.key(), "4/25/00");
     EXPECT_EQ(r.data, (Bytes{0x00, 0x02, 0x01, 0x02, 0x03, 0x04, 0x0A, 0x0B, 0x0C, 0x0D, 0x00, 0x00, 0x00, 0x3D,
                              0x00, 0x00, 0x01, 0x2C}));
 
@@ -207,14 +199,14 @@ TEST_F(DspLink, QueuedWritesGoOutInOrderWithTheirLatestMirrorData)
     };
     for (const Expect &e : expected) {
         const DspRequest r = exchange();
-        EXPECT_EQ(key(r), e.key);
+        EXPECT_EQ(r.key(), e.key);
         EXPECT_EQ(r.type, 0xB3) << e.key;
         EXPECT_EQ(r.device, 1) << e.key;
         EXPECT_EQ(r.slot, 0) << e.key;
         EXPECT_EQ(r.data, e.data) << e.key;
     }
     EXPECT_TRUE(dsp->queue().isEmpty());
-    EXPECT_EQ(key(exchange()), "4/25/00");
+    EXPECT_EQ(exchange().key(), "4/25/00");
 }
 
 TEST_F(DspLink, SixIdenticalOutputWritesQueueFive)
@@ -239,7 +231,7 @@ TEST_F(DspLink, UnansweredRequestIsAbandonedAfter301EmptyTicks)
     start();
     board.silence(1);
     dsp->runtimeout();
-    ASSERT_EQ(key(*board.serveOne()), "5/A2/00");
+    ASSERT_EQ(board.serveOne()->key(), "5/A2/00");
     for (int i = 0; i < 300; ++i)
         dsp->runtimeout();
     EXPECT_TRUE(dsp->isOutstanding());
@@ -248,7 +240,7 @@ TEST_F(DspLink, UnansweredRequestIsAbandonedAfter301EmptyTicks)
     EXPECT_FALSE(dsp->isOutstanding());
     EXPECT_EQ(dsp->emptyTicks(), 0);
     // The unfinished start-up step is asked again.
-    EXPECT_EQ(key(exchange()), "5/A2/00");
+    EXPECT_EQ(exchange().key(), "5/A2/00");
     EXPECT_EQ(positions, 1);
 
     // A queued write that goes unanswered is lost.
@@ -257,22 +249,22 @@ TEST_F(DspLink, UnansweredRequestIsAbandonedAfter301EmptyTicks)
     ASSERT_TRUE(dsp->queueSystemWrite(0x90));
     board.silence(1);
     dsp->runtimeout();
-    ASSERT_EQ(key(*board.serveOne()), "4/90/00");
+    ASSERT_EQ(board.serveOne()->key(), "4/90/00");
     for (int i = 0; i < 301; ++i)
         dsp->runtimeout();
-    EXPECT_EQ(key(exchange()), "4/25/00");
+    EXPECT_EQ(exchange().key(), "4/25/00");
 }
 
 TEST_F(DspLink, FallingBusyIndicatorRereadsAllButTheSavedPosition)
 {
     synchronise();
     board.queueHeartbeat(SimulatedDsp::heartbeatReply(5, 20, 1, 1, 0, 0, 0, 0));
-    EXPECT_EQ(key(exchange()), "4/25/00");
+    EXPECT_EQ(exchange().key(), "4/25/00");
     EXPECT_TRUE(dsp->isSynchronised());
     EXPECT_EQ(dsp->mirror().system.bytes[0x30], 1);
 
     board.queueHeartbeat(SimulatedDsp::heartbeatReply(5, 20, 1, 0, 0, 0, 0, 0));
-    EXPECT_EQ(key(exchange()), "4/25/00");
+    EXPECT_EQ(exchange().key(), "4/25/00");
     EXPECT_FALSE(dsp->isSynchronised());
     EXPECT_EQ(timer->interval(), 20);
 
@@ -287,18 +279,18 @@ TEST_F(DspLink, SplitReplyEndsTheWaitAndIsCompletedByTheNextRead)
 {
     start();
     board.splitNextReply(10);
-    EXPECT_EQ(key(exchange()), "5/A2/00");
+    EXPECT_EQ(exchange().key(), "5/A2/00");
     EXPECT_FALSE(dsp->isOutstanding());
     EXPECT_EQ(positions, 0);
 
     // The step is still open, so it goes out again before the rest of the first reply is read.
     dsp->runtimeout();
     board.writeHeld();
-    ASSERT_EQ(key(*board.serveOne()), "5/A2/00");
+    ASSERT_EQ(board.serveOne()->key(), "5/A2/00");
     awaitBytes(2 * board.lastReplySize() - 10); // the held rest, then the whole second reply
     dsp->runtimeout();
     EXPECT_EQ(positions, 2);
-    EXPECT_EQ(key(exchange()), "4/90/00");
+    EXPECT_EQ(exchange().key(), "4/90/00");
 }
 
 TEST_F(DspLink, DefaultLinkPollsOnItsOwnTimer)
@@ -313,8 +305,8 @@ TEST_F(DspLink, DefaultLinkPollsOnItsOwnTimer)
         return ok == 1 && board.requests().size() >= 6;
     }));
     ASSERT_GE(board.requests().size(), 6u);
-    EXPECT_EQ(key(board.requests()[4]), "3/00/AB");
-    EXPECT_EQ(key(board.requests()[5]), "4/25/00");
+    EXPECT_EQ(board.requests()[4].key(), "3/00/AB");
+    EXPECT_EQ(board.requests()[5].key(), "4/25/00");
 }
 
 TEST_F(DspLink, MissingDeviceLeavesTheLinkSilent)

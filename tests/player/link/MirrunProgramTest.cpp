@@ -10,18 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 using testsupport::DspRequest;
 
 namespace {
-
-std::string key(const DspRequest &r)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%u/%02X/%02X", r.group, r.command, r.sub);
-    return text;
-}
 
 struct ProgramRun {
     int exitCode;
@@ -77,7 +69,7 @@ TEST(MirrunProgram, ReadsTheDspOnTheGivenPort)
         const std::optional<DspRequest> r = board.serveOne(std::chrono::seconds(10));
         if (!r)
             break;
-        keys.push_back(key(*r));
+        keys.push_back(r->key());
     }
     // By then it works in its program folder.
     const QString cwd = QStringLiteral("/proc/%1/cwd").arg(mirrun.processId());

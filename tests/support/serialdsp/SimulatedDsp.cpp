@@ -1,5 +1,7 @@
 #include "SimulatedDsp.h"
 
+#include <cstdio>
+
 namespace testsupport {
 
 namespace {
@@ -20,6 +22,13 @@ void appendUtf16BigEndian(Bytes &out, const std::u16string &text)
 }
 
 } // namespace
+
+std::string DspRequest::key() const
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%u/%02X/%02X", unsigned(group), unsigned(command), unsigned(sub));
+    return text;
+}
 
 SimulatedDsp::SimulatedDsp(PtyPair &pty) : pty_(pty) {}
 

@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct DspRequest {
     std::uint8_t sub = 0;
     Bytes data;
     Bytes raw; // the whole frame as it arrived
+
+    // "group/command/sub-item", the last two in hexadecimal, e.g. "3/01/AB".
+    std::string key() const;
 };
 
 class SimulatedDsp {
