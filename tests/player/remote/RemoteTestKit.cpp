@@ -1,5 +1,6 @@
 #include "RemoteTestKit.h"
 
+#include "EventPump.h"
 #include "ScanTestKit.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ std::string text(const QString& s)
 
 ServerThread::ServerThread(const QString& mediaRoot)
 {
-    coreApplication();
+    testsupport::ensureCoreApplication();
     thread_.start();
     context_ = new QObject;
     context_->moveToThread(&thread_);

@@ -1,4 +1,5 @@
 #include "EumeThread.h"
+#include "EventPump.h"
 #include "ScanTestKit.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 
 using namespace mirrun;
 using mirrun::test::FolderTree;
-using mirrun::test::spinUntil;
 
 namespace {
 
@@ -32,7 +32,7 @@ class EnumerationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mirrun::test::coreApplication();
+        testsupport::ensureCoreApplication();
         QObject::connect(&thread, &EumeThread::sendmediaInfo, &receiver,
                          [this](QString name, QString path, QString suffix, QString device) {
                              found.push_back({name, path, suffix, device});
@@ -44,7 +44,7 @@ protected:
     // Runs until `count` work-list-empty reports arrived and the thread is idle again.
     void finish(std::size_t count)
     {
-        ASSERT_TRUE(spinUntil([&] { return overs.size() >= count; }));
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return overs.size() >= count; }, std::chrono::seconds(60)));
         ASSERT_TRUE(thread.wait(60000));
         QCoreApplication::processEvents();
         EXPECT_TRUE(thread.getStop());
@@ -207,7 +207,7 @@ protected:
 
 TEST(EnumerationWakeUp, DeviceQueuedWhileAPassEndsIsStillScanned)
 {
-    mirrun::test::coreApplication();
+    testsupport::ensureCoreApplication();
     FolderTree tree;
     tree.addFolder("stick");
     SlowEndingThread thread;
@@ -234,7 +234,7 @@ TEST(EnumerationWakeUp, DeviceQueuedWhileAPassEndsIsStillScanned)
 
 TEST(EnumerationShutdown, DestroyingTheThreadStopsARunningPass)
 {
-    mirrun::test::coreApplication();
+    testsupport::ensureCoreApplication();
     FolderTree tree;
     for (int i = 0; i < 200; ++i)
         tree.addFile(QString("stick/f%1/s%2/a.mp3").arg(i).arg(i));

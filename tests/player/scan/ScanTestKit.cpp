@@ -1,6 +1,5 @@
 #include "ScanTestKit.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,28 +10,6 @@
 #include <unistd.h>
 
 namespace mirrun::test {
-
-QCoreApplication& coreApplication()
-{
-    static int argc = 1;
-    static char name[] = "mirrun-test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = new QCoreApplication(argc, argv); // lives for the process
-    return *app;
-}
-
-bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    coreApplication();
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
 
 bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {

@@ -1,5 +1,5 @@
-// Helpers shared by the daemon's scan and remote tests: the process's core application, an event-loop
-// wait, and real folder trees in a fresh temporary folder.
+// Helpers shared by the daemon's scan and remote tests: a wait on state another thread changes, and real
+// folder trees in a fresh temporary folder. (The core application and the event pump are testsupport's.)
 #pragma once
 
 #include <QByteArray>
@@ -9,18 +9,10 @@
 #include <chrono>
 #include <functional>
 
-class QCoreApplication;
-
 namespace mirrun::test {
 
-// The core application, created on first use in the calling (main) thread.
-QCoreApplication& coreApplication();
-
-// Runs the calling thread's events until `done` holds; false when `limit` passes first. The limit only
-// keeps a broken build from hanging; no test depends on how long anything takes.
-bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60));
-
-// Polls `done` without running events (for state another thread changes); same limit rule.
+// Polls `done` without running events, for state another thread changes; false when `limit` passes
+// first. The limit only keeps a broken build from hanging; no test depends on how long anything takes.
 bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // A folder tree built on disk for one test and removed afterwards.
