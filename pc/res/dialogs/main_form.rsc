@@ -46,8 +46,13 @@ dialog 101 size=852x413 style=WS_CHILD|WS_BORDER|DS_SETFONT face="Arial" points=
   control 2225 edit   at=6,75    size=36x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
   control 2226 updown at=42,75   size=8x10  style=UDS_ARROWKEYS hidden
   control 2280 button at=54,75   size=32x10 style=WS_TABSTOP
-  family 2285..2287 button at=6,90 size=27x10 step=29,0 style=WS_TABSTOP text="ms"
-  family 2307..2309 button at=6,90 size=27x10 step=29,0 hidden
+  # Delay units 0, 1, 2; these buttons paint their text over a shared picture.
+  control 2285 button at=6,90    size=27x10 style=WS_TABSTOP text="ms"
+  control 2286 button at=35,90   size=27x10 style=WS_TABSTOP text="cm"
+  control 2287 button at=64,90   size=27x10 style=WS_TABSTOP text="inch"
+  control 2307 button at=6,90    size=27x10 hidden text="ms"
+  control 2308 button at=35,90   size=27x10 hidden text="cm"
+  control 2309 button at=64,90   size=27x10 hidden text="inch"
   control 2064 button at=96,90   size=53x11 hidden
   control 2247 button at=6,106   size=37x12 style=WS_TABSTOP text="link"
   control 2248 button at=46,106  size=30x12 hidden text="link34"
@@ -105,8 +110,8 @@ dialog 101 size=852x413 style=WS_CHILD|WS_BORDER|DS_SETFONT face="Arial" points=
   family 2332..2351 edit   at=160,292 size=28x10 step=30,0 columns=10 rowstep=0,12 skip=2335..2338,2340,2349,2350 hidden
   family 1004..1012 edit   at=160,316 size=28x10 step=30,0 skip=1007 hidden
   family 2352..2381 updown at=188,292 size=2x10 step=30,0 columns=10 rowstep=0,12 hidden
-  control 2382 button at=460,280 size=20x10 hidden
-  control 2383 button at=482,280 size=20x10 hidden
+  control 2382 button at=460,280 size=20x10 hidden text="<"
+  control 2383 button at=482,280 size=20x10 hidden text=">"
 
   # ---- Routing matrix, 12 inputs by 12 outputs ----
   family 7001..7144 button at=520,280 size=7x7 step=8,0 columns=12 rowstep=0,8 hidden

@@ -249,6 +249,13 @@ const char* TypeEnum(res::PictureType t)
     return "";
 }
 
+// The offscreen platform warns about a missing runtime folder, which painting does not use.
+void MessageHandler(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (!message.startsWith(QLatin1String("QStandardPaths:")))
+        std::cerr << message.toStdString() << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -274,6 +281,7 @@ int main(int argc, char** argv)
     // Painting needs no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(MessageHandler);
     QGuiApplication app(argc, argv);
 
     const QStringList families = QFontDatabase().families();
