@@ -94,7 +94,10 @@ QHttpServer::QHttpServer(const QString& mediaRoot, QObject* parent)
 
 bool QHttpServer::listen(const QHostAddress& address, quint16 port)
 {
-    delete tcpServer;
+    if (tcpServer != nullptr) {
+        delete tcpServer; // takes its accepted sockets with it
+        clientSocket = nullptr;
+    }
     tcpServer = new QTcpServer(this);
     if (!tcpServer->listen(address, port)) {
         delete tcpServer;

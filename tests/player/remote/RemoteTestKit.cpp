@@ -154,19 +154,25 @@ void TcpClient::send(const QByteArray& bytes)
     }
 }
 
+ssize_t TcpClient::receiveSome(QByteArray& into)
+{
+    pollfd ready{fd_, POLLIN, 0};
+    if (::poll(&ready, 1, 100) <= 0)
+        return -1;
+    char buffer[65536];
+    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (n > 0)
+        into.append(buffer, int(n));
+    return n < 0 ? 0 : n;
+}
+
 QByteArray TcpClient::readUntil(const QByteArray& end)
 {
     QByteArray received;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadLimitMs);
     while (!received.endsWith(end) && std::chrono::steady_clock::now() < limit) {
-        pollfd ready{fd_, POLLIN, 0};
-        if (::poll(&ready, 1, 100) <= 0)
-            continue;
-        char buffer[65536];
-        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (n <= 0)
+        if (receiveSome(received) == 0)
             break;
-        received.append(buffer, int(n));
     }
     return received;
 }
@@ -180,14 +186,11 @@ QByteArray TcpClient::ask(const QByteArray& request, const QByteArray& end)
 bool TcpClient::waitClosedByPeer()
 {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadLimitMs);
+    QByteArray ignored;
     while (std::chrono::steady_clock::now() < limit) {
-        pollfd ready{fd_, POLLIN, 0};
-        if (::poll(&ready, 1, 100) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (n <= 0)
+        if (receiveSome(ignored) == 0)
             return true;
+        ignored.clear();
     }
     return false;
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <mutex>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ public:
     void close();
 
 private:
+    // Waits briefly for bytes and appends them: the count, 0 at the end of the stream, -1 when none came.
+    ssize_t receiveSome(QByteArray& into);
+
     int fd_ = -1;
     quint16 localPort_ = 0;
 };
