@@ -7,8 +7,8 @@
 namespace res {
 namespace {
 
-constexpr std::array<std::string_view, 8> kKinds = {"background", "button", "combo", "channel",
-                                                    "thumb",      "speaker", "progress", "icon"};
+constexpr std::array<std::string_view, 9> kKinds = {"background", "button",   "combo", "channel", "thumb",
+                                                    "speaker",    "progress", "icon",  "logo"};
 constexpr std::array<std::string_view, 10> kStates = {"normal",   "hover",          "pressed",         "checked",
                                                       "checked-hover", "checked-pressed", "disabled", "active",
                                                       "locked",   "bar"};

@@ -27,7 +27,7 @@ struct SkinEntry {
     PictureType type = PictureType::Bitmap;
     unsigned id = 0;
     int width = 0, height = 0;
-    std::string kind;  // background, button, combo, channel, thumb, speaker, progress, icon
+    std::string kind;  // background, button, combo, channel, thumb, speaker, progress, icon, logo
     std::string state; // normal, hover, pressed, checked, checked-hover, checked-pressed, disabled, active,
                        // locked, bar
     std::optional<Language> language; // the language of the caption; none for pictures both languages use

@@ -207,6 +207,19 @@ void PaintIcon(QPainter& p, const SkinEntry& e)
     DrawCaption(p, e, QRectF(0, 0, w, h), h * 5 / 8, Qt::white);
 }
 
+// A watermark: the caption in large letters, one shade lighter than the flat base colour.
+void PaintLogo(QPainter& p, const SkinEntry& e)
+{
+    const QColor base = e.colour ? Rgb(*e.colour) : QColor(0x1B, 0x1B, 0x1B);
+    p.fillRect(0, 0, e.width, e.height, base);
+    QFont f = CaptionFont(e.fontPixels ? e.fontPixels : e.height / 3);
+    f.setBold(true);
+    f.setLetterSpacing(QFont::PercentageSpacing, 120);
+    p.setFont(f);
+    p.setPen(e.textColour ? Rgb(*e.textColour) : base.lighter(160));
+    p.drawText(QRectF(0, 0, e.width, e.height), Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(e.caption));
+}
+
 QImage Paint(const SkinEntry& e)
 {
     QImage image(e.width, e.height, QImage::Format_ARGB32_Premultiplied);
@@ -223,6 +236,7 @@ QImage Paint(const SkinEntry& e)
         else if (e.kind == "speaker") PaintSpeaker(p, e);
         else if (e.kind == "progress") PaintProgress(p, e);
         else if (e.kind == "icon") PaintIcon(p, e);
+        else if (e.kind == "logo") PaintLogo(p, e);
     }
     // Bitmaps are opaque pictures; PNG pictures and icons keep their alpha.
     return e.type == res::PictureType::Bitmap ? image.convertToFormat(QImage::Format_RGB888)

@@ -116,6 +116,9 @@ TEST(BuiltInResources, SkinsOfTheMainViewResolve)
         891, 889, 893, 895, 892, 890, 894, 896, 990, 989, 755, 698, 699, 764, 765, 763,
         537, 536, 535, 540, 539, 538, 543, 542, 541, 546, 545, 544, 327, 307, 317, 328, 308, 318,
         837, 411, 410, // transfer window
+        884,           // EQ graph watermark
+        488, 489, 500, 499, 501, 515, 514, 516, 497, 496, 498, 512, 511, 513, // firmware update dialog
+        494, 493, 495, 509, 508, 510, 503, 502, 504, 518, 517, 519, 491, 490, 492, 506, 505, 507,
     };
     for (unsigned i = 0; i < 12; ++i)
         bitmaps.insert(bitmaps.end(), {656 + i, 640 + i, 615 + i});
@@ -133,6 +136,9 @@ TEST(BuiltInResources, SkinsOfTheMainViewResolve)
     const res::Picture* background = res::FindBitmap(285);
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(std::make_pair(background->width, background->height), std::make_pair(1280, 726));
+    const res::Picture* logo = res::FindBitmap(884);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(std::make_pair(logo->width, logo->height), std::make_pair(567, 198));
 }
 
 TEST(BuiltInResources, PicturesOfOneControlShareOneSize)
@@ -145,7 +151,9 @@ TEST(BuiltInResources, PicturesOfOneControlShareOneSize)
         {283, 281}, {394, 357}, {238, 237, 239, 547}, {235, 234, 236, 548}, {240, 241}, {684, 683, 682, 993, 992, 991},
         {8751, 8740, 8741, 8750, 8753, 8742, 8743, 8752}, {430, 429, 422, 421, 549, 550, 551, 552},
         {3324, 3327, 3326, 3325, 3320, 3323, 3322, 3321}, {891, 889, 893, 895, 892, 890, 894, 896},
-        {686, 685, 687}, {461, 462, 460}, {755, 698, 699, 764, 765, 763},
+        {686, 685, 687}, {461, 462, 460}, {755, 698, 699, 764, 765, 763}, {488, 489},
+        {500, 499, 501, 515, 514, 516}, {497, 496, 498, 512, 511, 513}, {494, 493, 495, 509, 508, 510},
+        {503, 502, 504, 518, 517, 519}, {491, 490, 492, 506, 505, 507},
     };
     for (const auto& group : groups) {
         const res::Picture* first = res::FindBitmap(group[0]);
