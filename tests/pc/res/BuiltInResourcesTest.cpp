@@ -165,9 +165,13 @@ TEST(BuiltInResources, PicturesOfOneControlShareOneSize)
                 << id << " against " << group[0];
         }
     }
-    const std::vector<unsigned> pngs = {431, 432, 433, 434};
-    for (unsigned id : pngs)
-        EXPECT_EQ(res::FindPng(id)->width, res::FindPng(431)->width) << id;
+    // Speaker positions: p + 1 and p (431 or 433) are the pictures of one button.
+    for (unsigned p : {431u, 433u}) {
+        const res::Picture* lit = res::FindPng(p);
+        const res::Picture* normal = res::FindPng(p + 1);
+        ASSERT_TRUE(lit && normal) << p;
+        EXPECT_EQ(std::make_pair(lit->width, lit->height), std::make_pair(normal->width, normal->height)) << p;
+    }
 }
 
 TEST(BuiltInResources, SliderThumbsFitTheirChannels)
