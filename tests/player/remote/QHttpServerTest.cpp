@@ -148,8 +148,9 @@ TEST_F(CommandServerTest, SetCommandsAndIgnoredCommands)
         client.send(c.command);
         const QByteArray state = stateAfter(client);
         EXPECT_EQ(server.emitted(), c.emitted) << c.command.toStdString();
-        if (c.inState != nullptr)
+        if (c.inState != nullptr) {
             EXPECT_NE(state.indexOf(c.inState), -1) << c.command.toStdString() << "\n" << state.toStdString();
+        }
     }
 }
 
