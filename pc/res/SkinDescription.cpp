@@ -19,12 +19,12 @@ bool OneOf(const std::array<std::string_view, N>& list, const std::string& s)
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-// "panel <ids> at=X,Y size=WxH" or "label <ids> at=X,Y size=WxH captions [text= font= align=]", where
+// "panel|car <ids> at=X,Y size=WxH" or "label <ids> at=X,Y size=WxH captions [text= font= align=]", where
 // <ids> lists backgrounds ("285,962") or a Chinese/English pair of lists ("285,962/284,963").
 void AddDecoration(std::vector<SkinEntry>& entries, const LineContext& ctx)
 {
     const auto& w = ctx.line().words;
-    const bool panel = w[0].value == "panel";
+    const bool panel = w[0].value != "label"; // panels and cars carry no text
     if (w.size() < 2 || !w[1].key.empty() || w[1].quoted)
         ctx.Fail("expected the background ids");
     const std::string& idText = w[1].value;
@@ -35,7 +35,9 @@ void AddDecoration(std::vector<SkinEntry>& entries, const LineContext& ctx)
         enIds = ctx.IdList(idText.substr(slash + 1));
 
     SkinDecoration d;
-    d.panel = panel;
+    d.kind = w[0].value == "panel" ? SkinDecoration::Kind::Panel
+             : w[0].value == "car" ? SkinDecoration::Kind::Car
+                                   : SkinDecoration::Kind::Label;
     std::vector<std::string> captions;
     bool haveAt = false, haveSize = false;
     for (std::size_t n = 2; n < w.size(); ++n) {
@@ -62,10 +64,10 @@ void AddDecoration(std::vector<SkinEntry>& entries, const LineContext& ctx)
         }
     }
     if (!haveAt || !haveSize)
-        ctx.Fail("a panel or label needs at= and size=");
+        ctx.Fail("a " + w[0].value + " needs at= and size=");
     const std::size_t wantCaptions = panel ? 0 : enIds.empty() ? 1 : 2;
     if (captions.size() != wantCaptions)
-        ctx.Fail(panel ? "a panel has no caption"
+        ctx.Fail(panel ? "a " + w[0].value + " has no caption"
                        : enIds.empty() ? "a label on shared backgrounds has one caption"
                                        : "a label on Chinese/English backgrounds needs two captions");
     auto apply = [&](unsigned id, const std::string& caption) {
@@ -75,7 +77,7 @@ void AddDecoration(std::vector<SkinEntry>& entries, const LineContext& ctx)
         if (it == entries.end() || it->kind != "background")
             ctx.Fail("bitmap " + std::to_string(id) + " is not a described background");
         if (d.x < 0 || d.y < 0 || d.x + d.width > it->width || d.y + d.height > it->height)
-            ctx.Fail("the " + std::string(panel ? "panel" : "label") + " does not fit into bitmap " +
+            ctx.Fail("the " + w[0].value + " does not fit into bitmap " +
                      std::to_string(id));
         SkinDecoration placed = d;
         placed.caption = caption;
@@ -114,7 +116,7 @@ std::vector<SkinEntry> ParseSkinDescription(std::string_view text, std::string_v
             return w[n].value;
         };
         const std::string& first = positional(0, "'bitmap', 'png', 'icon', 'panel' or 'label'");
-        if (first == "panel" || first == "label") {
+        if (first == "panel" || first == "car" || first == "label") {
             decorationLines.push_back(&line); // applied once every background is known
             continue;
         }

@@ -12,9 +12,10 @@
 
 namespace res {
 
-// A framed panel or a text painted onto a background picture, in its pixels.
+// A framed panel, a car seen from above, or a text painted onto a background picture, in its pixels.
 struct SkinDecoration {
-    bool panel = false; // a panel; else a label
+    enum class Kind { Panel, Car, Label };
+    Kind kind = Kind::Panel;
     int x = 0, y = 0, width = 0, height = 0;
     std::string caption;                     // labels: the text in the picture's language
     std::optional<std::uint32_t> textColour; // 0xRRGGBB

@@ -61,10 +61,69 @@ dialog 101 size=852x413 style=WS_CHILD|WS_BORDER|DS_SETFONT face="Arial" points=
   control 2440 static at=6,4     size=1x1 hidden text="未知曲目名.mp3"
   control 2441 static at=6,4     size=1x1 hidden text="0:00:00/0:00:00"
 
-  # ---- Car picture: 20 speaker positions with their delays, two columns of ten ----
-  family 2700..2719 button at=6,126  size=16x13 step=74,0 columns=2 rowstep=0,14 hide=2707,2710 text="CH{n}"
-  family 2580..2599 edit   at=24,128 size=40x10 step=74,0 columns=2 rowstep=0,14 hide=2587,2590 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
-  family 2610..2629 updown at=64,128 size=8x10  step=74,0 columns=2 rowstep=0,14 style=UDS_ARROWKEYS hidden
+  # ---- Car picture: 20 speaker positions, left side, centre line and right side, front at the top.
+  # Position k has the delay edit 2580 + k and its spin 2610 + k; its button is named by the table of
+  # positions (2700 + k only for some). Positions 7 and 10 belong to no role and stay hidden. ----
+  control 2700 button at=4,127 size=14x12 text="CH1"
+  control 2701 button at=104,127 size=14x12 text="CH2"
+  control 2702 button at=4,141 size=14x12 text="CH3"
+  control 2703 button at=104,141 size=14x12 text="CH4"
+  control 2704 button at=4,155 size=14x12 text="CH5"
+  control 2705 button at=104,155 size=14x12 text="CH6"
+  control 2706 button at=4,197 size=14x12 text="CH7"
+  control 2707 button at=4,225 size=14x12 text="CH8" hidden
+  control 2708 button at=4,211 size=14x12 text="CH9"
+  control 2709 button at=104,197 size=14x12 text="CH10"
+  control 2710 button at=104,225 size=14x12 text="CH11" hidden
+  control 2711 button at=104,211 size=14x12 text="CH12"
+  control 2712 button at=54,225 size=14x12 text="CH13"
+  control 2713 button at=54,239 size=14x12 text="CH14"
+  control 2714 button at=54,253 size=14x12 text="CH15"
+  control 2715 button at=54,141 size=14x12 text="CH16"
+  control 2716 button at=54,155 size=14x12 text="CH17"
+  control 2717 button at=54,127 size=14x12 text="CH18"
+  control 2718 button at=4,183 size=14x12 text="CH19"
+  control 2719 button at=104,183 size=14x12 text="CH20"
+  control 2580 edit   at=19,128 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2581 edit   at=19,142 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2582 edit   at=19,156 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2583 edit   at=119,128 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2584 edit   at=119,142 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2585 edit   at=119,156 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2586 edit   at=19,198 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2587 edit   at=19,226 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP hidden
+  control 2588 edit   at=19,212 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2589 edit   at=119,198 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2590 edit   at=119,226 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP hidden
+  control 2591 edit   at=119,212 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2592 edit   at=69,226 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2593 edit   at=69,240 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2594 edit   at=69,254 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2595 edit   at=69,142 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2596 edit   at=69,156 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2597 edit   at=69,128 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2598 edit   at=19,184 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2599 edit   at=119,184 size=30x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
+  control 2610 updown at=49,128 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2611 updown at=49,142 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2612 updown at=49,156 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2613 updown at=149,128 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2614 updown at=149,142 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2615 updown at=149,156 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2616 updown at=49,198 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2617 updown at=49,226 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2618 updown at=49,212 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2619 updown at=149,198 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2620 updown at=149,226 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2621 updown at=149,212 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2622 updown at=99,226 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2623 updown at=99,240 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2624 updown at=99,254 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2625 updown at=99,142 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2626 updown at=99,156 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2627 updown at=99,128 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2628 updown at=49,184 size=4x10 style=UDS_ARROWKEYS hidden
+  control 2629 updown at=149,184 size=4x10 style=UDS_ARROWKEYS hidden
   family 2066..2069 button at=6,126  size=30x12 step=34,0 hidden
   control 2070 button at=6,112   size=37x12 hidden text="Open"
   control 2071 button at=46,112  size=37x12 hidden text="Save"

@@ -71,6 +71,36 @@ void DrawCaption(QPainter& p, const SkinEntry& e, const QRectF& box, int default
     p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(e.caption));
 }
 
+// A car seen from above, front at the top, filling the box: wheels, body, windscreen and rear window.
+void PaintCar(QPainter& p, const QRectF& box)
+{
+    const qreal w = box.width(), h = box.height();
+    const qreal wheelW = w * 0.06, wheelH = h * 0.15;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x0E, 0x12, 0x18));
+    for (const qreal y : {h * 0.14, h * 0.72}) {
+        p.drawRoundedRect(QRectF(box.left(), box.top() + y, wheelW, wheelH), 2, 2);
+        p.drawRoundedRect(QRectF(box.right() - wheelW, box.top() + y, wheelW, wheelH), 2, 2);
+    }
+    const QRectF body = box.adjusted(wheelW * 0.6, 0.5, -wheelW * 0.6, -0.5);
+    p.setPen(QPen(QColor(0x4A, 0x58, 0x6C), 1.5));
+    p.setBrush(QColor(0x29, 0x34, 0x44));
+    p.drawRoundedRect(body, body.width() * 0.3, body.height() * 0.12);
+    p.setBrush(QColor(0x1E, 0x27, 0x33));
+    QPolygonF windscreen;
+    windscreen << QPointF(body.left() + body.width() * 0.12, body.top() + h * 0.30)
+               << QPointF(body.right() - body.width() * 0.12, body.top() + h * 0.30)
+               << QPointF(body.right() - body.width() * 0.2, body.top() + h * 0.22)
+               << QPointF(body.left() + body.width() * 0.2, body.top() + h * 0.22);
+    p.drawPolygon(windscreen);
+    QPolygonF rear;
+    rear << QPointF(body.left() + body.width() * 0.14, body.top() + h * 0.80)
+         << QPointF(body.right() - body.width() * 0.14, body.top() + h * 0.80)
+         << QPointF(body.right() - body.width() * 0.2, body.top() + h * 0.86)
+         << QPointF(body.left() + body.width() * 0.2, body.top() + h * 0.86);
+    p.drawPolygon(rear);
+}
+
 void PaintBackground(QPainter& p, const SkinEntry& e)
 {
     const int w = e.width, h = e.height;
@@ -81,10 +111,14 @@ void PaintBackground(QPainter& p, const SkinEntry& e)
     p.fillRect(0, band, w, 2, e.state == "locked" ? QColor(0xD0, 0x40, 0x40) : QColor(0x2E, 0x7D, 0xD1));
     for (const res::SkinDecoration& d : e.decorations) {
         const QRectF box(d.x, d.y, d.width, d.height);
-        if (d.panel) {
+        if (d.kind == res::SkinDecoration::Kind::Panel) {
             p.setPen(QColor(0x33, 0x40, 0x52));
             p.setBrush(QColor(0x21, 0x2B, 0x3A));
             p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+            continue;
+        }
+        if (d.kind == res::SkinDecoration::Kind::Car) {
+            PaintCar(p, box);
             continue;
         }
         p.setFont(CaptionFont(d.fontPixels ? d.fontPixels : std::clamp(d.height * 3 / 4, 8, 24)));
@@ -95,7 +129,8 @@ void PaintBackground(QPainter& p, const SkinEntry& e)
     if (!e.caption.empty()) {
         p.setFont(CaptionFont(e.fontPixels ? e.fontPixels : std::max(10, band / 2)));
         p.setPen(e.textColour ? Rgb(*e.textColour) : QColor(0xE8, 0xEC, 0xF2));
-        p.drawText(QRectF(16, 0, w - 32, band), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        // Centred: the form's own buttons sit at both ends of the top band.
+        p.drawText(QRectF(16, 0, w - 32, band), Qt::AlignCenter | Qt::TextSingleLine,
                    QString::fromStdString(e.caption));
     }
 }

@@ -50,18 +50,21 @@ TEST(SkinDescription, DecorationsLandOnTheirBackgrounds)
         "label 1,3/2 at=10,20 size=100x14 \"分频\" \"Crossover\" align=left\n"
         "bitmap 1/2 200x100 background normal \"中\" \"En\"\n"
         "bitmap 3 200x100 background locked\n"
-        "panel 1,2,3 at=0,0 size=200x100\n",
+        "panel 1,2,3 at=0,0 size=200x100\n"
+        "car 3 at=5,5 size=50x90\n",
         "s.desc");
     ASSERT_EQ(entries.size(), 3u);
+    using Kind = res::SkinDecoration::Kind;
     for (const res::SkinEntry& e : entries) {
-        ASSERT_EQ(e.decorations.size(), 2u) << e.id;
+        ASSERT_EQ(e.decorations.size(), e.id == 3 ? 3u : 2u) << e.id;
         const res::SkinDecoration& label = e.decorations[0];
-        EXPECT_FALSE(label.panel);
+        EXPECT_EQ(label.kind, Kind::Label);
         EXPECT_EQ(label.caption, e.id == 2 ? "Crossover" : "分频");
         EXPECT_EQ(label.align, -1);
         EXPECT_EQ(std::make_tuple(label.x, label.y, label.width, label.height), std::make_tuple(10, 20, 100, 14));
-        EXPECT_TRUE(e.decorations[1].panel);
+        EXPECT_EQ(e.decorations[1].kind, Kind::Panel);
     }
+    EXPECT_EQ(entries[2].decorations[2].kind, Kind::Car);
 }
 
 TEST(SkinDescription, FaultsNameTheirLine)
@@ -88,8 +91,9 @@ TEST(SkinDescription, FaultsNameTheirLine)
         {"bitmap 1 9x9 button normal\npanel 1 at=0,0 size=2x2\n", "s.desc:2: bitmap 1 is not a described background"},
         {"bitmap 1 9x9 background normal\npanel 2 at=0,0 size=2x2\n", "s.desc:2: bitmap 2 is not a described background"},
         {"bitmap 1 9x9 background normal\npanel 1 at=8,0 size=2x2\n", "s.desc:2: the panel does not fit into bitmap 1"},
-        {"bitmap 1 9x9 background normal\npanel 1 at=0,0\n", "s.desc:2: a panel or label needs at= and size="},
+        {"bitmap 1 9x9 background normal\npanel 1 at=0,0\n", "s.desc:2: a panel needs at= and size="},
         {"bitmap 1 9x9 background normal\npanel 1 at=0,0 size=2x2 \"x\"\n", "s.desc:2: a panel has no caption"},
+        {"bitmap 1 9x9 background normal\ncar 1 at=0,0 size=20x2\n", "s.desc:2: the car does not fit into bitmap 1"},
         {"bitmap 1 9x9 background normal\nlabel 1 at=0,0 size=2x2\n", "s.desc:2: a label on shared backgrounds has one caption"},
         {"bitmap 1 9x9 background normal\nlabel 1 at=0,0 size=2x2 \"x\" align=top\n",
          "s.desc:2: bad alignment 'top' (want left, center or right)"},
