@@ -94,9 +94,10 @@ void CheckNew(const LineContext& ctx, const Map& map, unsigned id, const char* w
 
 // ---- dialog ----
 
-constexpr std::uint32_t WS_CHILD_ = 0x40000000;
-constexpr std::uint32_t WS_VISIBLE_ = 0x10000000;
-constexpr std::uint32_t WS_DISABLED_ = 0x08000000;
+// Style bits the control lines set themselves (the values of WS_CHILD, WS_VISIBLE, WS_DISABLED).
+constexpr std::uint32_t kWsChild = 0x40000000;
+constexpr std::uint32_t kWsVisible = 0x10000000;
+constexpr std::uint32_t kWsDisabled = 0x08000000;
 
 struct ClassAlias {
     std::string_view alias;
@@ -123,15 +124,15 @@ DialogControl ControlOptions(const LineContext& ctx, Options& opts)
     std::tie(c.x, c.y) = ctx.Pair(opts.Require("at"), "position");
     std::tie(c.cx, c.cy) = ctx.Size(opts.Require("size"), 32767);
     c.text = opts.Take("text").value_or("");
-    c.style = WS_CHILD_ | WS_VISIBLE_;
+    c.style = kWsChild | kWsVisible;
     if (auto s = opts.Take("style"))
         c.style |= ctx.Flags(*s);
     if (auto s = opts.Take("exstyle"))
         c.exStyle = ctx.Flags(*s);
     if (opts.Flag("hidden"))
-        c.style &= ~WS_VISIBLE_;
+        c.style &= ~kWsVisible;
     if (opts.Flag("disabled"))
-        c.style |= WS_DISABLED_;
+        c.style |= kWsDisabled;
     if (auto s = opts.Take("image"))
         c.image = ctx.Id(*s);
     return c;
@@ -220,7 +221,7 @@ std::size_t ParseDialog(std::map<unsigned, DialogTemplate>& dialogs, const std::
                 c.y = proto.y + col * dy + row * rdy;
                 c.text = ExpandFamilyText(proto.text, static_cast<unsigned>(k));
                 if (hide.count(id))
-                    c.style &= ~WS_VISIBLE_;
+                    c.style &= ~kWsVisible;
                 AddControl(ctx, dlg, ids, std::move(c));
             }
         } else {
