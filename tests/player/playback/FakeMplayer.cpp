@@ -1,0 +1,102 @@
+#include "FakeMplayer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+FakeMplayer::FakeMplayer() {
+  const std::string script = "#!/bin/sh\n"
+                             "dir='" + dir_.path().string() + "'\n"
+                             "[ -e \"$dir/exit-at-once\" ] && exit 0\n"
+                             "echo \"start $$\" >> \"$dir/log\"\n"
+                             "for a in \"$@\"; do echo \"arg $$ $a\" >> \"$dir/log\"; done\n"
+                             "paused=0\n"
+                             "while IFS= read -r command; do\n"
+                             "  echo \"cmd $$ $command\" >> \"$dir/log\"\n"
+                             "  case \"$command\" in\n"
+                             "    pause) if [ $paused = 1 ]; then paused=0; else paused=1; fi ;;\n"
+                             "    *) paused=0 ;;\n"
+                             "  esac\n"
+                             "  echo \"paused $$ $paused\" >> \"$dir/log\"\n"
+                             "  case \"$command\" in\n"
+                             "    get_time_length) [ -f \"$dir/probe\" ] && cat \"$dir/probe\" ;;\n"
+                             "    get_time_pos) [ -f \"$dir/position\" ] && cat \"$dir/position\" ;;\n"
+                             "  esac\n"
+                             "done\n";
+  const std::string path = dir_.file("mplayer");
+  std::ofstream(path) << script;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+QString FakeMplayer::program() const {
+  return QString::fromStdString(dir_.file("mplayer"));
+}
+
+void FakeMplayer::write(const char* name, const QByteArray& bytes) const {
+  QFile file(QString::fromStdString(dir_.file(name)));
+  if (file.open(QIODevice::WriteOnly))
+    file.write(bytes);
+}
+
+void FakeMplayer::setProbeAnswers(const QByteArray& lines) {
+  write("probe", lines);
+}
+
+void FakeMplayer::setPositionAnswers(const QByteArray& lines) {
+  write("position", lines);
+}
+
+void FakeMplayer::exitAtOnce() {
+  write("exit-at-once", {});
+}
+
+QList<FakeMplayer::Run> FakeMplayer::runs() const {
+  QList<Run> runs;
+  QFile file(QString::fromStdString(dir_.file("log")));
+  if (!file.open(QIODevice::ReadOnly))
+    return runs;
+  for (const QByteArray& raw : file.readAll().split('\n')) {
+    const QString line = QString::fromUtf8(raw);
+    const int first = line.indexOf(' ');
+    const int second = line.indexOf(' ', first + 1);
+    const QString kind = line.left(first);
+    const qint64 pid = line.mid(first + 1, second < 0 ? -1 : second - first - 1).toLongLong();
+    const QString rest = second < 0 ? QString() : line.mid(second + 1);
+    if (kind == "start") {
+      runs.append(Run{pid, {}, {}});
+      continue;
+    }
+    for (Run& run : runs) {
+      if (run.pid != pid)
+        continue;
+      if (kind == "arg")
+        run.arguments << rest;
+      else if (kind == "cmd")
+        run.commands << rest;
+    }
+  }
+  return runs;
+}
+
+bool waitUntil(const std::function<bool()>& done) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (!done()) {
+    if (elapsed.elapsed() > 30000)
+      return false;
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  return true;
+}
+
+bool processExists(qint64 pid) {
+  return std::filesystem::exists("/proc/" + std::to_string(pid));
+}

@@ -1,0 +1,41 @@
+// A scripted stand-in for mplayer, written by the test into a temporary folder: it logs its arguments
+// and every command it reads, answers the probe and the position query from files the test writes, and,
+// like mplayer, leaves a pause at any command other than "pause".
+#pragma once
+
+#include "AudioTestFiles.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class FakeMplayer {
+public:
+  FakeMplayer();
+
+  QString program() const;
+  // Printed, as they stand, when the probe's first query arrives.
+  void setProbeAnswers(const QByteArray& lines);
+  // Printed at each "get_time_pos".
+  void setPositionAnswers(const QByteArray& lines);
+  // Later starts exit at once without a word.
+  void exitAtOnce();
+
+  struct Run {
+    qint64 pid = 0;
+    QStringList arguments;
+    QStringList commands;
+  };
+  // Every start so far, in order.
+  QList<Run> runs() const;
+
+private:
+  void write(const char* name, const QByteArray& bytes) const;
+  audiotest::TempDir dir_;
+};
+
+// Runs the event loop (and deferred deletions) until done() holds or about 30 s have passed.
+bool waitUntil(const std::function<bool()>& done);
+// True while the process exists, a zombie included.
+bool processExists(qint64 pid);
