@@ -3,6 +3,7 @@
 #include "Resources.h"
 #include "SkinDescription.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,16 @@ TEST(BuiltInResources, EveryDescribedIdResolves)
             // The slider masks out the colour of pixel (0, 0).
             const QImage image = Decode(*p);
             EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, e.keyColour);
+            // No pixel blends into the key colour: the mask would leave such a fringe visible.
+            const QColor key(QRgb(0xFF000000 | e.keyColour));
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c(image.pixel(x, y));
+                    const int distance = std::abs(c.red() - key.red()) + std::abs(c.green() - key.green()) +
+                                         std::abs(c.blue() - key.blue());
+                    EXPECT_TRUE(distance == 0 || distance > 96) << "pixel " << x << "," << y;
+                }
+            }
         }
     }
     EXPECT_EQ(entries.size(), res::AllPictures().size());
