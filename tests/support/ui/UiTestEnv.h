@@ -1,0 +1,78 @@
+// The test environment for everything that has windows. One UiTestEnv per test (a fixture member):
+//
+//   ui::test::UiTestEnv env;            // offscreen Qt, virtual clock, clean window system
+//   SpyWindow top(nullptr, {0, 0, 400, 300}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+//   env.pump();                          // every waiting message: sent, posted, input, paint, due timers
+//   env.click(child, {5, 5});            // real Qt events on the host widget, routed by the window system
+//   env.advance(250);                    // virtual time moves on; timers fire exactly as often as due
+//   QRgb c = env.pixel(child, {1, 1});   // what the window shows (its top-level's framebuffer)
+//
+// Modal loops: a loop that waits with nothing to do runs the next step given to whenIdle();
+// inside such a step, advance() only moves time (the loop itself delivers the ticks) and pump()
+// must not be called. A loop that waits with no step left fails the test and is ended.
+// When a test fails, every top-level framebuffer is written as PNG to $TESSARO_UI_SNAPSHOT_DIR
+// (default: ui-snapshots/ in the working folder), named after the test.
+#pragma once
+
+#include "WindowApi.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ui::test {
+
+class UiTestEnv {
+public:
+    UiTestEnv();
+    ~UiTestEnv();
+    UiTestEnv(const UiTestEnv&) = delete;
+    UiTestEnv& operator=(const UiTestEnv&) = delete;
+
+    // Dispatches everything waiting (through the class library's pump, so PreTranslateMessage runs).
+    void pump();
+    // Moves virtual time on by ms, stopping at every due timer so that each tick is delivered.
+    void advance(int ms);
+    std::uint64_t now() const { return now_; }
+
+    void whenIdle(std::function<void()> step) { steps_.push_back(std::move(step)); }
+
+    // Input at a point in hwnd's client coordinates, given to hwnd's top-level host widget as Qt events.
+    void mouseMove(HWND hwnd, POINT client);
+    void mouseDown(HWND hwnd, POINT client, Qt::MouseButton button = Qt::LeftButton);
+    void mouseUp(HWND hwnd, POINT client, Qt::MouseButton button = Qt::LeftButton);
+    void click(HWND hwnd, POINT client, Qt::MouseButton button = Qt::LeftButton);
+    void wheel(HWND hwnd, POINT client, int delta);
+    // The pointer leaves the top-level window of hwnd.
+    void mouseLeave(HWND hwnd);
+    // Keys go to the active window's host widget.
+    void keyDown(int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false);
+    void keyUp(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void pressKey(int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // Text committed by an input method.
+    void commitText(const QString& text);
+    // The window manager's close button on hwnd's top-level window.
+    void requestClose(HWND hwnd);
+
+    // A copy of what hwnd shows (its window rectangle cut from the top-level framebuffer).
+    QImage snapshot(HWND hwnd) const;
+    QRgb pixel(HWND hwnd, POINT client) const;
+    // Writes every top-level framebuffer as PNG; returns the files written.
+    std::vector<std::string> saveSnapshots(const std::string& name) const;
+
+private:
+    void idle();
+    void sendMouse(HWND hwnd, POINT client, int type, Qt::MouseButton button);
+    std::uint64_t now_ = 1'000'000;
+    std::deque<std::function<void()>> steps_;
+    std::optional<std::uint64_t> idleAdvanceTarget_;
+    bool inIdleStep_ = false;
+    Qt::MouseButtons buttons_;
+};
+
+}  // namespace ui::test
