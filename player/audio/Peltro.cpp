@@ -84,8 +84,16 @@ std::uint64_t frameBytes(const AudioStream& stream) {
   return std::uint64_t{stream.facts().channels} * 2;
 }
 
-PeltroHandle createStream(Family family, bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
-                          std::uint32_t dsdRate) {
+// What a creation call names: the daemon plays whole files only (memory false, offset and length 0).
+struct FileArguments {
+  bool memory;
+  const void* file;
+  std::uint64_t offset;
+  std::uint64_t length;
+};
+
+PeltroHandle createStream(const char* call, Family family, FileArguments args, std::uint32_t dsdRate = 0) {
+  observe(call);
   Library& lib = library();
   std::uint32_t rate = 0;
   {
@@ -94,11 +102,11 @@ PeltroHandle createStream(Family family, bool memory, const void* file, std::uin
       return fail(kErrNotInitialised, PeltroHandle{0});
     rate = lib.rate;
   }
-  // Only whole files are played; a part of a file or a file held in memory is not needed by the daemon.
-  if (memory || !file || offset != 0 || length != 0 || dsdRate == 0)
+  if (args.memory || !args.file || args.offset != 0 || args.length != 0 ||
+      (family == Family::Dsd && (dsdRate == 0 || dsdRate > 384000)))
     return fail(kErrParameter, PeltroHandle{0});
   int error = kOk;
-  auto decoder = AudioDecoder::open(static_cast<const char*>(file), family, rate, dsdRate, error);
+  auto decoder = AudioDecoder::open(static_cast<const char*>(args.file), family, rate, dsdRate, error);
   if (!decoder)
     return fail(error, PeltroHandle{0});
   auto stream = std::make_shared<AudioStream>(std::move(decoder), rate);
@@ -197,46 +205,37 @@ int BASS_ErrorGetCode() {
 
 PeltroHandle BASS_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
                                    std::uint32_t) {
-  observe("BASS_StreamCreateFile");
-  return createStream(Family::File, memory, file, offset, length, 1);
+  return createStream("BASS_StreamCreateFile", Family::File, {memory, file, offset, length});
 }
 
 PeltroHandle BASS_AAC_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
                                        std::uint32_t) {
-  observe("BASS_AAC_StreamCreateFile");
-  return createStream(Family::Aac, memory, file, offset, length, 1);
+  return createStream("BASS_AAC_StreamCreateFile", Family::Aac, {memory, file, offset, length});
 }
 
 PeltroHandle BASS_MP4_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
                                        std::uint32_t) {
-  observe("BASS_MP4_StreamCreateFile");
-  return createStream(Family::Mp4, memory, file, offset, length, 1);
+  return createStream("BASS_MP4_StreamCreateFile", Family::Mp4, {memory, file, offset, length});
 }
 
 PeltroHandle BASS_AC3_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
                                        std::uint32_t) {
-  observe("BASS_AC3_StreamCreateFile");
-  return createStream(Family::Ac3, memory, file, offset, length, 1);
+  return createStream("BASS_AC3_StreamCreateFile", Family::Ac3, {memory, file, offset, length});
 }
 
 PeltroHandle BASS_APE_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
                                        std::uint32_t) {
-  observe("BASS_APE_StreamCreateFile");
-  return createStream(Family::Ape, memory, file, offset, length, 1);
+  return createStream("BASS_APE_StreamCreateFile", Family::Ape, {memory, file, offset, length});
 }
 
 PeltroHandle BASS_FLAC_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
                                         std::uint32_t) {
-  observe("BASS_FLAC_StreamCreateFile");
-  return createStream(Family::Flac, memory, file, offset, length, 1);
+  return createStream("BASS_FLAC_StreamCreateFile", Family::Flac, {memory, file, offset, length});
 }
 
 PeltroHandle BASS_DSD_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
                                        std::uint32_t, std::uint32_t freq) {
-  observe("BASS_DSD_StreamCreateFile");
-  if (freq > 384000)
-    return fail(kErrParameter, PeltroHandle{0});
-  return createStream(Family::Dsd, memory, file, offset, length, freq);
+  return createStream("BASS_DSD_StreamCreateFile", Family::Dsd, {memory, file, offset, length}, freq);
 }
 
 bool BASS_StreamFree(PeltroHandle handle) {

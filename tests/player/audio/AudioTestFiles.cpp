@@ -27,6 +27,13 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ignored);
 }
 
+const std::string& FileShelf::get(const std::string& name) {
+  auto it = made_.find(name);
+  if (it == made_.end())
+    it = made_.emplace(name, recipe_(dir_, name)).first;
+  return it->second;
+}
+
 int runProgram(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const auto& arg : argv)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,20 @@ public:
 
 private:
   std::filesystem::path path_;
+};
+
+// Files made when first asked for and kept for the test process.
+class FileShelf {
+public:
+  // Makes the file of that name in dir and returns its path.
+  using Recipe = std::function<std::string(const TempDir& dir, const std::string& name)>;
+  explicit FileShelf(Recipe recipe) : recipe_(std::move(recipe)) {}
+  const std::string& get(const std::string& name);
+
+private:
+  Recipe recipe_;
+  TempDir dir_;
+  std::map<std::string, std::string> made_;
 };
 
 // Runs a program directly (no shell) with its output discarded; returns its exit status, -1 when it

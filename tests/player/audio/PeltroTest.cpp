@@ -31,39 +31,30 @@ Create apeFile = [](const std::string& p) { return BASS_APE_StreamCreateFile(fal
 Create dsdFile = [](const std::string& p) { return BASS_DSD_StreamCreateFile(false, p.c_str(), 0, 0, 0, kRate); };
 
 // The files of one test process, made when first asked for.
-class Files {
-public:
-  const std::string& get(const std::string& name) {
-    auto it = made_.find(name);
-    if (it == made_.end())
-      it = made_.emplace(name, make(name)).first;
-    return it->second;
-  }
-
-private:
-  std::string make(const std::string& name) {
+audiotest::FileShelf& files() {
+  static audiotest::FileShelf shelf([](const TempDir& dir, const std::string& name) -> std::string {
     using audiotest::makeTone;
-    const std::string path = dir_.file(name);
+    const std::string path = dir.file(name);
     if (name == "tone.mp3")
-      return makeTone(dir_, name, 3, kRate, {"-c:a", "libmp3lame"});
+      return makeTone(dir, name, 3, kRate, {"-c:a", "libmp3lame"});
     if (name == "tone.ogg")
-      return makeTone(dir_, name, 3, kRate, {"-c:a", "libvorbis"});
+      return makeTone(dir, name, 3, kRate, {"-c:a", "libvorbis"});
     if (name == "tone.wma")
-      return makeTone(dir_, name, 3, kRate, {"-c:a", "wmav2"});
+      return makeTone(dir, name, 3, kRate, {"-c:a", "wmav2"});
     if (name == "alac.m4a")
-      return makeTone(dir_, name, 3, kRate, {"-c:a", "alac"});
+      return makeTone(dir, name, 3, kRate, {"-c:a", "alac"});
     if (name == "mp3in.m4a")
-      return makeTone(dir_, name, 3, kRate, {"-c:a", "libmp3lame", "-f", "mp4"});
+      return makeTone(dir, name, 3, kRate, {"-c:a", "libmp3lame", "-f", "mp4"});
     if (name == "tone48k.wav")
-      return makeTone(dir_, name, 3, 48000);
+      return makeTone(dir, name, 3, 48000);
     if (name.starts_with("tone."))
-      return makeTone(dir_, name, 3, kRate);
+      return makeTone(dir, name, 3, kRate);
     if (name == "ramp.wav") {
       audiotest::writeRampWav(path, kRate, 3 * kRate);
       return path;
     }
     if (name == "ramp.flac") {
-      const std::string wav = get("ramp.wav");
+      const std::string wav = files().get("ramp.wav");
       if (audiotest::runProgram({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", wav, path}) != 0)
         throw std::runtime_error("ffmpeg could not make ramp.flac");
       return path;
@@ -85,15 +76,8 @@ private:
       return path;
     }
     throw std::runtime_error("no recipe for " + name);
-  }
-
-  TempDir dir_;
-  std::map<std::string, std::string> made_;
-};
-
-Files& files() {
-  static Files instance;
-  return instance;
+  });
+  return shelf;
 }
 
 class PeltroTest : public ::testing::Test {

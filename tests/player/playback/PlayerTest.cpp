@@ -35,27 +35,18 @@ void collectDebug(QtMsgType, const QMessageLogContext&, const QString& message) 
 }
 
 // The files of one test process, made when first asked for.
-class Files {
-public:
-  QString get(const std::string& name) {
-    auto it = made_.find(name);
-    if (it == made_.end())
-      it = made_.emplace(name, make(name)).first;
-    return QString::fromStdString(it->second);
-  }
-
-private:
-  std::string make(const std::string& name) {
+QString file(const std::string& name) {
+  static audiotest::FileShelf shelf([](const audiotest::TempDir& dir, const std::string& name) -> std::string {
     using audiotest::makeTone;
-    const std::string path = dir_.file(name);
+    const std::string path = dir.file(name);
     if (name == "tone.mp3")
-      return makeTone(dir_, name, 3, 44100, {"-c:a", "libmp3lame"});
+      return makeTone(dir, name, 3, 44100, {"-c:a", "libmp3lame"});
     if (name == "tone.ogg")
-      return makeTone(dir_, name, 3, 44100, {"-c:a", "libvorbis"});
+      return makeTone(dir, name, 3, 44100, {"-c:a", "libvorbis"});
     if (name == "long.ogg")
-      return makeTone(dir_, name, 60, 44100, {"-c:a", "libvorbis"});
+      return makeTone(dir, name, 60, 44100, {"-c:a", "libvorbis"});
     if (name == "flac-inside.ape") { // no APE encoder here: a FLAC file under the APE suffix
-      std::filesystem::copy_file(get("tone.flac").toStdString(), path);
+      std::filesystem::copy_file(file("tone.flac").toStdString(), path);
       return path;
     }
     if (name == "tagged.dsf") {
@@ -66,16 +57,9 @@ private:
       audiotest::writeDff(path, 2822400, 3, {"Dee Dff", "Album: Kind of Blue"});
       return path;
     }
-    return makeTone(dir_, name, 3, 44100);
-  }
-
-  audiotest::TempDir dir_;
-  std::map<std::string, std::string> made_;
-};
-
-Files& files() {
-  static Files instance;
-  return instance;
+    return makeTone(dir, name, 3, 44100);
+  });
+  return QString::fromStdString(shelf.get(name));
 }
 
 class PlayerTest : public ::testing::Test {
@@ -172,7 +156,7 @@ TEST_F(PlayerTest, ChoosesTheEngineByDecoderAndSuffix) {
     Player player;
     player.songInfo.decoder = c.decoder;
     player.songInfo.suffix = c.suffix;
-    player.filePath = files().get(c.file);
+    player.filePath = file(c.file);
     records_.clear();
     QObject::connect(&player, &Player::sendSonginformation,
                      [this](const Songinformation& info) { records_.push_back(info); });
@@ -193,7 +177,7 @@ TEST_F(PlayerTest, ChoosesTheEngineByDecoderAndSuffix) {
 }
 
 TEST_F(PlayerTest, LeavingTheLibraryForMplayerFreesItOnce) {
-  player_->filePath = files().get("tone.ogg");
+  player_->filePath = file("tone.ogg");
   player_->songInfo.decoder = "ffvorbis";
   player_->songInfo.suffix = "ogg";
   takeCalls();
@@ -203,7 +187,7 @@ TEST_F(PlayerTest, LeavingTheLibraryForMplayerFreesItOnce) {
 
   player_->songInfo.decoder = "pcm";
   player_->songInfo.suffix = "wav";
-  player_->filePath = files().get("tone.wav");
+  player_->filePath = file("tone.wav");
   player_->StartPlaying(); // back to the library: it starts again
   EXPECT_EQ(takeCalls(), startAnd("BASS_StreamCreateFile"));
   EXPECT_TRUE(log_.contains("PCMdecoder"));
@@ -235,7 +219,7 @@ TEST_F(PlayerTest, OpensTheLibrarysOwnSuffixesAtOnceAndProbesAllButDsd) {
     player_->streamHandle = 0;
     records_.clear();
     takeCalls();
-    player_->SetFilePath(files().get(c.file), c.suffix);
+    player_->SetFilePath(file(c.file), c.suffix);
     EXPECT_EQ(takeCalls(), c.calls);
     EXPECT_EQ(typeOf(player_->streamHandle), c.streamType);
     if (!c.calls.empty())
@@ -244,13 +228,13 @@ TEST_F(PlayerTest, OpensTheLibrarysOwnSuffixesAtOnceAndProbesAllButDsd) {
     EXPECT_TRUE(player_->probeTimeoutTimer->isActive());
     EXPECT_EQ(player_->probeTimeoutTimer->interval(), 2000);
     ASSERT_TRUE(startsReach(++probes));
-    EXPECT_EQ(fake_.runs().back().arguments, QStringList{files().get(c.file)} + kProbeArguments);
+    EXPECT_EQ(fake_.runs().back().arguments, QStringList{file(c.file)} + kProbeArguments);
     player_->probeTimeoutTimer->stop();
   }
 }
 
 TEST_F(PlayerTest, DsdFilesAreNotProbedAndReportAtOnce) {
-  player_->mplayerPlaying(files().get("tone.ogg")); // a playing child, which a DSD file ends
+  player_->mplayerPlaying(file("tone.ogg")); // a playing child, which a DSD file ends
   ASSERT_TRUE(startsReach(1));
   const qint64 child = fake_.runs()[0].pid;
   player_->songInfo.length = 245;
@@ -260,7 +244,7 @@ TEST_F(PlayerTest, DsdFilesAreNotProbedAndReportAtOnce) {
     SCOPED_TRACE(name);
     records_.clear();
     const QString suffix = QString(name).section('.', 1);
-    player_->SetFilePath(files().get(name), suffix);
+    player_->SetFilePath(file(name), suffix);
     EXPECT_FALSE(player_->probeTimeoutTimer->isActive());
     ASSERT_EQ(records_.size(), 1u);
     const Songinformation& info = records_[0];
@@ -323,7 +307,7 @@ TEST_F(PlayerTest, ParsesEveryProbeAnswer) {
     records_.clear();
     fake_.setProbeAnswers(c.answers);
     player_->keepProcess = true;
-    player_->AnalysisID3(files().get("tone.ogg"));
+    player_->AnalysisID3(file("tone.ogg"));
     ASSERT_TRUE(waitUntil([&] { return !records_.empty(); }));
     ASSERT_EQ(records_.size(), 1u);
     for (const auto& [name, value] : c.texts)
@@ -340,7 +324,7 @@ TEST_F(PlayerTest, MissingAnswersKeepThePreviousFilesValues) {
   player_->songInfo.suffix = "xyz";
   fake_.setProbeAnswers("ANS_AUDIO_CODEC='ffflac'\nANS_AUDIO_SAMPLES='44100 Hz, 2 ch.'\nANS_LENGTH=5\n");
   player_->probeTimeoutTimer->start(2000);
-  player_->AnalysisID3(files().get("tone.flac"));
+  player_->AnalysisID3(file("tone.flac"));
   ASSERT_TRUE(waitUntil([&] { return !records_.empty(); }));
   EXPECT_EQ(records_[0].album, "Earlier");
   EXPECT_EQ(records_[0].length, 61); // the length came after the last answer
@@ -352,7 +336,7 @@ TEST_F(PlayerTest, MissingAnswersKeepThePreviousFilesValues) {
 // ----- the probe time-out ----------------------------------------------------------------------------
 
 TEST_F(PlayerTest, ProbeTimeOutPlaysAWavFileThroughTheLibrary) {
-  player_->SetFilePath(files().get("tone.wav"), "wav"); // the fake never answers
+  player_->SetFilePath(file("tone.wav"), "wav"); // the fake never answers
   ASSERT_TRUE(startsReach(1));
   const qint64 probe = fake_.runs()[0].pid;
   takeCalls();
@@ -373,7 +357,7 @@ TEST_F(PlayerTest, ProbeTimeOutPlaysAWavFileThroughTheLibrary) {
 }
 
 TEST_F(PlayerTest, ProbeTimeOutOfOtherFilesKeepsTrying) {
-  player_->SetFilePath(files().get("tone.ogg"), "ogg");
+  player_->SetFilePath(file("tone.ogg"), "ogg");
   ASSERT_TRUE(startsReach(1));
   const QStringList queries{"get_time_length", "get_percent_pos", "get_audio_bitrate", "get_audio_codec",
                             "get_meta_album",  "get_meta_artist", "get_audio_samples"};
@@ -389,8 +373,8 @@ TEST_F(PlayerTest, ProbeTimeOutOfOtherFilesKeepsTrying) {
 }
 
 TEST_F(PlayerTest, AMissingMplayerLeavesOnlyTheTimeOut) {
-  player_->mplayerPath = files().get("tone.wav") + ".no-such-program";
-  player_->SetFilePath(files().get("tone.wav"), "wav");
+  player_->mplayerPath = file("tone.wav") + ".no-such-program";
+  player_->SetFilePath(file("tone.wav"), "wav");
   player_->Playing_pos(); // nothing runs: nothing happens
   player_->ParseID3_Time();
   EXPECT_EQ(player_->songInfo.engine, "PTplayer");
@@ -401,7 +385,7 @@ TEST_F(PlayerTest, AMissingMplayerLeavesOnlyTheTimeOut) {
 
 TEST_F(PlayerTest, PlaybackCommandLineNamesNoAudioOutputUnlessTheSettingSaysNull) {
   player_->setNullAudioOutput(false);
-  player_->filePath = files().get("tone.ogg");
+  player_->filePath = file("tone.ogg");
   player_->update_Time();
   EXPECT_FALSE(player_->playDelayTimer->isActive());
   ASSERT_TRUE(startsReach(1));
@@ -419,7 +403,7 @@ TEST_F(PlayerTest, PlaybackCommandLineNamesNoAudioOutputUnlessTheSettingSaysNull
 }
 
 TEST_F(PlayerTest, SendsTheSlaveCommandsAsTheyStand) {
-  player_->mplayerPlaying(files().get("tone.ogg"));
+  player_->mplayerPlaying(file("tone.ogg"));
   ASSERT_TRUE(startsReach(1));
   player_->Playing_pos();
   player_->Playing_percent_pos();
@@ -434,7 +418,7 @@ TEST_F(PlayerTest, SendsTheSlaveCommandsAsTheyStand) {
 TEST_F(PlayerTest, ParsesThePlaybackAnswers) {
   fake_.setPositionAnswers("ANS_TIME_POSITION=12.9\nANS_PERCENT_POSITION=42\nANS_LENGTH=99\nANS_TIME_POSITION=x\n"
                            "ANS_TIME_POSITION=-3.7\nA:   1.2 (01.1)\n");
-  player_->mplayerPlaying(files().get("tone.ogg"));
+  player_->mplayerPlaying(file("tone.ogg"));
   player_->Playing_pos();
   ASSERT_TRUE(waitUntil([&] { return positions_.size() >= 4; }));
   EXPECT_EQ(positions_, (std::vector<int>{12, 42, 0, -3}));
@@ -442,7 +426,7 @@ TEST_F(PlayerTest, ParsesThePlaybackAnswers) {
 
 TEST_F(PlayerTest, PausingMplayerSendsPauseAndResumingSendsNothing) {
   player_->songInfo.engine = "Mplayer";
-  player_->mplayerPlaying(files().get("tone.ogg"));
+  player_->mplayerPlaying(file("tone.ogg"));
   ASSERT_TRUE(startsReach(1));
   player_->isPlaying = true;
   player_->Play();
@@ -456,19 +440,19 @@ TEST_F(PlayerTest, PausingMplayerSendsPauseAndResumingSendsNothing) {
 // ----- the children ----------------------------------------------------------------------------------
 
 TEST_F(PlayerTest, OpeningTheNextFileEndsThePlayingChildUnlessKept) {
-  player_->mplayerPlaying(files().get("tone.ogg"));
+  player_->mplayerPlaying(file("tone.ogg"));
   ASSERT_TRUE(startsReach(1));
   QPointer<QProcess> first = player_->mplayerProcess;
   const qint64 playing = fake_.runs()[0].pid;
-  player_->SetFilePath(files().get("tone.ogg"), "ogg");
+  player_->SetFilePath(file("tone.ogg"), "ogg");
   ASSERT_TRUE(startsReach(2));
   EXPECT_TRUE(waitUntil([&] { return !processExists(playing) && first.isNull(); })); // reaped and freed
 
-  player_->mplayerPlaying(files().get("tone.ogg"));
+  player_->mplayerPlaying(file("tone.ogg"));
   ASSERT_TRUE(startsReach(3));
   const qint64 kept = fake_.runs()[2].pid;
   player_->keepProcess = true;
-  player_->SetFilePath(files().get("tone.ogg"), "ogg");
+  player_->SetFilePath(file("tone.ogg"), "ogg");
   ASSERT_TRUE(startsReach(4));
   EXPECT_TRUE(processExists(kept));
   EXPECT_TRUE(player_->keepProcess); // cleared only by a playback start, a probe answer or a time-out
@@ -482,7 +466,7 @@ TEST_F(PlayerTest, StoppingEndsOnlyTheOwnChild) {
   ASSERT_TRUE(startsReach(1));
 
   EXPECT_FALSE(player_->stopMplayerChild()); // nothing of ours runs yet
-  player_->mplayerPlaying(files().get("tone.ogg"));
+  player_->mplayerPlaying(file("tone.ogg"));
   ASSERT_TRUE(startsReach(2));
   const qint64 ours = fake_.runs()[1].pid;
   EXPECT_TRUE(player_->stopMplayerChild());
@@ -493,10 +477,10 @@ TEST_F(PlayerTest, StoppingEndsOnlyTheOwnChild) {
 }
 
 TEST_F(PlayerTest, DestroyingThePlayerEndsItsChildren) {
-  player_->mplayerPlaying(files().get("tone.ogg"));
+  player_->mplayerPlaying(file("tone.ogg"));
   ASSERT_TRUE(startsReach(1));
   player_->keepProcess = true;
-  player_->AnalysisID3(files().get("tone.ogg")); // the kept child is let go alive
+  player_->AnalysisID3(file("tone.ogg")); // the kept child is let go alive
   ASSERT_TRUE(startsReach(2));
   player_.reset();
   for (const auto& run : fake_.runs())
@@ -506,7 +490,7 @@ TEST_F(PlayerTest, DestroyingThePlayerEndsItsChildren) {
 // ----- the library side ------------------------------------------------------------------------------
 
 TEST_F(PlayerTest, PlayTogglesTheLibraryStream) {
-  player_->SetFilePath(files().get("tone.flac"), "flac");
+  player_->SetFilePath(file("tone.flac"), "flac");
   player_->probeTimeoutTimer->stop();
   player_->Play();
   EXPECT_TRUE(player_->isPlaying);
@@ -529,7 +513,7 @@ TEST_F(PlayerTest, PlayTogglesTheLibraryStream) {
 }
 
 TEST_F(PlayerTest, PlayingAStreamThatFailedLogsTheErrorCode) {
-  player_->SetFilePath(files().get("tone.ogg"), "flac"); // not a FLAC file
+  player_->SetFilePath(file("tone.ogg"), "flac"); // not a FLAC file
   EXPECT_EQ(player_->streamHandle, 0u);
   player_->Play();
   EXPECT_TRUE(player_->isPlaying);
@@ -537,7 +521,7 @@ TEST_F(PlayerTest, PlayingAStreamThatFailedLogsTheErrorCode) {
 }
 
 TEST_F(PlayerTest, VolumeLaw) {
-  player_->SetFilePath(files().get("tone.flac"), "flac");
+  player_->SetFilePath(file("tone.flac"), "flac");
   for (const auto& [level, gain] : {std::pair{60, 1.0f}, {40, 0.1f}, {0, 0.001f}, {80, 10.0f}, {66, 1.9952623f}}) {
     player_->SetVolume(level);
     float value = 0;
@@ -552,7 +536,7 @@ TEST_F(PlayerTest, FreeingStreamsAndTheLibrary) {
   player_->PlayeringProgress(0.5f);
   EXPECT_TRUE(takeCalls().empty());
 
-  player_->SetFilePath(files().get("tone.flac"), "flac");
+  player_->SetFilePath(file("tone.flac"), "flac");
   const PeltroHandle stream = player_->streamHandle;
   takeCalls();
   player_->killptPlayer(false);
@@ -568,7 +552,7 @@ TEST_F(PlayerTest, FreeingStreamsAndTheLibrary) {
 
 TEST_F(PlayerTest, StartUpFailuresAreLoggedAndPassedOver) {
   peltro::testing::setReportedVersion(0x02030000);
-  player_->SetFilePath(files().get("tone.flac"), "flac");
+  player_->SetFilePath(file("tone.flac"), "flac");
   peltro::testing::setReportedVersion(std::nullopt);
   EXPECT_TRUE(log_.contains("PeltroIinit"));
   EXPECT_TRUE(log_.contains("An incorrect version of BASS was loaded"));
@@ -576,10 +560,10 @@ TEST_F(PlayerTest, StartUpFailuresAreLoggedAndPassedOver) {
 
   // A failed creation runs the start-up again; the library is up already, so that fails and the
   // creation goes on.
-  player_->SetFilePath(files().get("tone.ogg"), "flac");
+  player_->SetFilePath(file("tone.ogg"), "flac");
   EXPECT_EQ(player_->streamHandle, 0u);
   log_.clear();
-  player_->SetFilePath(files().get("tone.flac"), "flac");
+  player_->SetFilePath(file("tone.flac"), "flac");
   EXPECT_TRUE(log_.contains("Can't initialize device"));
   EXPECT_EQ(typeOf(player_->streamHandle), peltro::kTypeFlac);
 }
@@ -594,7 +578,7 @@ protected:
   }
   // Opens the file and waits for the probe's record; the time-out has tests of its own.
   Songinformation probe(const std::string& name, const QString& suffix) {
-    player_->SetFilePath(files().get(name), suffix);
+    player_->SetFilePath(file(name), suffix);
     player_->probeTimeoutTimer->stop();
     if (!waitUntil([&] { return !records_.empty(); }))
       ADD_FAILURE() << "mplayer did not answer";
