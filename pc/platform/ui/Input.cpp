@@ -20,7 +20,7 @@ namespace {
 
 constexpr UINT kDoubleClickMs = 500;
 
-// The offscreen host (tests) has no window stacking.
+// The offscreen host (tests) has no window stacking and no pointer grabs.
 bool hostCanStack() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
 // Cursors that live for the whole run.
@@ -449,7 +449,7 @@ HWND SetCapture(HWND hwnd)
     if (old == hwnd) return old;
     s.capture = hwnd;
     if (old && s.find(old)) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
-    if (QWidget* w = HostWidgetOf(hwnd); w && w->isVisible()) w->grabMouse();
+    if (QWidget* w = HostWidgetOf(hwnd); w && w->isVisible() && hostCanStack()) w->grabMouse();
     return old;
 }
 

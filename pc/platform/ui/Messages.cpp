@@ -201,6 +201,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT flags)
     bool producedHover = false;
     s.checkHover(nullptr, &producedHover);
 
+retry:
     {
         std::lock_guard lock(s.queueMutex);
         for (auto it = s.posted.begin(); it != s.posted.end();) {
@@ -227,9 +228,19 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT flags)
         return TRUE;
     }
     const bool wantsInput = (lo == 0 && hi == 0) || (lo <= WM_MOUSELAST && hi >= WM_KEYFIRST);
-    if (!hwnd && wantsInput && s.nextInput(msg, remove)) {
-        s.current = *msg;
-        return TRUE;
+    if (!hwnd && wantsInput) {
+        std::size_t postedBefore;
+        {
+            std::lock_guard lock(s.queueMutex);
+            postedBefore = s.posted.size();
+        }
+        if (s.nextInput(msg, remove)) {
+            s.current = *msg;
+            return TRUE;
+        }
+        // Input that only posted something (a mouse-leave notice) must not end the search.
+        std::lock_guard lock(s.queueMutex);
+        if (s.posted.size() != postedBefore) goto retry;
     }
     if (inRange(WM_PAINT, lo, hi) && s.anyPaintPending) {
         Window* w = nullptr;

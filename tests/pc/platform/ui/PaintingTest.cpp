@@ -1,0 +1,173 @@
+// Update regions, paint order, clipping, and drawing outside the paint cycle.
+#include "DeviceContext.h"
+#include "SpyWindow.h"
+#include "UiTestEnv.h"
+
+#include <gtest/gtest.h>
+
+using ui::test::SpyWindow;
+using ui::test::UiTestEnv;
+
+namespace {
+
+constexpr QRgb kRed = 0xFF0000;
+constexpr QRgb kGreen = 0x00FF00;
+constexpr QRgb kBlue = 0x0000FF;
+constexpr QRgb kGrey = 0x808080;
+
+struct Painting : ::testing::Test {
+    UiTestEnv env;
+    SpyWindow top{nullptr, {50, 50, 450, 350}, WS_POPUP | WS_VISIBLE};
+    std::vector<std::pair<HWND, UINT>> order;
+
+    void record(SpyWindow& w)
+    {
+        w.onMessage = [this](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m == WM_PAINT || m == WM_ERASEBKGND) order.emplace_back(h, m);
+            return std::nullopt;
+        };
+    }
+    static void fill(SpyWindow& w, QRgb colour)
+    {
+        w.onPaint = [colour](QPainter& p) { p.fillRect(QRect(-1000, -1000, 4000, 4000), QColor::fromRgb(colour)); };
+    }
+};
+
+TEST_F(Painting, ParentPaintsBeforeChild)
+{
+    SpyWindow child(top, {10, 10, 60, 60});
+    SpyWindow grandChild(child, {5, 5, 20, 20});
+    record(top);
+    record(child);
+    record(grandChild);
+    env.pump();
+    const std::vector<std::pair<HWND, UINT>> expected = {
+        {top, WM_PAINT}, {top, WM_ERASEBKGND}, {child, WM_PAINT}, {child, WM_ERASEBKGND}, {grandChild, WM_PAINT}, {grandChild, WM_ERASEBKGND}};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(Painting, ParentInvalidationReachesOnlyTheChildrenItOverlaps)
+{
+    SpyWindow a(top, {10, 10, 60, 60});
+    SpyWindow b(top, {200, 10, 260, 60});
+    env.pump();
+    a.clear();
+    b.clear();
+    RECT r{0, 0, 40, 40};
+    InvalidateRect(top, &r, TRUE);
+    env.pump();
+    EXPECT_EQ(a.count(WM_PAINT), 1);
+    EXPECT_EQ(b.count(WM_PAINT), 0);
+
+    // A parent that clips its children keeps its invalidation to itself.
+    SetWindowLongPtr(top, GWL_STYLE, GetWindowLongPtr(top, GWL_STYLE) | WS_CLIPCHILDREN);
+    a.clear();
+    top.clear();
+    InvalidateRect(top, &r, TRUE);
+    env.pump();
+    EXPECT_EQ(top.count(WM_PAINT), 1);
+    EXPECT_EQ(a.count(WM_PAINT), 0);
+}
+
+TEST_F(Painting, ChildPixelsLieOverTheParentAndStayInsideIt)
+{
+    fill(top, kGrey);
+    SpyWindow child(top, {10, 10, 30, 30});
+    fill(child, kRed);
+    env.pump();
+    EXPECT_EQ(env.pixel(top, {5, 5}), kGrey);
+    EXPECT_EQ(env.pixel(top, {10, 10}), kRed);
+    EXPECT_EQ(env.pixel(top, {29, 29}), kRed);
+    EXPECT_EQ(env.pixel(top, {30, 30}), kGrey);
+
+    // Repainting only the parent over the child keeps the child on top.
+    RECT r{0, 0, 100, 100};
+    InvalidateRect(top, &r, TRUE);
+    env.pump();
+    EXPECT_EQ(env.pixel(top, {15, 15}), kRed);
+}
+
+TEST_F(Painting, HiddenWindowsDrawNothing)
+{
+    fill(top, kGrey);
+    SpyWindow child(top, {10, 10, 30, 30}, WS_CHILD);
+    fill(child, kRed);
+    env.pump();
+    EXPECT_EQ(child.count(WM_PAINT), 0);
+    HDC dc = GetDC(child);
+    ASSERT_TRUE(ui::DcPainter(dc));
+    ui::DcPainter(dc)->fillRect(QRect(0, 0, 20, 20), QColor::fromRgb(kBlue));
+    ReleaseDC(child, dc);
+    EXPECT_EQ(env.pixel(top, {15, 15}), kGrey);
+
+    ShowWindow(child, SW_SHOW);
+    env.pump();
+    EXPECT_EQ(env.pixel(top, {15, 15}), kRed);
+    ShowWindow(child, SW_HIDE);
+    env.pump();
+    EXPECT_EQ(env.pixel(top, {15, 15}), kGrey) << "the parent repaints what the hidden child uncovered";
+}
+
+TEST_F(Painting, DrawingOutsideThePaintCycleLandsInTheFramebuffer)
+{
+    fill(top, kGrey);
+    SpyWindow child(top, {100, 50, 140, 90});
+    env.pump();
+    HDC dc = GetDC(child);
+    QPainter* p = ui::DcPainter(dc);
+    ASSERT_TRUE(p);
+    p->fillRect(QRect(-50, -50, 200, 200), QColor::fromRgb(kBlue));  // larger than the child
+    ReleaseDC(child, dc);
+    EXPECT_EQ(env.pixel(child, {0, 0}), kBlue);
+    EXPECT_EQ(env.pixel(child, {39, 39}), kBlue);
+    EXPECT_EQ(env.pixel(child, {40, 40}), kGrey);
+    EXPECT_EQ(env.pixel(child, {-1, 0}), kGrey);
+    // A window DC reaches the non-client edge, a client DC does not.
+    SpyWindow framed(top, {200, 50, 240, 90}, WS_CHILD | WS_VISIBLE | WS_BORDER);
+    env.pump();
+    HDC wdc = GetWindowDC(framed);
+    ui::DcPainter(wdc)->fillRect(QRect(0, 0, 1, 1), QColor::fromRgb(kGreen));
+    ReleaseDC(framed, wdc);
+    EXPECT_EQ(env.pixel(framed, {-1, -1}), kGreen);
+}
+
+TEST_F(Painting, SiblingsThatClipEachOther)
+{
+    fill(top, kGrey);
+    SpyWindow upper(top, {10, 10, 50, 50}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    SpyWindow lower(top, {30, 30, 70, 70}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    fill(upper, kRed);
+    fill(lower, kBlue);
+    env.pump();
+    EXPECT_EQ(env.pixel(top, {40, 40}), kRed) << "the first child is on top of the Z order";
+    EXPECT_EQ(env.pixel(top, {60, 60}), kBlue);
+    SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    env.pump();
+    EXPECT_EQ(env.pixel(top, {40, 40}), kBlue);
+}
+
+TEST_F(Painting, UpdateWindowPaintsAtOnceAndPaintStructTellsTheArea)
+{
+    SpyWindow child(top, {0, 0, 100, 100});
+    env.pump();
+    RECT seen{};
+    BOOL erase = FALSE;
+    child.onMessage = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT) return std::nullopt;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        seen = ps.rcPaint;
+        erase = ps.fErase;
+        EndPaint(h, &ps);
+        return 0;
+    };
+    RECT r{10, 20, 30, 40};
+    InvalidateRect(child, &r, TRUE);
+    UpdateWindow(child);
+    EXPECT_EQ(CRect(seen), CRect(10, 20, 30, 40));
+    EXPECT_TRUE(erase) << "nobody erased: the spy's class has no background";
+    RECT none;
+    EXPECT_FALSE(GetUpdateRect(child, &none, FALSE));
+}
+
+}  // namespace
