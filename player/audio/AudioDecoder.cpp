@@ -3,9 +3,11 @@
 #include "Peltro.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern "C" {
@@ -118,6 +120,9 @@ struct AudioDecoder::Av {
   bool inputEnded = false;    // the demuxer is done and the decoder has been told
   bool ended = false;         // everything, the resampler's tail included, has been given out
   int failures = 0;           // decoding errors in a row
+  std::atomic<bool> abandoned{false}; // set from another thread: give up reading at once
+
+  static int interrupted(void* self) { return static_cast<Av*>(self)->abandoned.load() ? 1 : 0; }
   // The input the resampler was made for; a frame of another shape makes a new one.
   int resamplerFormat = -1;
   int resamplerRate = 0;
@@ -141,10 +146,18 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::string& path, Family
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); }); // the daemon's own log says what matters
   auto av = std::make_unique<Av>();
   av->outputRate = outputRate;
-  if (::access(path.c_str(), R_OK) != 0) {
+  // Only regular files: opening a pipe or a device could wait for ever.
+  struct stat file {};
+  if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || ::access(path.c_str(), R_OK) != 0) {
     error = kErrFileOpen;
     return nullptr;
   }
+  av->format = avformat_alloc_context();
+  if (!av->format) {
+    error = kErrMemory;
+    return nullptr;
+  }
+  av->format->interrupt_callback = AVIOInterruptCB{&Av::interrupted, av.get()};
   if (avformat_open_input(&av->format, path.c_str(), nullptr, nullptr) < 0 ||
       avformat_find_stream_info(av->format, nullptr) < 0) {
     error = kErrFileFormat;
@@ -351,6 +364,10 @@ void AudioDecoder::seek(std::uint64_t frame) {
   av.inputEnded = false;
   av.ended = false;
   av.failures = 0;
+}
+
+void AudioDecoder::abandon() {
+  av_->abandoned = true;
 }
 
 std::uint64_t AudioDecoder::nextFrame() const {

@@ -43,6 +43,8 @@ public:
   // Goes to the frame (at the stream's rate); the next decode() starts exactly there where the file's
   // timestamps allow.
   void seek(std::uint64_t frame);
+  // May be called from any thread: reading stops at once, decode() soon reports the end.
+  void abandon();
   // The frame (at the stream's rate) just after the last one decode() gave.
   std::uint64_t nextFrame() const;
 

@@ -37,6 +37,7 @@ void AudioStream::close() {
     closing_ = true;
     state_ = State::Stopped;
   }
+  decoder_->abandon();
   cv_.notify_all();
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
     thread_.join();

@@ -63,6 +63,8 @@ const std::vector<EngineRule>& engineRules() {
 } // namespace
 
 Player::Player(QObject* parent) : QObject(parent) {
+  qRegisterMetaType<Songinformation>("Songinformation");
+  qRegisterMetaType<Songinformation>("mirrun::Songinformation");
   mplayerProcess = new QProcess;
   mplayerProcess->setProcessChannelMode(QProcess::MergedChannels);
   playDelayTimer = new QTimer(this);

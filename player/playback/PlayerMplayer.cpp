@@ -13,6 +13,8 @@ namespace {
 const QStringList kProbeQueries = {"get_time_length", "get_percent_pos",  "get_audio_bitrate", "get_audio_codec",
                                    "get_meta_album",  "get_meta_artist", "get_audio_samples"};
 
+constexpr qint64 kLongestAnswer = 64 * 1024;
+
 // mplayer's arguments after the file: "-slave", "-quiet", "-zoom", "-vo", "null" and the job's own.
 QStringList mplayerArguments(const QString& path, const QStringList& more) {
   // A file name that begins with "-" would be read as an option.
@@ -186,8 +188,15 @@ void Player::writeCommand(const QByteArray& command) {
 }
 
 bool Player::readAnswer(QString& line) {
-  if (!mplayerProcess || !mplayerProcess->canReadLine())
+  if (!mplayerProcess)
     return false;
+  if (!mplayerProcess->canReadLine()) {
+    // Output that never ends a line (a status line redrawn with carriage returns) is dropped rather
+    // than kept.
+    if (mplayerProcess->bytesAvailable() > kLongestAnswer)
+      mplayerProcess->readAll();
+    return false;
+  }
   QByteArray bytes = mplayerProcess->readLine();
   bytes.replace('\n', QByteArray());
   const int nul = bytes.indexOf('\0');

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -299,8 +300,14 @@ TEST_F(PeltroTest, EachCreationCallTakesOnlyItsOwnFormats) {
     EXPECT_EQ((*c.create)(files().get(c.file)), 0u);
     EXPECT_EQ(BASS_ErrorGetCode(), c.error);
   }
-  EXPECT_EQ(plainFile(files().get("tone.wav") + ".missing"), 0u);
-  EXPECT_EQ(BASS_ErrorGetCode(), peltro::kErrFileOpen);
+  // Missing files, folders and pipes (which could keep the call waiting) are refused.
+  TempDir dir;
+  const std::string pipe = dir.file("pipe.wav");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {files().get("tone.wav") + ".missing", dir.path().string(), pipe}) {
+    EXPECT_EQ(plainFile(path), 0u);
+    EXPECT_EQ(BASS_ErrorGetCode(), peltro::kErrFileOpen) << path;
+  }
   EXPECT_EQ(BASS_StreamCreateFile(false, nullptr, 0, 0, 0), 0u);
   EXPECT_EQ(BASS_ErrorGetCode(), peltro::kErrParameter);
   EXPECT_EQ(BASS_StreamCreateFile(true, files().get("tone.wav").c_str(), 0, 0, 0), 0u);
