@@ -66,7 +66,7 @@ public:
     void openAtPlaying() override {}
     void previousPage() override {}
     void nextPage() override {}
-    void chooseRow(quint8) override {}
+    QString chooseRow(quint8 row) override { return row & 1 ? QStringLiteral("/f") : QString(); }
     void goUp(quint8) override {}
     QByteArray dspPage() const override { return page; }
     QByteArray page;

@@ -28,6 +28,16 @@ constexpr quint8 kCmdBrowserPage = 0x82;
 constexpr quint8 kCmdResumePosition = 0xA2;
 constexpr quint8 kCmdResumeMinute = 0xA3;
 
+// The front panel's firmware relay: what the DSP sends, and the panel's acknowledgements passed back.
+constexpr quint8 kCmdRelayApply = 0xE0;
+constexpr quint8 kCmdRelayStart = 0xE1;
+constexpr quint8 kCmdRelayData = 0xE2;
+constexpr quint8 kCmdRelayEnd = 0xE3;
+constexpr quint8 kCmdRelayApplyAck = 0xE5;
+constexpr quint8 kCmdRelayStartAck = 0xE6;
+constexpr quint8 kCmdRelayDataAck = 0xE7;
+constexpr quint8 kCmdRelayEndAck = 0xE8;
+
 constexpr std::size_t kSystemPartSize = 8;
 constexpr std::size_t kHeartbeatReplySize = 72; // bytes 0..71
 constexpr std::size_t kTftOffset = 8;
@@ -364,6 +374,10 @@ void DSPSerial::Write_Cmd_Process(const Frame &reply)
             factsMark_ = true;
             break;
         case kCmdHeartbeat: handleHeartbeat(reply); break;
+        case kCmdRelayApply:
+        case kCmdRelayStart:
+        case kCmdRelayData:
+        case kCmdRelayEnd: handleRelay(reply); break;
         default: break;
         }
         break;
@@ -454,8 +468,11 @@ void DSPSerial::handleOperation(quint8 code, quint8 argument)
             browser_->nextPage();
         else if (code == 7)
             return;
-        else if (code == 8)
-            browser_->chooseRow(argument);
+        else if (code == 8) {
+            const QString chosen = browser_->chooseRow(argument);
+            if (!chosen.isEmpty())
+                emit sendPathPlay(chosen);
+        }
         else
             browser_->goUp(argument);
         queueBrowserPage();
@@ -490,6 +507,67 @@ void DSPSerial::handleSavedPosition(const Frame &reply)
     mirror_.playFile = info;
     positionMark_ = true;
     emit DSPreadFeilInfo(info);
+}
+
+void DSPSerial::handleRelay(const Frame &reply)
+{
+    switch (reply.command) {
+    case kCmdRelayApply:
+        // Whatever request this answers, the DSP now drives the exchange: the tick only reads until the
+        // panel's last acknowledgement has gone back.
+        relayMode_ = true;
+        emit LCDupgrade_Contr_Apply();
+        break;
+    case kCmdRelayStart:
+        emit LCDupgrade_Contr_START();
+        break;
+    case kCmdRelayData:
+        if (reply.length < LcdUpgradeBuf::kSize)
+            return; // a short packet would reach the panel padded with an older one
+        std::copy_n(reply.data, LcdUpgradeBuf::kSize, mirror_.lcdUpgrade.bytes.begin());
+        emit LCDIAP_PROGAM_INFO(mirror_.lcdUpgrade);
+        break;
+    case kCmdRelayEnd:
+        emit LCDupgrade_Contr_END();
+        break;
+    default:
+        break;
+    }
+}
+
+void DSPSerial::sendRelayAck(quint8 command)
+{
+    tx_.setType(kWrite);
+    tx_.setDevice(kDeviceNumber);
+    tx_.setSlot(0);
+    tx_.setGroup(kGroupSystem);
+    tx_.setCommand(command);
+    tx_.setSub(0);
+    const quint8 nothing = 0;
+    tx_.setData(&nothing, 1);
+    SendPackage();
+}
+
+void DSPSerial::DSP_IAP_Contr_PC_ACK()
+{
+    sendRelayAck(kCmdRelayApplyAck);
+}
+
+void DSPSerial::DSP_IAP_Contr_PC_STR_ACK()
+{
+    sendRelayAck(kCmdRelayStartAck);
+}
+
+void DSPSerial::DSP_IAP_Contr_PC_DATA_ACK()
+{
+    sendRelayAck(kCmdRelayDataAck);
+}
+
+void DSPSerial::DSP_IAP_Contr_PC_OK_ACK()
+{
+    sendRelayAck(kCmdRelayEndAck);
+    // The next tick waits for the DSP's answer to this frame, then polls as before.
+    relayMode_ = false;
 }
 
 void DSPSerial::clearStartupMarks()

@@ -86,9 +86,17 @@ public:
     bool systemWritePending() const { return systemWritePending_; }
     void setSystemWritePending(bool pending) { systemWritePending_ = pending; }
 
-    // While the firmware relay runs the tick only reads.
+    // While the front panel's firmware relay runs the tick only reads. A DSP frame 4/0xE0 starts it; sending
+    // the panel's last acknowledgement (DSP_IAP_Contr_PC_OK_ACK) ends it.
     bool relayMode() const { return relayMode_; }
     void setRelayMode(bool on) { relayMode_ = on; }
+
+    // The panel's relay acknowledgements, passed to the DSP at once, outside the queue: a write of group 4
+    // with command 0xE5, 0xE6, 0xE7 or 0xE8 and one data byte. Each leaves a request outstanding.
+    void DSP_IAP_Contr_PC_ACK();
+    void DSP_IAP_Contr_PC_STR_ACK();
+    void DSP_IAP_Contr_PC_DATA_ACK();
+    void DSP_IAP_Contr_PC_OK_ACK();
 
     // Reads the system block, the board facts and every channel again (not the saved play position) and
     // forgets a pending system write.
@@ -109,8 +117,13 @@ signals:
     void DSPSundryData(mirrun::McuSundry sundry);
     void KeyUpLeftShort();
     void KeyUpRightShort();
-    void sendPathPlay(QString path); // emitted by the folder browser when a file is chosen
+    void sendPathPlay(QString path); // a file chosen in the folder browser (heartbeat code 8)
     void sendOperationaldata(quint8 code, quint8 argument);
+    // The firmware relay, from the DSP's frames 4/0xE0 to 4/0xE3.
+    void LCDupgrade_Contr_Apply();
+    void LCDupgrade_Contr_START();
+    void LCDIAP_PROGAM_INFO(mirrun::LcdUpgradeBuf packet);
+    void LCDupgrade_Contr_END();
 
 private:
     void InitializationPackage();
@@ -131,6 +144,8 @@ private:
     void handleHeartbeat(const Frame &reply);
     void handleOperation(quint8 code, quint8 argument);
     void handleSavedPosition(const Frame &reply);
+    void handleRelay(const Frame &reply);
+    void sendRelayAck(quint8 command);
     void clearStartupMarks();
 
     std::unique_ptr<SerialLine> line_;

@@ -3,6 +3,7 @@
 // reply (codes 6 to 9), and the page it sends back (group 5, command 0x82).
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 namespace mirrun {
@@ -14,7 +15,9 @@ public:
     virtual void openAtPlaying() = 0;         // code 6: list the playing file's folder at its page
     virtual void previousPage() = 0;          // code 7, argument 0
     virtual void nextPage() = 0;              // code 7, argument 1
-    virtual void chooseRow(quint8 row) = 0;   // code 8: play a file or enter a folder
+    // Code 8: enters a folder or chooses a file; returns the chosen file's full path, empty when none was
+    // chosen. The link announces the file with sendPathPlay.
+    virtual QString chooseRow(quint8 row) = 0;
     virtual void goUp(quint8 level) = 0;      // code 9: up to a folder level
     // The current page in its DSP form: 11 header bytes, then per row its type byte, its name's byte count
     // and the name's big-endian units.

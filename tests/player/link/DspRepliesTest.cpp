@@ -272,7 +272,11 @@ public:
     void openAtPlaying() override { calls.push_back("open"); }
     void previousPage() override { calls.push_back("previous"); }
     void nextPage() override { calls.push_back("next"); }
-    void chooseRow(quint8 row) override { calls.push_back("row " + std::to_string(row)); }
+    QString chooseRow(quint8 row) override
+    {
+        calls.push_back("row " + std::to_string(row));
+        return row == 3 ? QStringLiteral("/m/a.mp3") : QString();
+    }
     void goUp(quint8 level) override { calls.push_back("up " + std::to_string(level)); }
     QByteArray dspPage() const override { return QByteArray(11, '\x01') + QByteArray("\x00\x02\x00\x41", 4); }
     std::vector<std::string> calls;
@@ -297,9 +301,12 @@ TEST_F(DspReplies, OperationCodesFromTheHeartbeatReply)
 
     RecordingBrowser browser;
     dsp->setBrowser(&browser);
+    QStringList played;
+    QObject::connect(dsp.get(), &DSPSerial::sendPathPlay, [&](const QString &path) { played << path; });
     for (auto [c, a] : std::initializer_list<std::pair<int, int>>{{6, 0}, {7, 0}, {7, 1}, {7, 2}, {8, 3}, {9, 1}})
         op(quint8(c), quint8(a));
     EXPECT_EQ(browser.calls, (std::vector<std::string>{"open", "previous", "next", "row 3", "up 1"}));
+    EXPECT_EQ(played, QStringList{QStringLiteral("/m/a.mp3")});
     ASSERT_EQ(dsp->queue().size(), 5);
     EXPECT_EQ(dsp->queue().first(), (SendQueue{0xB4, 1, 0, 5, 0x82, 0, 15}));
 
@@ -330,15 +337,68 @@ TEST_F(DspReplies, PortErrorIsClearedAndPollingGoesOn)
     EXPECT_EQ(decode(line->written.last()).command, 0x90);
 }
 
-TEST_F(DspReplies, RelayModeOnlyReads)
+TEST_F(DspReplies, FirmwareRelayFramesAndAcknowledgements)
 {
-    dsp->setRelayMode(true);
+    synchronise();
+    std::vector<std::string> seen;
+    LcdUpgradeBuf packet;
+    QObject::connect(dsp.get(), &DSPSerial::LCDupgrade_Contr_Apply, [&] { seen.push_back("apply"); });
+    QObject::connect(dsp.get(), &DSPSerial::LCDupgrade_Contr_START, [&] { seen.push_back("start"); });
+    QObject::connect(dsp.get(), &DSPSerial::LCDupgrade_Contr_END, [&] { seen.push_back("end"); });
+    QObject::connect(dsp.get(), &DSPSerial::LCDIAP_PROGAM_INFO, [&](const LcdUpgradeBuf &p) {
+        seen.push_back("data");
+        packet = p;
+    });
+
+    // The 0xE0 frame starts relay mode whatever request it answers, here a heartbeat.
+    nextRequest();
+    ASSERT_TRUE(dsp->isOutstanding());
+    line->incoming.append(reply(4, 0xE0, {0}));
+    dsp->runtimeout();
+    EXPECT_TRUE(dsp->relayMode());
+    EXPECT_EQ(seen, std::vector<std::string>{"apply"});
+
+    Bytes data(48);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = quint8(0xC0 ^ i);
+    dsp->DspContrDataProcessing(reply(4, 0xE1, {0}));
+    dsp->DspContrDataProcessing(reply(4, 0xE2, data));
+    dsp->DspContrDataProcessing(reply(4, 0xE2, Bytes(47, 0x11))); // short packet: dropped
+    dsp->DspContrDataProcessing(reply(4, 0xE3, {0}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"apply", "start", "data", "end"}));
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), packet.bytes.begin()));
+
+    // The panel's acknowledgements go out at once, each as a one-byte write of group 4.
+    dsp->queueSystemWrite(0x95);
+    const int before = line->written.size();
+    dsp->DSP_IAP_Contr_PC_ACK();
+    dsp->DSP_IAP_Contr_PC_STR_ACK();
+    dsp->DSP_IAP_Contr_PC_DATA_ACK();
+    ASSERT_EQ(line->written.size(), before + 3);
+    const quint8 expected[] = {0xE5, 0xE6, 0xE7};
+    for (int i = 0; i < 3; ++i) {
+        const Sent s = decode(line->written[before + i]);
+        EXPECT_EQ(s.type, 0xB3);
+        EXPECT_EQ(s.group, 4);
+        EXPECT_EQ(s.command, expected[i]);
+        EXPECT_EQ(s.sub, 0);
+        EXPECT_EQ(s.length, 1u);
+    }
+    // Relay mode: ticks only read, the queued write waits.
     for (int i = 0; i < 3; ++i)
         dsp->runtimeout();
-    EXPECT_TRUE(line->written.isEmpty());
-    dsp->setRelayMode(false);
-    dsp->runtimeout();
-    EXPECT_EQ(line->written.size(), 1);
+    EXPECT_EQ(line->written.size(), before + 3);
+    EXPECT_EQ(dsp->queue().size(), 1);
+
+    dsp->DSP_IAP_Contr_PC_OK_ACK();
+    EXPECT_FALSE(dsp->relayMode());
+    EXPECT_TRUE(dsp->isOutstanding());
+    EXPECT_EQ(decode(line->written.last()).command, 0xE8);
+    dsp->runtimeout(); // waits for the DSP's answer to 0xE8
+    EXPECT_EQ(line->written.size(), before + 4);
+    const Sent queued = nextRequest();
+    EXPECT_EQ(queued.command, 0x95);
+    EXPECT_EQ(queued.type, 0xB3);
 }
 
 } // namespace

@@ -1,0 +1,455 @@
+#include "Serial.h"
+
+#include "QtPollTimer.h"
+#include "QtSerialLine.h"
+#include "WireUnits.h"
+
+#include <QDebug>
+#include <QProcess>
+
+#include <algorithm>
+#include <optional>
+
+namespace mirrun {
+
+namespace {
+
+using namespace frame;
+
+constexpr quint8 kCmdStatus = 0x03;
+constexpr quint8 kCmdKey = 0x05;
+constexpr quint8 kCmdFileInfo = 0x0F;
+constexpr quint8 kCmdFacts = 0x10;
+constexpr quint8 kCmdSystemOne = 0x90;
+constexpr quint8 kCmdBtCommand = 0x93;
+constexpr quint8 kCmdSystemX95 = 0x95;
+constexpr quint8 kCmdSystemX96 = 0x96;
+constexpr quint8 kCmdSystemX97 = 0x97;
+constexpr quint8 kCmdFangControl = 0x99;
+
+constexpr quint8 kCmdPage = 0x86;
+constexpr quint8 kCmdKeyMessage = 0x87;
+constexpr quint8 kCmdChoose = 0x8A;
+constexpr quint8 kCmdOpenAtPlaying = 0xA0;
+constexpr quint8 kCmdUpgrade = 0xAA;
+
+constexpr quint8 kCmdRelayApply = 0xE0;
+constexpr quint8 kCmdRelayStart = 0xE1;
+constexpr quint8 kCmdRelayData = 0xE2;
+constexpr quint8 kCmdRelayEnd = 0xE3;
+constexpr quint8 kCmdRelayApplyAck = 0xE5;
+constexpr quint8 kCmdRelayStartAck = 0xE6;
+constexpr quint8 kCmdRelayDataAck = 0xE7;
+constexpr quint8 kCmdRelayEndAck = 0xE8;
+constexpr quint8 kRelayDone = 0xFF; // command byte left in the transmit buffer after a relay frame
+
+constexpr std::size_t kPageHeader = 11;
+constexpr std::size_t kKeyMessageSize = 6; // kind, direction, 32-bit value
+constexpr std::size_t kBrowserCommandSize = 5;
+
+// Where the data of a system-part write go in the system block.
+std::optional<std::size_t> systemPartOffset(quint8 command)
+{
+    switch (command) {
+    case kCmdSystemOne: return 0;
+    case kCmdSystemX95: return 0x18;
+    case kCmdSystemX96: return 0x20;
+    case kCmdSystemX97: return 0x28;
+    default: return std::nullopt;
+    }
+}
+
+void putLittleEndian32(QByteArray &out, int at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = char(value >> (8 * i));
+}
+
+QByteArray bytesOf(const quint8 *from, std::size_t count)
+{
+    return QByteArray(reinterpret_cast<const char *>(from), int(count));
+}
+
+} // namespace
+
+Serial::Serial(QObject *parent) : Serial(std::make_unique<QtSerialLine>(), std::make_unique<QtPollTimer>(), parent)
+{
+}
+
+Serial::Serial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject *parent)
+    : QObject(parent), line_(std::move(line)), timer_(std::move(timer))
+{
+    timer_->setTick([this] { readtimeout(); });
+}
+
+Serial::~Serial() = default;
+
+void Serial::SerialInit(const QString &path)
+{
+    if (path.isEmpty() || !line_->open(path)) {
+        qDebug() << "devicePat is Null";
+        return;
+    }
+    timer_->start(kPollMs);
+}
+
+int Serial::pollInterval() const
+{
+    return timer_->interval();
+}
+
+// ---- polling ----
+
+void Serial::readtimeout()
+{
+    if (busy_)
+        return;
+    uartread();
+}
+
+void Serial::uartread()
+{
+    const QByteArray chunk = line_->readAll();
+    if (line_->hasError()) {
+        // The port keeps an error until it is cleared; clear it so the next polls read again.
+        line_->clearError();
+        return;
+    }
+    if (chunk.isEmpty())
+        return;
+    busy_ = true;
+    KelContrDataProcessing(chunk);
+    busy_ = false;
+}
+
+void Serial::KelContrDataProcessing(const QByteArray &chunk)
+{
+    parser_.feed(reinterpret_cast<const quint8 *>(chunk.constData()), std::size_t(chunk.size()),
+                 [this](const Frame &request) {
+                     // Until the DSP data are complete the mirror holds nothing worth answering with.
+                     if (!dspDataComplete_)
+                         return;
+                     if (request.type == kWrite)
+                         Write_Cmd_Process(request);
+                     else if (request.type == kRead)
+                         Read_Cmd_Process(request);
+                 });
+}
+
+// ---- sending ----
+
+void Serial::SendPackage()
+{
+    tx_.setDevice(kDeviceNumber);
+    line_->write(tx_.finish());
+}
+
+void Serial::sendReply(quint8 group, quint8 command, const QByteArray &data)
+{
+    if (!tx_.setData(data))
+        return;
+    tx_.setType(kReply);
+    tx_.setGroup(group);
+    tx_.setCommand(command);
+    SendPackage();
+}
+
+void Serial::acknowledge()
+{
+    // The group and command stay those of the previous frame sent on the link; the panel expects that.
+    tx_.setType(kAck);
+    tx_.setLength(0);
+    SendPackage();
+}
+
+void Serial::UpadteTrackInformation()
+{
+    sendReply(kGroupBrowser, kCmdPage, pageData());
+}
+
+void Serial::sendRelay(quint8 command, const QByteArray &data)
+{
+    sendReply(kGroupSystem, command, data);
+    tx_.setCommand(kRelayDone);
+}
+
+void Serial::LCDUpgradeApply()
+{
+    sendRelay(kCmdRelayApply, QByteArray(1, '\0'));
+}
+
+void Serial::LCDUpgradeStart()
+{
+    sendRelay(kCmdRelayStart, QByteArray(1, '\0'));
+}
+
+void Serial::LCDUpgradeend()
+{
+    sendRelay(kCmdRelayEnd, QByteArray(1, '\0'));
+}
+
+void Serial::IAPContr_data(const LcdUpgradeBuf &packet)
+{
+    sendRelay(kCmdRelayData, bytesOf(packet.bytes.data(), packet.bytes.size()));
+}
+
+// ---- reads ----
+
+void Serial::Read_Cmd_Process(const Frame &request)
+{
+    switch (request.group) {
+    case kGroupOutput:
+        if (request.sub == kWholeBlock && request.slot == 0 && request.command < kOutputChannels) {
+            const output &block = mirror_.outputs[request.command];
+            sendReply(kGroupOutput, request.command, bytesOf(block.bytes.data(), block.bytes.size()));
+            return;
+        }
+        break;
+    case kGroupSystem:
+        switch (request.command) {
+        case kCmdStatus: sendReply(kGroupSystem, kCmdStatus, statusData()); return;
+        case kCmdFileInfo: sendReply(kGroupSystem, kCmdFileInfo, fileInfoData()); return;
+        case kCmdFacts: sendReply(kGroupSystem, kCmdFacts, factsData()); return;
+        case kCmdSystemOne: sendReply(kGroupSystem, kCmdSystemOne, systemData()); return;
+        default: break;
+        }
+        break;
+    case kGroupBrowser:
+        if (request.command == kCmdPage) {
+            UpadteTrackInformation();
+            return;
+        }
+        break;
+    default:
+        return; // other groups get no reply
+    }
+    // Reads of these groups that the mirror has no answer for get the previous reply again under their
+    // group, so the panel is not left waiting.
+    tx_.setType(kReply);
+    tx_.setGroup(request.group);
+    SendPackage();
+}
+
+QByteArray Serial::statusData()
+{
+    const auto &sys = mirror_.system.bytes;
+    const Heartbeat &hb = mirror_.heartbeat;
+    QByteArray out(int(kStatusSize), '\0');
+    out[0] = char(sys[System::kSource]);
+    out[1] = char(sys[System::kVolume]);
+    out[2] = char(sys[System::kSoundOn]);
+    out[3] = char(hb.state);
+    out[4] = char(hb.playmode);
+    // After a full re-read the panel is told once that the DSP state changed.
+    out[5] = char(forceStatusByte5_ ? 1 : sys[System::kBusy]);
+    forceStatusByte5_ = false;
+    out[6] = char(sys[System::kStatus]);
+    putLittleEndian32(out, 7, hb.track);
+    putLittleEndian32(out, 11, hb.tracks);
+    putLittleEndian32(out, 15, hb.position);
+    putLittleEndian32(out, 19, hb.length);
+    std::copy_n(mirror_.tft.bytes.begin(), 32, out.begin() + 23);
+    out[55] = 0; // reserved
+    out[56] = char(mirror_.operationArgument);
+    out[57] = char(mirror_.operationCode);
+    return out;
+}
+
+QByteArray Serial::fileInfoData() const
+{
+    const CurfileInfo &info = mirror_.fileInfo;
+    const std::size_t nameUnits = std::min<std::size_t>(info.nameLength, CurfileInfo::kNameUnits);
+    const std::size_t albumUnits = std::min<std::size_t>(info.albumLength, CurfileInfo::kTagFilled);
+    const std::size_t artistUnits = std::min<std::size_t>(info.artistLength, CurfileInfo::kTagFilled);
+    QByteArray out;
+    out.append(char(info.format));
+    out.append(char(info.rateClass));
+    out.append(char(info.hifi));
+    out.append(char((nameUnits * 2) >> 8));
+    out.append(char((nameUnits * 2) & 0xFF));
+    out.append(char(albumUnits * 2));
+    out.append(char(artistUnits * 2));
+    appendUnitsBigEndian(out, info.name.data(), nameUnits);
+    appendUnitsBigEndian(out, info.album.data(), albumUnits);
+    appendUnitsBigEndian(out, info.artist.data(), artistUnits);
+    appendUnitsBigEndian(out, info.deviceName.data(), info.deviceName.size());
+    return out;
+}
+
+QByteArray Serial::factsData() const
+{
+    const auto &s = mirror_.sundry.bytes;
+    const quint8 facts[] = {1, 9, 5, s[5], s[6], s[7], s[1]};
+    return bytesOf(facts, sizeof facts);
+}
+
+QByteArray Serial::systemData() const
+{
+    return bytesOf(mirror_.system.bytes.data(), System::kSize) + bytesOf(mirror_.tft.bytes.data(), 8);
+}
+
+QByteArray Serial::pageData() const
+{
+    // Without a browser there is nothing to list: an empty page.
+    return browser_ ? browser_->panelPage() : QByteArray(int(kPageHeader), '\0');
+}
+
+// ---- writes ----
+
+void Serial::Write_Cmd_Process(const Frame &request)
+{
+    switch (request.group) {
+    case kGroupOutput: {
+        const std::size_t from = std::size_t(request.sub) * output::kUnitSize;
+        if (request.command >= kOutputChannels || from >= output::kSize || request.length == 0)
+            return;
+        output &block = mirror_.outputs[request.command];
+        std::copy_n(request.data, std::min<std::size_t>(request.length, output::kSize - from), block.bytes.begin() + from);
+        emit Outputdatasending(block, request.command, request.sub);
+        acknowledge();
+        return;
+    }
+    case kGroupSystem:
+        switch (request.command) {
+        case kCmdKey:
+            writeKey(request.sub);
+            acknowledge();
+            return;
+        case kCmdSystemOne:
+        case kCmdSystemX95:
+        case kCmdSystemX96:
+        case kCmdSystemX97:
+            writeSystem(request);
+            return;
+        case kCmdFangControl:
+            if (request.length < 2)
+                return;
+            std::copy_n(request.data, std::min<std::size_t>(request.length, Controlstructure::kSize),
+                        mirror_.control.bytes.begin());
+            emit sendFangControl(mirror_.control);
+            acknowledge();
+            return;
+        case kCmdBtCommand: {
+            if (request.length < 1)
+                return;
+            const quint8 command = request.data[0];
+            acknowledge();
+            emit SendBtData(command);
+            return;
+        }
+        // The relay acknowledgements reach the DSP before the panel's write is acknowledged.
+        case kCmdRelayApplyAck: emit LCD_IAP_Contr_PC_ACK(); acknowledge(); return;
+        case kCmdRelayStartAck: emit LCD_IAP_Contr_PC_STR_ACK(); acknowledge(); return;
+        case kCmdRelayDataAck: emit LCD_IAP_Contr_PC_DATA_ACK(); acknowledge(); return;
+        case kCmdRelayEndAck: emit LCD_IAP_Contr_PC_OK_ACK(); acknowledge(); return;
+        default: return;
+        }
+    case kGroupBrowser:
+        writeBrowser(request);
+        return;
+    default:
+        return;
+    }
+}
+
+void Serial::writeSystem(const Frame &request)
+{
+    const std::size_t from = *systemPartOffset(request.command);
+    if (request.length == 0)
+        return;
+    // The panel's own 0x90 read reply is 64 bytes long, so a write may carry more than the block holds.
+    std::copy_n(request.data, std::min<std::size_t>(request.length, System::kSize - from),
+                mirror_.system.bytes.begin() + from);
+    emit sendSysconfig(mirror_.system, request.command);
+    if (request.command == kCmdSystemOne)
+        tx_.setCommand(kCmdSystemOne);
+    acknowledge();
+}
+
+void Serial::writeKey(quint8 code)
+{
+    switch (code) {
+    case 0x14: emit KeyUpLeftShort(); break;
+    case 0x15: emit KeyUpLeftLong(); break;
+    case 0x16: emit KeyUpRightShort(); break;
+    case 0x17: emit KeyUpRightLong(); break;
+    default: break; // the panel's other keys need nothing from the player
+    }
+}
+
+void Serial::writeBrowser(const Frame &request)
+{
+    const quint8 *d = request.data;
+    switch (request.command) {
+    case kCmdKeyMessage: {
+        if (request.length < kKeyMessageSize)
+            return;
+        mirror_.keyKind = d[0];
+        mirror_.keyDirection = d[1];
+        mirror_.keyValue = quint32(d[2]) | quint32(d[3]) << 8 | quint32(d[4]) << 16 | quint32(d[5]) << 24;
+        if (d[0] == 1 && d[1] == 0)
+            emit KeyUpLeftShort();
+        else if (d[0] == 1 && d[1] == 1)
+            emit KeyUpRightShort();
+        else if (d[0] == 2 && d[1] == 0)
+            emit KeyUpLeftLong();
+        else if (d[0] == 2 && d[1] == 1)
+            emit KeyUpRightLong();
+        acknowledge();
+        return;
+    }
+    case kCmdPage:
+        if (request.length < kBrowserCommandSize)
+            return;
+        if (d[0] == 2 && browser_)
+            browser_->showPage(d[4], d[1] != 0 ? 6 : 0);
+        UpadteTrackInformation();
+        return;
+    case kCmdChoose: {
+        if (request.length < kBrowserCommandSize)
+            return;
+        const quint8 action = d[0];
+        const quint8 argument = d[4];
+        if (action == 0) {
+            acknowledge();
+            if (browser_) {
+                const QString chosen = browser_->chooseRow(argument);
+                if (!chosen.isEmpty())
+                    emit sendTackpath(chosen);
+            }
+            if (!browser_ || browser_->folderEntered())
+                UpadteTrackInformation();
+        } else if (action == 1) {
+            if (browser_)
+                browser_->goUp(argument);
+            UpadteTrackInformation();
+        }
+        return;
+    }
+    case kCmdOpenAtPlaying:
+        if (browser_)
+            browser_->openAtPlaying();
+        UpadteTrackInformation();
+        return;
+    case kCmdUpgrade:
+        runUpgradeProgram();
+        return;
+    default:
+        return;
+    }
+}
+
+void Serial::runUpgradeProgram()
+{
+    // Started by its path alone: a path from a setting is never split or interpreted by a shell.
+    QProcess upgrade;
+    upgrade.setProcessChannelMode(QProcess::ForwardedChannels);
+    upgrade.start(upgradeProgram_, QStringList());
+    if (!upgrade.waitForStarted(-1)) {
+        qDebug() << "upgrade program did not start:" << upgradeProgram_ << upgrade.errorString();
+        return;
+    }
+    upgrade.waitForFinished(-1);
+}
+
+} // namespace mirrun

@@ -1,0 +1,124 @@
+#pragma once
+// Stand-ins for a link's timer and port, so a test drives the poll step itself, and a virtual clock whose
+// timers fire only when the test moves time on.
+
+#include "PollTimer.h"
+#include "SerialLine.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <algorithm>
+#include <vector>
+
+// Never fires by itself; records the period it was last started with. fire() runs one tick.
+class ManualPollTimer final : public mirrun::PollTimer {
+public:
+    void start(int ms) override
+    {
+        interval_ = ms;
+        active_ = true;
+    }
+    void stop() override { active_ = false; }
+    bool isActive() const override { return active_; }
+    int interval() const override { return interval_; }
+    void fire() { tick(); }
+
+private:
+    int interval_ = 0;
+    bool active_ = false;
+};
+
+class VirtualTimer;
+
+// Virtual time in milliseconds. advance() moves time on and fires every timer that falls due on the way, in
+// time order, as often as its period allows.
+class VirtualClock {
+public:
+    long long now() const { return now_; }
+    void advance(long long ms);
+
+private:
+    friend class VirtualTimer;
+    long long now_ = 0;
+    std::vector<VirtualTimer *> timers_;
+};
+
+class VirtualTimer final : public mirrun::PollTimer {
+public:
+    explicit VirtualTimer(VirtualClock &clock) : clock_(clock) { clock_.timers_.push_back(this); }
+    ~VirtualTimer() override
+    {
+        auto &all = clock_.timers_;
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    }
+    void start(int ms) override
+    {
+        interval_ = ms;
+        active_ = true;
+        ++starts_;
+        due_ = clock_.now_ + ms;
+    }
+    void stop() override { active_ = false; }
+    bool isActive() const override { return active_; }
+    int interval() const override { return interval_; }
+    int starts() const { return starts_; }
+    long long due() const { return due_; }
+
+private:
+    friend class VirtualClock;
+    void fire()
+    {
+        due_ += std::max(interval_, 1);
+        tick();
+    }
+
+    VirtualClock &clock_;
+    int interval_ = 0;
+    bool active_ = false;
+    int starts_ = 0;
+    long long due_ = 0;
+};
+
+inline void VirtualClock::advance(long long ms)
+{
+    const long long end = now_ + ms;
+    for (;;) {
+        VirtualTimer *next = nullptr;
+        for (VirtualTimer *t : timers_) {
+            if (t->active_ && t->due_ <= end && (!next || t->due_ < next->due_))
+                next = t;
+        }
+        if (!next)
+            break;
+        now_ = next->due_;
+        next->fire();
+    }
+    now_ = end;
+}
+
+// A line that records what is written and hands out scripted chunks, one per read.
+class FakeSerialLine final : public mirrun::SerialLine {
+public:
+    bool open(const QString &) override { return opened = true; }
+    bool isOpen() const override { return opened; }
+    void write(const QByteArray &bytes) override { written.append(bytes); }
+    QByteArray readAll() override
+    {
+        if (failNextRead) {
+            failNextRead = false;
+            error = true;
+            return {};
+        }
+        return incoming.isEmpty() ? QByteArray() : incoming.takeFirst();
+    }
+    qint64 bytesWaiting() const override { return incoming.isEmpty() ? 0 : incoming.first().size(); }
+    bool hasError() const override { return error; }
+    void clearError() override { error = false; }
+
+    bool opened = false;
+    bool error = false;
+    bool failNextRead = false;
+    QList<QByteArray> written;
+    QList<QByteArray> incoming;
+};
