@@ -1,0 +1,116 @@
+// The window tree: ids, creation and destruction order, styles and the client area, coordinates.
+#include "SpyWindow.h"
+#include "UiTestEnv.h"
+
+#include <gtest/gtest.h>
+
+using ui::test::SpyWindow;
+using ui::test::UiTestEnv;
+
+namespace {
+
+struct WindowTree : ::testing::Test {
+    UiTestEnv env;
+    SpyWindow top{nullptr, {200, 100, 600, 400}, WS_POPUP | WS_VISIBLE};
+};
+
+TEST_F(WindowTree, GetDlgItemGivesTheFirstChildInCreationOrder)
+{
+    SpyWindow first(top, {0, 0, 10, 10}, WS_CHILD | WS_VISIBLE, 77);
+    SpyWindow second(top, {20, 0, 30, 10}, WS_CHILD | WS_VISIBLE, 77);
+    SetWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetDlgItem(top, 77), first.hwnd());
+    EXPECT_EQ(GetWindow(top, GW_CHILD), second.hwnd());
+    EXPECT_EQ(GetDlgCtrlID(first), 77);
+    EXPECT_EQ(GetDlgItem(top, 78), nullptr);
+}
+
+TEST_F(WindowTree, CreationAndDestructionMessages)
+{
+    std::vector<std::pair<HWND, UINT>> order;
+    auto record = [&](SpyWindow& w) {
+        w.onMessage = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m == WM_DESTROY || m == WM_NCDESTROY) order.emplace_back(h, m);
+            return std::nullopt;
+        };
+    };
+    auto* parent = new SpyWindow(top, {0, 0, 100, 100});
+    auto* child = new SpyWindow(*parent, {0, 0, 10, 10});
+    EXPECT_EQ(parent->messages({WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}),
+              (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
+    record(*parent);
+    record(*child);
+    const HWND p = parent->hwnd(), c = child->hwnd();
+    DestroyWindow(p);
+    EXPECT_EQ(order, (std::vector<std::pair<HWND, UINT>>{{p, WM_DESTROY}, {c, WM_DESTROY}, {c, WM_NCDESTROY}, {p, WM_NCDESTROY}}));
+    EXPECT_FALSE(IsWindow(c));
+    delete child;
+    delete parent;
+}
+
+TEST_F(WindowTree, EdgesInsetTheClientArea)
+{
+    struct Case {
+        DWORD style;
+        DWORD exStyle;
+        RECT client;
+    };
+    const Case cases[] = {
+        {WS_CHILD, 0, {0, 0, 100, 60}},
+        {WS_CHILD | WS_BORDER, 0, {0, 0, 98, 58}},
+        {WS_CHILD, WS_EX_CLIENTEDGE, {0, 0, 96, 56}},
+        {WS_CHILD, WS_EX_STATICEDGE, {0, 0, 98, 58}},
+        {WS_CHILD | WS_DLGFRAME, 0, {0, 0, 94, 54}},
+        {WS_CHILD | WS_CAPTION, 0, {0, 0, 94, 35}},
+        {WS_CHILD | WS_THICKFRAME | WS_CAPTION, 0, {0, 0, 92, 33}},
+        {WS_CHILD | WS_VSCROLL, 0, {0, 0, 83, 60}},
+    };
+    for (const Case& c : cases) {
+        SpyWindow w(top, {10, 20, 110, 80}, c.style | WS_VISIBLE, 0, c.exStyle);
+        RECT r;
+        GetClientRect(w, &r);
+        EXPECT_EQ(CRect(r), CRect(c.client)) << std::hex << c.style << " " << c.exStyle;
+        RECT outer;
+        GetWindowRect(w, &outer);
+        EXPECT_EQ(CRect(outer), CRect(210, 120, 310, 180));
+        RECT adjusted = c.client;
+        AdjustWindowRectEx(&adjusted, c.style, FALSE, c.exStyle);
+        EXPECT_EQ(CRect(adjusted).Size(), CSize(100, 60));
+    }
+}
+
+TEST_F(WindowTree, CoordinatesMapThroughNestedWindows)
+{
+    SpyWindow outer(top, {10, 20, 210, 220}, WS_CHILD | WS_VISIBLE | WS_BORDER);
+    SpyWindow inner(outer, {5, 6, 50, 60});
+    POINT p{1, 2};
+    ClientToScreen(inner, &p);
+    EXPECT_EQ(CPoint(p), CPoint(200 + 10 + 1 + 5 + 1, 100 + 20 + 1 + 6 + 2));
+    ScreenToClient(top, &p);
+    EXPECT_EQ(CPoint(p), CPoint(17, 29));
+    POINT q{0, 0};
+    MapWindowPoints(inner, outer, &q, 1);
+    EXPECT_EQ(CPoint(q), CPoint(5, 6));
+    EXPECT_EQ(ChildWindowFromPoint(outer, POINT{10, 10}), inner.hwnd());
+    EXPECT_EQ(ChildWindowFromPoint(outer, POINT{100, 100}), outer.hwnd());
+}
+
+TEST_F(WindowTree, ScreenWorkAreaAndMaximize)
+{
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(CRect(work), CRect(0, 0, 1920, 1040));
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+    ShowWindow(top, SW_MAXIMIZE);
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_EQ(CRect(r), CRect(work));
+    EXPECT_TRUE(IsZoomed(top));
+    ShowWindow(top, SW_RESTORE);
+    GetWindowRect(top, &r);
+    EXPECT_EQ(CRect(r), CRect(200, 100, 600, 400));
+    ASSERT_TRUE(top.last(WM_SIZE));
+    EXPECT_EQ(top.last(WM_SIZE)->lParam, MAKELPARAM(400, 300));
+}
+
+}  // namespace
