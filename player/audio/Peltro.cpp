@@ -366,7 +366,7 @@ bool BASS_ChannelGetInfo(PeltroHandle handle, PeltroChannelInfo* info) {
   if (!info)
     return fail(kErrParameter, false);
   const StreamFacts& facts = stream->facts();
-  *info = PeltroChannelInfo{facts.rate, facts.channels, 0, facts.type, facts.bits};
+  *info = PeltroChannelInfo{facts.rate, facts.channels, facts.type, facts.bits};
   return true;
 }
 

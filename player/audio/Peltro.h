@@ -107,12 +107,12 @@ void setCallObserver(std::function<void(std::string_view call)> observer);
 
 } // namespace peltro
 
+// What BASS_ChannelGetInfo tells of a stream.
 struct PeltroChannelInfo {
-  std::uint32_t freq;   // the stream's rate in Hz (a DSD stream: its PCM rate)
-  std::uint32_t chans;
-  std::uint32_t flags;
-  std::uint32_t ctype;  // one of peltro::kType...
-  std::uint32_t origres; // bits per sample of the source (1 for DSD), 0 when not known
+  std::uint32_t rate;     // the stream's rate in Hz (a DSD stream: its PCM rate)
+  std::uint32_t channels;
+  std::uint32_t type;     // channel type, one of peltro::kType...
+  std::uint32_t bits;     // bits per sample of the source (1 for DSD), 0 when not known
 };
 
 std::uint32_t BASS_GetVersion();

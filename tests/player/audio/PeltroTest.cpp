@@ -130,9 +130,9 @@ TEST_P(PeltroFormatTest, OpensWithItsLengthAndType) {
   ASSERT_NE(h, 0u) << "error " << BASS_ErrorGetCode();
   PeltroChannelInfo info{};
   ASSERT_TRUE(BASS_ChannelGetInfo(h, &info));
-  EXPECT_EQ(info.ctype, format.type);
-  EXPECT_EQ(info.freq, kRate);
-  EXPECT_EQ(info.chans, 2u);
+  EXPECT_EQ(info.type, format.type);
+  EXPECT_EQ(info.rate, kRate);
+  EXPECT_EQ(info.channels, 2u);
   const std::uint64_t length = BASS_ChannelGetLength(h, peltro::kPositionBytes);
   EXPECT_EQ(length % 4, 0u);
   EXPECT_NEAR(seconds(h, length), 3.0, format.lengthTolerance);
@@ -181,7 +181,7 @@ TEST_F(PeltroTest, PositionCountsTheStreamsOwnRate) {
   ASSERT_NE(h, 0u);
   PeltroChannelInfo info{};
   ASSERT_TRUE(BASS_ChannelGetInfo(h, &info));
-  EXPECT_EQ(info.freq, 48000u);
+  EXPECT_EQ(info.rate, 48000u);
   BASS_ChannelPlay(h, false);
   clock_->advance(1s);
   EXPECT_EQ(BASS_ChannelGetPosition(h, 0), 48000u * 4);
@@ -248,8 +248,8 @@ TEST_F(PeltroTest, DsdStreamsGiveTheirTypeRateAndTags) {
     ASSERT_NE(h, 0u) << BASS_ErrorGetCode();
     PeltroChannelInfo info{};
     ASSERT_TRUE(BASS_ChannelGetInfo(h, &info));
-    EXPECT_EQ(info.ctype, 0x11700u);
-    EXPECT_EQ(info.freq, kRate);
+    EXPECT_EQ(info.type, 0x11700u);
+    EXPECT_EQ(info.rate, kRate);
     float rate = 0;
     ASSERT_TRUE(BASS_ChannelGetAttribute(h, 0x14001, &rate));
     EXPECT_EQ(rate, c.rate);

@@ -91,7 +91,7 @@ protected:
 
   std::uint32_t typeOf(PeltroHandle handle) {
     PeltroChannelInfo info{};
-    return BASS_ChannelGetInfo(handle, &info) ? info.ctype : 0;
+    return BASS_ChannelGetInfo(handle, &info) ? info.type : 0;
   }
 
   // Waits until the fake has logged n starts.
