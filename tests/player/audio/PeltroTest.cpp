@@ -453,3 +453,27 @@ TEST(PeltroAlsaTest, PlaysThroughAnAlsaDevice) {
 }
 
 } // namespace
+
+namespace {
+
+// The null output on real time, as the daemon uses it without a sound card.
+TEST(PeltroRealTimeTest, PlaysOnTheSteadyClock) {
+  peltro::OutputChoice choice;
+  choice.kind = peltro::OutputChoice::Kind::Null;
+  peltro::chooseOutput(choice);
+  ASSERT_TRUE(BASS_Init(-1, kRate, 0, nullptr, nullptr));
+  const PeltroHandle h = flacFile(files().get("tone.flac"));
+  ASSERT_TRUE(BASS_ChannelPlay(h, false));
+  // Waits for sound to be taken; nothing is asserted about how fast.
+  for (int i = 0; i < 4000 && BASS_ChannelGetPosition(h, 0) == 0; ++i)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_GT(BASS_ChannelGetPosition(h, 0), 0u);
+  ASSERT_TRUE(BASS_ChannelPause(h));
+  const std::uint64_t paused = BASS_ChannelGetPosition(h, 0);
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(BASS_ChannelGetPosition(h, 0), paused);
+  EXPECT_TRUE(BASS_Free());
+  peltro::chooseOutput({});
+}
+
+} // namespace
