@@ -59,6 +59,8 @@ void waitForMessages()
     } else {
         dueTimer()->disarm();
     }
+    // Host widgets of destroyed windows go here: nothing of theirs is on the stack while the loop waits.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
