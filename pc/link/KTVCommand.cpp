@@ -67,8 +67,3 @@ void CKTVCommand::ClearQueue()
     queue_.RemoveAll();
     ResetParser();
 }
-
-void CKTVCommand::ResetParser()
-{
-    parser_ = ReplyParserState{};
-}
