@@ -1,8 +1,8 @@
 // Mirrun, the player-board daemon.
 
-#include "DSPSerial.h"
 #include "LinkRecords.h"
 #include "Settings.h"
+#include "appinit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +31,6 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    mirrun::DSPSerial dsp;
-    dsp.SerialInit(settings.dspPort);
+    mirrun::appinit daemon(settings);
     return app.exec();
 }

@@ -1,0 +1,289 @@
+#include "appinit.h"
+
+#include "QtPollTimer.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace mirrun {
+
+namespace {
+
+constexpr quint8 kCmdBtCommand = 0x93;
+constexpr quint8 kCmdPlayMode = 0x96;
+constexpr quint8 kCmdFangControl = 0x99;
+
+constexpr int kEscapeLength = 6; // "u/" and four hexadecimal digits
+
+QString escaped(const quint16 *units, std::size_t count)
+{
+    QString out;
+    out.reserve(int(count) * kEscapeLength);
+    for (std::size_t i = 0; i < count; ++i)
+        out += QStringLiteral("u/%1").arg(units[i], 4, 16, QLatin1Char('0'));
+    return out;
+}
+
+int hexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+appinit::Parts realParts()
+{
+    return {std::make_unique<Serial>(), std::make_unique<DSPSerial>(), std::make_unique<QtPollTimer>(),
+            std::make_unique<QtPollTimer>()};
+}
+
+} // namespace
+
+QString unicodebuftostr(const QString &escapes)
+{
+    QString text;
+    for (int at = 0; at + kEscapeLength <= escapes.size(); at += kEscapeLength) {
+        if (escapes.at(at) != QLatin1Char('u') || escapes.at(at + 1) != QLatin1Char('/'))
+            break;
+        ushort unit = 0;
+        for (int i = 2; i < kEscapeLength; ++i) {
+            const int digit = hexDigit(escapes.at(at + i));
+            if (digit < 0)
+                return text;
+            unit = ushort(unit << 4 | digit);
+        }
+        text += QChar(unit);
+    }
+    return text;
+}
+
+appinit::appinit(const Settings &settings, QObject *parent) : appinit(settings, realParts(), parent) {}
+
+appinit::appinit(const Settings &settings, Parts parts, QObject *parent)
+    : QObject(parent),
+      settings_(settings),
+      startupTimer_(std::move(parts.startupTimer)),
+      rereadTimer_(std::move(parts.rereadTimer)),
+      panel_(std::move(parts.panel)),
+      dsp_(std::move(parts.dsp))
+{
+    startupTimer_->start(kStartupTickMs);
+    rereadTimer_->setTick([this] { CallMcuTimerout(); });
+    startupTimer_->setTick([this] { Inittimerout(); });
+
+    panel_->setUpgradeProgram(settings_.upgradeProgram);
+    panel_->SerialInit(settings_.panelPort);
+    dsp_->SerialInit(settings_.dspPort);
+    connectLinks();
+    qDebug() << "KEL-PRELK-2022";
+}
+
+appinit::~appinit() = default;
+
+void appinit::connectLinks()
+{
+    DSPSerial *dsp = dsp_.get();
+    connect(dsp, &DSPSerial::setsystemconfig, this, &appinit::Receivesystemconfig);
+    connect(dsp, &DSPSerial::sendTftDataBuf, this, &appinit::ReceiveTftDataBuf);
+    connect(dsp, &DSPSerial::DSPDataOk, this, &appinit::GetSeralDspDataOk);
+    connect(dsp, &DSPSerial::DSPSundryData, this, &appinit::GetDspSundry);
+    connect(dsp, &DSPSerial::setOuputData, this, &appinit::GetSeralOuputData);
+    connect(dsp, &DSPSerial::DSPreadFeilInfo, this, &appinit::ReceDSPReadTimerdata);
+    connect(dsp, &DSPSerial::LCDupgrade_Contr_Apply, this, &appinit::GetLCDupgrade_Contr_Apply);
+    connect(dsp, &DSPSerial::LCDupgrade_Contr_START, this, &appinit::GetLCDupgrade_Contr_START);
+    connect(dsp, &DSPSerial::LCDupgrade_Contr_END, this, &appinit::GetLCDupgrade_Contr_END);
+    connect(dsp, &DSPSerial::LCDIAP_PROGAM_INFO, this, &appinit::GetLCDIAP_PROGAM_INFO);
+    connect(dsp, &DSPSerial::KeyUpLeftShort, this, &appinit::ReceiveLeftUpkeyshort);
+    connect(dsp, &DSPSerial::KeyUpRightShort, this, &appinit::ReceiveLeftRightshort);
+    connect(dsp, &DSPSerial::sendPathPlay, this, &appinit::ReceiveTackpath);
+    connect(dsp, &DSPSerial::sendOperationaldata, this, &appinit::GetOperationaldata);
+
+    Serial *panel = panel_.get();
+    connect(panel, &Serial::sendSysconfig, this, &appinit::ReceiveSysconfig);
+    connect(panel, &Serial::KeyUpLeftShort, this, &appinit::ReceiveLeftUpkeyshort);
+    connect(panel, &Serial::KeyUpRightShort, this, &appinit::ReceiveLeftRightshort);
+    connect(panel, &Serial::KeyUpLeftLong, this, &appinit::ReceiveLeftUpkeyLong);
+    connect(panel, &Serial::KeyUpRightLong, this, &appinit::ReceiveLeftRightLong);
+    connect(panel, &Serial::sendTackpath, this, &appinit::ReceiveTackpath);
+    connect(panel, &Serial::LCD_IAP_Contr_PC_ACK, this, &appinit::GetLCD_IAP_Contr_PC_ACK);
+    connect(panel, &Serial::LCD_IAP_Contr_PC_STR_ACK, this, &appinit::GetLCD_IAP_Contr_PC_STR_ACK);
+    connect(panel, &Serial::LCD_IAP_Contr_PC_OK_ACK, this, &appinit::GetLCD_IAP_Contr_PC_OK_ACK);
+    connect(panel, &Serial::LCD_IAP_Contr_PC_DATA_ACK, this, &appinit::GetLCD_IAP_Contr_PC_DATA_ACK);
+    connect(panel, &Serial::Outputdatasending, this, &appinit::OutputdataGeting);
+    connect(panel, &Serial::SendBtData, this, &appinit::GetSerialBtCmdData);
+    connect(panel, &Serial::sendFangControl, this, &appinit::GetFangControl);
+}
+
+// ---- start-up ----
+
+void appinit::Inittimerout()
+{
+    // The first two ticks only let the links settle.
+    if (!firstPhaseDone_) {
+        if (++firstPhaseTicks_ > 1)
+            firstPhaseDone_ = true;
+        return;
+    }
+    if (positionReceived_ && ++positionTicks_ == 2) {
+        startupTimer_->stop();
+        startMediaLibrary();
+    }
+}
+
+void appinit::startMediaLibrary()
+{
+    // The media library is created here and handed the resume data.
+    mediaLibraryStarted_ = true;
+    qInfo().noquote() << QStringLiteral("Media library starts: resume minute %1, device \"%2\", file \"%3\"")
+                             .arg(playerInit_.minute)
+                             .arg(playerInit_.device, playerInit_.path);
+}
+
+void appinit::ReceDSPReadTimerdata(const PlayFileinfo &info)
+{
+    playerInit_.minute = info.minute;
+    const std::size_t idUnits = std::min<std::size_t>(info.idLength, PlayFileinfo::kMaxIdBytes) / 2;
+    const std::size_t pathUnits = std::min<std::size_t>(info.pathLength, PlayFileinfo::kMaxPathBytes) / 2;
+    playerInit_.device = unicodebuftostr(escaped(info.id.data(), idUnits));
+    playerInit_.path = unicodebuftostr(escaped(info.path.data(), pathUnits));
+    qDebug() << playerInit_.device;
+    qDebug() << playerInit_.path;
+    positionReceived_ = true;
+}
+
+void appinit::CallMcuTimerout()
+{
+    // Also forgets a pending system write, so the heartbeat replies update the system values again.
+    dsp_->rereadDspState();
+    rereadTimer_->stop();
+    panel_->forceStatusByte5();
+}
+
+// ---- from the DSP link ----
+
+void appinit::Receivesystemconfig(const System &strdata)
+{
+    panel_->mirror().system = strdata;
+}
+
+void appinit::ReceiveTftDataBuf(const TftdataBuf &data)
+{
+    panel_->mirror().tft = data;
+}
+
+void appinit::GetSeralDspDataOk()
+{
+    panel_->setDspDataComplete();
+}
+
+void appinit::GetDspSundry(const McuSundry &sundry)
+{
+    panel_->mirror().sundry = sundry;
+}
+
+void appinit::GetSeralOuputData(const output &outputdata, quint8 ch_id)
+{
+    if (ch_id < kOutputChannels)
+        panel_->mirror().outputs[ch_id] = outputdata;
+}
+
+void appinit::GetLCDupgrade_Contr_Apply()
+{
+    panel_->LCDUpgradeApply();
+}
+
+void appinit::GetLCDupgrade_Contr_START()
+{
+    panel_->LCDUpgradeStart();
+}
+
+void appinit::GetLCDupgrade_Contr_END()
+{
+    panel_->LCDUpgradeend();
+}
+
+void appinit::GetLCDIAP_PROGAM_INFO(const LcdUpgradeBuf &packet)
+{
+    panel_->IAPContr_data(packet);
+}
+
+void appinit::GetOperationaldata(quint8 code, quint8 argument)
+{
+    panel_->mirror().operationCode = code;
+    panel_->mirror().operationArgument = argument;
+}
+
+// ---- from the front-panel link ----
+
+void appinit::ReceiveSysconfig(const System &strdata, quint8 command)
+{
+    DspMirror &mirror = dsp_->mirror();
+    dsp_->setSystemWritePending(true);
+    const quint8 before = mirror.system.bytes[System::kReReadByte];
+    mirror.system = strdata;
+    dsp_->queueSystemWrite(command);
+    // A changed play mode may change the DSP's whole state: read it again once it has settled.
+    if (command == kCmdPlayMode && strdata.bytes[System::kReReadByte] != before)
+        rereadTimer_->start(kReReadMs);
+}
+
+void appinit::OutputdataGeting(const output &outputdata, quint8 ch_id, quint8 unit)
+{
+    if (ch_id >= kOutputChannels)
+        return;
+    dsp_->mirror().outputs[ch_id] = outputdata;
+    dsp_->queueOutputWrite(ch_id, unit); // refused while five identical writes wait
+}
+
+void appinit::GetSerialBtCmdData(quint8 command)
+{
+    dsp_->mirror().btCommand = command;
+    dsp_->queueSystemWrite(kCmdBtCommand);
+}
+
+void appinit::GetFangControl(const Controlstructure &control)
+{
+    dsp_->mirror().control = control;
+    dsp_->queueSystemWrite(kCmdFangControl);
+}
+
+void appinit::GetLCD_IAP_Contr_PC_ACK()
+{
+    dsp_->DSP_IAP_Contr_PC_ACK();
+}
+
+void appinit::GetLCD_IAP_Contr_PC_STR_ACK()
+{
+    dsp_->DSP_IAP_Contr_PC_STR_ACK();
+}
+
+void appinit::GetLCD_IAP_Contr_PC_DATA_ACK()
+{
+    dsp_->DSP_IAP_Contr_PC_DATA_ACK();
+}
+
+void appinit::GetLCD_IAP_Contr_PC_OK_ACK()
+{
+    dsp_->DSP_IAP_Contr_PC_OK_ACK();
+}
+
+// ---- for the media library ----
+// Keys and chosen files change nothing while the media library does not exist.
+
+void appinit::ReceiveLeftUpkeyshort() {}
+
+void appinit::ReceiveLeftRightshort() {}
+
+void appinit::ReceiveLeftUpkeyLong() {}
+
+void appinit::ReceiveLeftRightLong() {}
+
+void appinit::ReceiveTackpath(const QString &) {}
+
+} // namespace mirrun
