@@ -86,11 +86,16 @@ void WindowSystem::post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     m.message = message;
     m.wParam = wParam;
     m.lParam = lParam;
-    m.time = static_cast<DWORD>(now());
-    m.pt = CPoint(cursorPos.x(), cursorPos.y());
+    // Time and pointer position belong to the user-interface thread; a post from another thread
+    // gets them when it is retrieved.
+    const bool stamped = onUiThread();
+    if (stamped) {
+        m.time = static_cast<DWORD>(now());
+        m.pt = CPoint(cursorPos.x(), cursorPos.y());
+    }
     {
         std::lock_guard lock(queueMutex);
-        posted.push_back(m);
+        posted.push_back({m, stamped});
     }
     wakeHost();
 }
@@ -207,15 +212,21 @@ retry:
     {
         std::lock_guard lock(s.queueMutex);
         for (auto it = s.posted.begin(); it != s.posted.end();) {
-            if (it->hwnd && !s.find(it->hwnd)) {
+            const MSG& m = it->msg;
+            if (m.hwnd && !s.find(m.hwnd)) {
                 it = s.posted.erase(it);  // its window is gone
                 continue;
             }
-            if ((hwnd && it->hwnd != hwnd) || !inRange(it->message, lo, hi)) {
+            if ((hwnd && m.hwnd != hwnd) || !inRange(m.message, lo, hi)) {
                 ++it;
                 continue;
             }
-            *msg = *it;
+            *msg = m;
+            msg->lPrivate = 0;
+            if (!it->stamped) {
+                msg->time = static_cast<DWORD>(s.now());
+                msg->pt = CPoint(s.cursorPos.x(), s.cursorPos.y());
+            }
             if (remove) s.posted.erase(it);
             s.current = *msg;
             return TRUE;

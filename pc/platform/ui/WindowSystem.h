@@ -156,7 +156,11 @@ public:
     std::thread::id uiThread;
 
     mutable std::mutex queueMutex;
-    std::deque<MSG> posted;
+    struct Posted {
+        MSG msg;
+        bool stamped;  // time and pointer position set (posted on the user-interface thread)
+    };
+    std::deque<Posted> posted;
     std::deque<SentRequest*> crossSent;
     std::condition_variable sentDone;
     std::atomic<bool> wakePending{false};
