@@ -11,6 +11,7 @@ CKTV_OutData* OutputChannels[kOutputChannels] = {};
 CString RoleNamesEn[kRoleNameSlots];
 CString RoleNamesCn[kRoleNameSlots];
 std::atomic<int> DataSynced{0};
+int LanguageFlag = 1;
 int LanguageMirror = 0;
 int DeviceId = 1;
 const double DelayStepMs = 1.0 / 48.0;

@@ -211,6 +211,7 @@ extern CString RoleNamesCn[kRoleNameSlots];
 // The change counter setters copy into the marks they set; 0 while loads and bulk reads run.
 // Shared by the user-interface thread and the link worker.
 extern std::atomic<int> DataSynced;
+extern int LanguageFlag;   // the language of every text the program shows: 1 Chinese, 0 English
 extern int LanguageMirror; // copy of the language flag: 1 Chinese, 0 English
 extern int DeviceId;       // its low byte is the device number of every frame
 extern const double DelayStepMs;
