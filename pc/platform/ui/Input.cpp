@@ -23,6 +23,8 @@ constexpr UINT kDoubleClickMs = 500;
 // The offscreen host (tests) has no window stacking and no pointer grabs.
 bool hostCanStack() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
+CursorResourceLoader cursorLoader = nullptr;
+
 // Cursors that live for the whole run.
 std::map<UINT, HCURSOR>& cursorResources()
 {
@@ -410,6 +412,8 @@ void RegisterCursorResource(UINT id, const QImage& image, QPoint hotSpot)
     m[id] = new HCURSOR__{QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y()), true};
 }
 
+void SetCursorResourceLoader(CursorResourceLoader loader) { cursorLoader = loader; }
+
 int CursorShape(HCURSOR cursor) { return cursor ? static_cast<int>(cursor->cursor.shape()) : -1; }
 
 }  // namespace ui
@@ -556,7 +560,12 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name)
     if (instance) {
         auto& m = cursorResources();
         auto it = m.find(id);
-        return it == m.end() ? nullptr : it->second;
+        if (it != m.end()) return it->second;
+        QImage image;
+        QPoint hotSpot;
+        if (!cursorLoader || !cursorLoader(id, &image, &hotSpot) || image.isNull()) return nullptr;
+        RegisterCursorResource(id, image, hotSpot);
+        return m[id];
     }
     return standardCursor(id);
 }

@@ -286,6 +286,10 @@ void* GetWindowObject(HWND hwnd);
 void InvalidateClientRegion(HWND hwnd, const QRegion& clientRegion, bool erase);
 // Registers a cursor resource for LoadCursor(instance, MAKEINTRESOURCE(id)).
 void RegisterCursorResource(UINT id, const QImage& image, QPoint hotSpot);
+// Where LoadCursor finds a cursor resource that was not registered: the resource layer's lookup
+// (false when there is no such cursor). Each cursor is loaded once and kept for the whole run.
+using CursorResourceLoader = bool (*)(UINT id, QImage* image, QPoint* hotSpot);
+void SetCursorResourceLoader(CursorResourceLoader loader);
 // Qt shape of a cursor (tests check which cursor is shown).
 int CursorShape(HCURSOR cursor);
 // Converts a Qt key to a virtual-key code (0 when it has none).

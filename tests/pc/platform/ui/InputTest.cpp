@@ -262,4 +262,30 @@ TEST_F(Input, SetCursorAsksTheParentFirstThenUsesTheClassCursor)
     EXPECT_EQ(ui::CursorShape(GetCursor()), static_cast<int>(Qt::WaitCursor));
 }
 
+bool handCursor(UINT id, QImage* image, QPoint* hotSpot)
+{
+    if (id != 213) return false;
+    *image = QImage(32, 32, QImage::Format_ARGB32);
+    image->fill(Qt::transparent);
+    *hotSpot = QPoint(5, 1);
+    return true;
+}
+
+TEST_F(Input, CursorResourcesComeFromTheResourceLayer)
+{
+    const auto instance = reinterpret_cast<HINSTANCE>(1);
+    EXPECT_EQ(LoadCursor(instance, MAKEINTRESOURCE(213)), nullptr) << "no loader yet";
+    ui::SetCursorResourceLoader(&handCursor);
+    HCURSOR hand = LoadCursor(instance, MAKEINTRESOURCE(213));
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(LoadCursor(instance, MAKEINTRESOURCE(213)), hand) << "loaded once";
+    EXPECT_EQ(ui::CursorShape(hand), static_cast<int>(Qt::BitmapCursor));
+    EXPECT_EQ(LoadCursor(instance, MAKEINTRESOURCE(214)), nullptr);
+    HCURSOR copy = CopyCursor(hand);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(DestroyCursor(copy));
+    EXPECT_FALSE(DestroyCursor(hand)) << "shared cursors stay";
+    ui::SetCursorResourceLoader(nullptr);
+}
+
 }  // namespace
