@@ -93,7 +93,7 @@ constexpr SectionValues kLinkwitzRiley = {
     {1.0, 0.453134315, 0.92592592593, 0.453134315},
     {0.92592592593, 0.373134315, 0.92592592593, 0.373134315},
 };
-constexpr SectionValues kButterworthHighPass = {
+constexpr SectionValues kButterworth = {
     {1.0},
     {0.70422535},
     {1.0, 0.5},
@@ -103,16 +103,8 @@ constexpr SectionValues kButterworthHighPass = {
     {1.0, 0.90909090909, 0.625, 0.2222222222},
     {0.98039126, 0.83333333, 0.55555556, 0.1953125},
 };
-constexpr SectionValues kButterworthLowPass = {
-    {1.0},
-    {0.70422535},
-    {1.0, 0.5},
-    {0.92592593, 0.38167939},
-    {1.0, 0.8064616129, 0.3086417953},
-    {0.96153846, 0.70422535211, 0.2590673575},
-    {1.0, 0.90909090909, 0.625, 0.2222222222},
-    {0.98039216, 0.83333333, 0.55555556, 0.1953125},
-};
+// The Butterworth low-pass of order index 7 starts with this value instead.
+constexpr double kButterworthLowPassFirst7 = 0.98039216;
 constexpr SectionValues kBesselHighPass = {
     {1.0},
     {0.70422535},
@@ -640,13 +632,13 @@ void CFilter::CalcCrossover(bool highPass)
         return;
     }
 
-    const SectionValues& table = bessel ? kBesselHighPass  // the Bessel low-pass of order index 0 shares row 0
-                                 : family_ == kFamilyLinkwitzRiley ? kLinkwitzRiley
-                                 : highPass                        ? kButterworthHighPass
-                                                                   : kButterworthLowPass;
+    // The Bessel low-pass of order index 0 shares row 0 of the Bessel table.
+    const SectionValues& table = bessel ? kBesselHighPass : family_ == kFamilyLinkwitzRiley ? kLinkwitzRiley : kButterworth;
     const bool oddOrder = n % 2 == 0;
     for (int i = 0; i < 4; ++i) {
-        const double d = table[n][i];
+        double d = table[n][i];
+        if (!highPass && family_ == kFamilyButterworth && n == 7 && i == 0)
+            d = kButterworthLowPassFirst7;
         if (d == 0.0)
             continue;
         if (i == 0 && oddOrder) {

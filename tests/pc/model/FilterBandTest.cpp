@@ -1,6 +1,6 @@
 // The filter band: setters and their stamps, the sent-frequency steps, bypass, value codes, texts
 // and the archive form.
-#include "Archive.h"
+#include "ArchiveBytes.h"
 #include "Filter.h"
 #include "ModelFixture.h"
 
@@ -368,27 +368,6 @@ TEST_F(FilterBand, Texts)
 
 // ---------------------------------------------------------------- archive
 
-std::vector<BYTE> Store(CFilter& f)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    f.Serialize(ar);
-    return file.Data();
-}
-
-void Load(CFilter& f, const std::vector<BYTE>& bytes)
-{
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    f.Serialize(ar);
-}
-
-template <class T>
-void Put(std::vector<BYTE>& bytes, std::size_t at, T value)
-{
-    std::memcpy(bytes.data() + at, &value, sizeof value);
-}
-
 TEST_F(FilterBand, ArchiveLayout)
 {
     CFilter f;
@@ -403,22 +382,22 @@ TEST_F(FilterBand, ArchiveLayout)
     f.SetBypassAll(TRUE);
 
     std::vector<BYTE> expected(48);
-    Put<std::int32_t>(expected, 0, 2);
-    Put<std::int32_t>(expected, 4, 3000);
-    Put<std::int32_t>(expected, 8, 1500);
-    Put<double>(expected, 12, 245 * 0.1 - 20);
-    Put<std::int32_t>(expected, 20, 1);
-    Put<std::int32_t>(expected, 24, 0);
-    Put<double>(expected, 28, 0.32);
-    Put<std::int32_t>(expected, 36, 1);
-    Put<std::int32_t>(expected, 40, 1);
-    Put<std::int32_t>(expected, 44, 8);
-    const std::vector<BYTE> bytes = Store(f);
+    PutBytes<std::int32_t>(expected, 0, 2);
+    PutBytes<std::int32_t>(expected, 4, 3000);
+    PutBytes<std::int32_t>(expected, 8, 1500);
+    PutBytes<double>(expected, 12, 245 * 0.1 - 20);
+    PutBytes<std::int32_t>(expected, 20, 1);
+    PutBytes<std::int32_t>(expected, 24, 0);
+    PutBytes<double>(expected, 28, 0.32);
+    PutBytes<std::int32_t>(expected, 36, 1);
+    PutBytes<std::int32_t>(expected, 40, 1);
+    PutBytes<std::int32_t>(expected, 44, 8);
+    const std::vector<BYTE> bytes = StoreToBytes(f);
     ASSERT_EQ(bytes.size(), 48u);
     EXPECT_EQ(bytes, expected);
 
     CFilter g;
-    Load(g, bytes);
+    LoadFromBytes(g, bytes);
     EXPECT_EQ(g.GetKind(), 2);
     EXPECT_EQ(g.GetFreq(), 3000);
     EXPECT_EQ(g.GetSentFreq(), 1500);
@@ -429,7 +408,7 @@ TEST_F(FilterBand, ArchiveLayout)
     EXPECT_EQ(g.GetFamily(), 1);
     EXPECT_EQ(g.GetSlope(), 1);
     EXPECT_EQ(g.GetBandIndex(), 8);
-    EXPECT_EQ(Store(g), bytes);
+    EXPECT_EQ(StoreToBytes(g), bytes);
 }
 
 TEST_F(FilterBand, ArchiveRoundTripKeepsTheCurve)
@@ -439,7 +418,7 @@ TEST_F(FilterBand, ArchiveRoundTripKeepsTheCurve)
     f.SetGainCode(290);
     f.SetBandwidthIndex(60);
     CFilter g;
-    Load(g, Store(f));
+    LoadFromBytes(g, StoreToBytes(f));
     for (int i = 0; i < kFrequencyPoints; ++i)
         ASSERT_DOUBLE_EQ(g.GetResponse()[i], f.GetResponse()[i]) << i;
 }
@@ -449,7 +428,7 @@ TEST_F(FilterBand, ArchiveRefusesCorruptValues)
     CFilter good;
     good.SetFreq(700, FALSE);
     good.SetGainCode(290);
-    const std::vector<BYTE> clean = Store(good);
+    const std::vector<BYTE> clean = StoreToBytes(good);
 
     const struct {
         const char* what;
@@ -470,12 +449,12 @@ TEST_F(FilterBand, ArchiveRefusesCorruptValues)
         SCOPED_TRACE(r.what);
         std::vector<BYTE> bytes = clean;
         if (r.isDouble)
-            Put<double>(bytes, r.at, r.doubleValue);
+            PutBytes<double>(bytes, r.at, r.doubleValue);
         else
-            Put<std::int32_t>(bytes, r.at, r.intValue);
+            PutBytes<std::int32_t>(bytes, r.at, r.intValue);
         CFilter f;
         f.SetFreq(123, FALSE);
-        EXPECT_THROW(Load(f, bytes), CArchiveException);
+        EXPECT_THROW(LoadFromBytes(f, bytes), CArchiveException);
         EXPECT_EQ(f.GetFreq(), 123); // untouched
         EXPECT_EQ(f.GetKind(), 0);
     }
@@ -485,7 +464,7 @@ TEST_F(FilterBand, ArchiveRefusesCorruptValues)
     f.SetFreq(123, FALSE);
     std::vector<BYTE> shortBytes(clean.begin(), clean.begin() + 40);
     try {
-        Load(f, shortBytes);
+        LoadFromBytes(f, shortBytes);
         ADD_FAILURE() << "a short archive loaded";
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
@@ -494,11 +473,11 @@ TEST_F(FilterBand, ArchiveRefusesCorruptValues)
 
     // Numbers out of range are held to their ranges.
     std::vector<BYTE> bytes = clean;
-    Put<std::int32_t>(bytes, 4, 0);
-    Put<std::int32_t>(bytes, 8, -5);
-    Put<double>(bytes, 12, 1e300);
-    Put<double>(bytes, 28, -2.0);
-    Load(f, bytes);
+    PutBytes<std::int32_t>(bytes, 4, 0);
+    PutBytes<std::int32_t>(bytes, 8, -5);
+    PutBytes<double>(bytes, 12, 1e300);
+    PutBytes<double>(bytes, 28, -2.0);
+    LoadFromBytes(f, bytes);
     EXPECT_EQ(f.GetFreq(), 20);
     EXPECT_EQ(f.GetSentFreq(), 20);
     EXPECT_EQ(f.GetGain(), 20.0);

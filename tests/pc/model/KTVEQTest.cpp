@@ -1,5 +1,5 @@
 // The equaliser: builders, band records, the summed curve, copy and archive.
-#include "Archive.h"
+#include "ArchiveBytes.h"
 #include "KTVEQ.h"
 #include "ModelFixture.h"
 
@@ -244,21 +244,6 @@ TEST_F(EqBandArray, CopyFrom)
     EXPECT_EQ(b.GetHighPass()->GetDragMode(), 7); // the builder's, not the source's
 }
 
-std::vector<BYTE> Store(CKTVEQ& eq)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    eq.Serialize(ar);
-    return file.Data();
-}
-
-void Load(CKTVEQ& eq, const std::vector<BYTE>& bytes)
-{
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    eq.Serialize(ar);
-}
-
 TEST_F(EqBandArray, ArchiveRoundTrip)
 {
     CKTVEQ a;
@@ -267,13 +252,13 @@ TEST_F(EqBandArray, ArchiveRoundTrip)
     a.At(7)->SetFreq(777, FALSE);
     a.GetLowPass()->SetFreq(9000, FALSE);
     a.GetLowPass()->SetSlope(5, FALSE);
-    const std::vector<BYTE> bytes = Store(a);
+    const std::vector<BYTE> bytes = StoreToBytes(a);
     EXPECT_EQ(bytes.size(), 33u * 48u); // no count, no header
 
     CKTVEQ b;
     b.BuildOutputEq(30, 32, 9, 20, 20000);
-    Load(b, bytes);
-    EXPECT_EQ(Store(b), bytes);
+    LoadFromBytes(b, bytes);
+    EXPECT_EQ(StoreToBytes(b), bytes);
     EXPECT_EQ(b.At(7)->GetFreq(), 777);
     EXPECT_EQ(b.GetLowPass()->GetSlope(), 5);
 }
@@ -283,18 +268,17 @@ TEST_F(EqBandArray, ArchiveLoadsAllOrNothing)
     CKTVEQ a;
     a.BuildOutputEq(30, 32, 9, 20, 20000);
     a.At(0)->SetGainCode(300);
-    std::vector<BYTE> bytes = Store(a);
-    const std::int32_t badKind = 9;
-    std::memcpy(bytes.data() + 20 * 48, &badKind, sizeof badKind); // filter 20's kind
+    std::vector<BYTE> bytes = StoreToBytes(a);
+    PutBytes<std::int32_t>(bytes, 20 * 48, 9); // filter 20's kind
 
     CKTVEQ b;
     b.BuildOutputEq(30, 32, 9, 20, 20000);
-    EXPECT_THROW(Load(b, bytes), CArchiveException);
+    EXPECT_THROW(LoadFromBytes(b, bytes), CArchiveException);
     EXPECT_EQ(b.At(0)->GetGainCode(), 200); // the filters before the bad one are untouched too
 
-    bytes = Store(a);
+    bytes = StoreToBytes(a);
     bytes.resize(bytes.size() - 10);
-    EXPECT_THROW(Load(b, bytes), CArchiveException);
+    EXPECT_THROW(LoadFromBytes(b, bytes), CArchiveException);
     EXPECT_EQ(b.At(0)->GetGainCode(), 200);
 }
 
