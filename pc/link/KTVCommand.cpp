@@ -2,6 +2,7 @@
 
 #include "FailureReport.h"
 #include "ParameterImage.h"
+#include "Wnd.h"
 
 #include <mutex>
 
@@ -11,7 +12,7 @@ namespace {
 constexpr int kMaxRetriesBeforeWarning = 10;
 }
 
-CKTVCommand::CKTVCommand()
+CKTVCommand::CKTVCommand() : poster_(::PostMessage)
 {
     for (int i = 0; i < 250; ++i)
         DeviceIdTable[i] = static_cast<WORD>(i + 1);
@@ -21,6 +22,11 @@ CKTVCommand::~CKTVCommand()
 {
     std::lock_guard lock{SendLock};
     queue_.RemoveAll();
+}
+
+void CKTVCommand::SetOwner(CWnd* owner)
+{
+    owner_ = owner ? owner->GetSafeHwnd() : nullptr;
 }
 
 void CKTVCommand::AddFrame(CSendData* frame)

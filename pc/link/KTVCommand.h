@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class CWnd;
+
 // Shared by the user-interface thread (producers) and the link worker (the consumer).
 extern CCriticalSection SendLock;
 
@@ -49,7 +51,7 @@ struct ReplyParserState {
 };
 
 // How the channel posts to its owner window; any thread may call it. The window system's
-// PostMessage unless a test puts a recorder in its place.
+// PostMessage unless a test puts a recorder in its place (SetPoster).
 using LinkPoster = std::function<BOOL(HWND, UINT, WPARAM, LPARAM)>;
 
 class CKTVCommand : public CObject {
@@ -61,6 +63,7 @@ public:
 
     // The window that receives the channel's notifications (LinkMessages.h); without one they are
     // dropped.
+    void SetOwner(CWnd* owner);
     void SetOwner(HWND owner) { owner_ = owner; }
     HWND GetOwner() const { return owner_; }
     void SetPoster(LinkPoster poster) { poster_ = std::move(poster); }

@@ -4,9 +4,9 @@
 // of these posted messages.
 #pragma once
 
-#include "WinTypes.h"
+#include "WindowDefs.h"
 
-constexpr UINT kLinkMessageBase = 0x0400; // WM_USER
+constexpr UINT kLinkMessageBase = WM_USER;
 
 // Data replies stored in the parameter image.
 constexpr UINT WM_ALL_DATA_RECEIVED = kLinkMessageBase + 110;       // 1134, wParam slot: output 12 of a read-all

@@ -19,6 +19,7 @@ namespace linktest {
 
 using testsupport::Bytes;
 using testsupport::ReplyFault;
+using testsupport::BoardRequest;
 using testsupport::UsbDspBoard;
 
 struct Posted {
