@@ -462,18 +462,31 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
 
 // ---- modal loops and the pump ---------------------------------------------------------------------
 
+static void dispatchOne(MSG& msg)
+{
+    if (!AfxPreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+BOOL AfxRunModalLoop(const std::function<bool()>& keepRunning)
+{
+    while (keepRunning()) {
+        if (!AfxPumpMessage()) {
+            // The quit message belongs to the outer loop.
+            PostQuitMessage(ui::ws().quitCode);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 int CWnd::RunModalLoop(DWORD)
 {
     const HWND h = m_hWnd;
     m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
-    for (;;) {
-        if (!IsWindow(h) || FromHandlePermanent(h) != this || !ContinueModal()) break;
-        if (!AfxPumpMessage()) {
-            // The quit message belongs to the outer loop.
-            PostQuitMessage(static_cast<int>(ui::ws().current.wParam));
-            break;
-        }
-    }
+    AfxRunModalLoop([&] { return IsWindow(h) && FromHandlePermanent(h) == this && ContinueModal(); });
     if (FromHandlePermanent(h) == this) m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
     return m_nModalResult;
 }
@@ -495,14 +508,6 @@ BOOL AfxPreTranslateMessage(MSG* pMsg)
 {
     if (preTranslateFilter) return preTranslateFilter(pMsg);
     return CWnd::WalkPreTranslateTree(nullptr, pMsg);
-}
-
-static void dispatchOne(MSG& msg)
-{
-    if (!AfxPreTranslateMessage(&msg)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
 }
 
 BOOL AfxPumpMessage()

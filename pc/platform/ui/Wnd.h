@@ -25,6 +25,8 @@
 #include "CString.h"
 #include "Object.h"
 
+#include <functional>
+
 class CDC;
 class CScrollBar;
 class CWnd;
@@ -242,6 +244,9 @@ BOOL AfxPumpMessage();
 BOOL AfxPreTranslateMessage(MSG* pMsg);
 using AfxPreTranslateFilter = BOOL (*)(MSG* pMsg);
 void AfxSetPreTranslateFilter(AfxPreTranslateFilter filter);
+// The nested modal loop: pumps messages while keepRunning() is true. FALSE when a WM_QUIT ended it
+// (the quit is posted again for the outer loop). Dialogs, message boxes and popup menus run on it.
+BOOL AfxRunModalLoop(const std::function<bool()>& keepRunning);
 // Pumps every message that is waiting now (sent, posted, input, paint, due timers) without waiting.
 // Returns how many were dispatched.
 int AfxPumpPendingMessages(int limit = 100000);
