@@ -284,9 +284,10 @@ TEST_F(FilterDrag, CrossoverDrags)
         EXPECT_EQ(f.TrackMouse({35 + r.x, grab.y}, r.other), r.changed);
         EXPECT_EQ(f.GetFreq(), r.to);
         EXPECT_EQ(f.GetChangeStamp(), r.changed ? 1 : 0);
-        if (!r.highPass && r.to == 20000)
+        if (!r.highPass && r.to == 20000) {
             for (int i = 0; i < kFrequencyPoints; ++i)
                 ASSERT_EQ(f.GetResponse()[i], 0.0) << i;
+        }
     }
 }
 
