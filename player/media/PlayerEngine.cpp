@@ -1,0 +1,67 @@
+#include "PlayerEngine.h"
+
+#include <cstddef>
+
+namespace mirrun {
+
+PlayerEngine::PlayerEngine(QObject* parent) : MediaEngine(parent), player_(new Player)
+{
+    connect(player_, &Player::sendSonginformation, this, &MediaEngine::trackInformation);
+    connect(player_, &Player::sendSongPos, this, &MediaEngine::songPosition);
+}
+
+PlayerEngine::~PlayerEngine()
+{
+    delete player_;
+}
+
+void PlayerEngine::streamFree()
+{
+    BASS_StreamFree(player_->streamHandle);
+}
+
+void PlayerEngine::sampleFree()
+{
+    BASS_SampleFree(player_->streamHandle);
+}
+
+double PlayerEngine::streamLengthSeconds() const
+{
+    const PeltroHandle handle = player_->streamHandle;
+    return BASS_ChannelBytes2Seconds(handle, BASS_ChannelGetLength(handle, peltro::kPositionBytes));
+}
+
+double PlayerEngine::streamPositionSeconds() const
+{
+    const PeltroHandle handle = player_->streamHandle;
+    return BASS_ChannelBytes2Seconds(handle, BASS_ChannelGetPosition(handle, peltro::kPositionBytes));
+}
+
+bool PlayerEngine::streamActive() const
+{
+    return BASS_ChannelIsActive(player_->streamHandle) != peltro::kActiveStopped;
+}
+
+void PlayerEngine::setStreamSeconds(double seconds)
+{
+    const PeltroHandle handle = player_->streamHandle;
+    BASS_ChannelSetPosition(handle, BASS_ChannelSeconds2Bytes(handle, seconds), peltro::kPositionBytes);
+}
+
+std::optional<MediaEngine::DsdFacts> PlayerEngine::dsdFacts() const
+{
+    const PeltroHandle handle = player_->streamHandle;
+    PeltroChannelInfo info{};
+    if (!BASS_ChannelGetInfo(handle, &info) || info.ctype != peltro::kTypeDsd)
+        return std::nullopt;
+    DsdFacts facts;
+    if (!BASS_ChannelGetAttribute(handle, peltro::kAttribDsdRate, &facts.rate))
+        facts.rate = 0;
+    if (const char* artist = BASS_ChannelGetTags(handle, peltro::kTagDsdArtist))
+        facts.artist = QByteArray(artist);
+    if (const char* record = BASS_ChannelGetTags(handle, peltro::kTagDsdComment))
+        facts.comment = QByteArray(record + offsetof(peltro::DsdCommentRecord, text));
+    return facts;
+}
+
+} // namespace mirrun
