@@ -124,6 +124,7 @@ void appinit::connectLinks()
 
 void appinit::Inittimerout()
 {
+    ++startupTicks_;
     // The first two ticks only let the links settle.
     if (!firstPhaseDone_) {
         if (++firstPhaseTicks_ > 1)
@@ -140,7 +141,9 @@ void appinit::startMediaLibrary()
 {
     // The media library is created here and handed the resume data.
     mediaLibraryStarted_ = true;
-    qInfo().noquote() << QStringLiteral("Media library starts: resume minute %1, device \"%2\", file \"%3\"")
+    qInfo().noquote() << QStringLiteral("Media library starts at start-up tick %1: resume minute %2, device \"%3\", "
+                                        "file \"%4\"")
+                             .arg(startupTicks_)
                              .arg(playerInit_.minute)
                              .arg(playerInit_.device, playerInit_.path);
 }

@@ -91,6 +91,7 @@ private:
     std::unique_ptr<Serial> panel_;
     std::unique_ptr<DSPSerial> dsp_;
 
+    quint32 startupTicks_ = 0; // for the log line only
     bool firstPhaseDone_ = false;
     quint16 firstPhaseTicks_ = 0;
     bool positionReceived_ = false;
