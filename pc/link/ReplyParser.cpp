@@ -59,17 +59,6 @@ bool KnownBlock(int blockType)
     }
 }
 
-// The input record that an input-block reply addresses: only its own record, on the channel the
-// frames address it by.
-InputChannelImage* InputRecord(PresetImage& preset, int blockType, int channel)
-{
-    if (blockType == BlockType::Mic && channel == kMicInputIndex)
-        return &preset.mic;
-    if (blockType == BlockType::Music && channel == kMusicInputIndex)
-        return &preset.music;
-    return nullptr;
-}
-
 } // namespace
 
 void CKTVCommand::ResetParser()
@@ -302,7 +291,8 @@ void CKTVCommand::StoreBlock(const BYTE* data, int n)
         return;
 
     if (p.blockType != BlockType::Output) {
-        if (InputChannelImage* input = InputRecord(*preset, p.blockType, p.channel))
+        // Only the block's own record, on the channel the frames address it by.
+        if (InputChannelImage* input = InputImage(*preset, p.blockType, p.channel))
             CopyCut(input, sizeof *input, data, n);
         return;
     }

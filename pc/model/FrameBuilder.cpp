@@ -32,6 +32,8 @@ CSendData* ReadRequest(int slot, int blockType, int channel, int unit)
 
 bool LinkFlagUnit(int unit) { return (unit >= 0 && unit <= 30) || unit == 32 || unit == 33; }
 
+} // namespace
+
 InputChannelImage* InputImage(PresetImage& preset, int blockType, int channel)
 {
     if (blockType == BlockType::Mic && channel == kMicInputIndex)
@@ -40,8 +42,6 @@ InputChannelImage* InputImage(PresetImage& preset, int blockType, int channel)
         return &preset.music;
     return nullptr;
 }
-
-} // namespace
 
 BYTE FrameCheckByte(const BYTE* frame, int length)
 {

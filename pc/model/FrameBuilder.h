@@ -89,6 +89,13 @@ CSendData* BuildSystemRequest(int item, int slot, int value);
 // Write of a device-wide item of the item table; item 134 takes the name of preset slot 0..20.
 CSendData* BuildSystemFrame(int item, int slot);
 
+// The input record of a preset that block type 1 or 2 on channel addresses: the microphone on
+// channel 0, the music input on channel 2; null for any other (a channel that would reach another
+// block's record).
+struct InputChannelImage;
+struct PresetImage;
+InputChannelImage* InputImage(PresetImage& preset, int blockType, int channel);
+
 // Whether another output channel shares channel's link group.
 BOOL IsLinkedDuplicate(int channel);
 
