@@ -1,6 +1,7 @@
 #include "appinit.h"
 
 #include "QtPollTimer.h"
+#include "SystemCommands.h"
 
 #include <QDebug>
 
@@ -9,10 +10,6 @@
 namespace mirrun {
 
 namespace {
-
-constexpr quint8 kCmdBtCommand = 0x93;
-constexpr quint8 kCmdPlayMode = 0x96;
-constexpr quint8 kCmdFangControl = 0x99;
 
 constexpr int kEscapeLength = 6; // "u/" and four hexadecimal digits
 
@@ -232,7 +229,7 @@ void appinit::ReceiveSysconfig(const System &strdata, quint8 command)
     mirror.system = strdata;
     dsp_->queueSystemWrite(command);
     // A changed play mode may change the DSP's whole state: read it again once it has settled.
-    if (command == kCmdPlayMode && strdata.bytes[System::kReReadByte] != before)
+    if (command == command::kPlayMode && strdata.bytes[System::kReReadByte] != before)
         rereadTimer_->start(kReReadMs);
 }
 
@@ -247,13 +244,13 @@ void appinit::OutputdataGeting(const output &outputdata, quint8 ch_id, quint8 un
 void appinit::GetSerialBtCmdData(quint8 command)
 {
     dsp_->mirror().btCommand = command;
-    dsp_->queueSystemWrite(kCmdBtCommand);
+    dsp_->queueSystemWrite(command::kBtCommand);
 }
 
 void appinit::GetFangControl(const Controlstructure &control)
 {
     dsp_->mirror().control = control;
-    dsp_->queueSystemWrite(kCmdFangControl);
+    dsp_->queueSystemWrite(command::kFangControl);
 }
 
 void appinit::GetLCD_IAP_Contr_PC_ACK()

@@ -2,6 +2,7 @@
 
 #include "QtPollTimer.h"
 #include "QtSerialLine.h"
+#include "SystemCommands.h"
 #include "WireUnits.h"
 
 #include <QDebug>
@@ -13,55 +14,21 @@ namespace mirrun {
 namespace {
 
 using namespace frame;
+using namespace command;
 
-constexpr quint8 kCmdSystemOne = 0x90;  // System bytes 0..7 written, bytes 0.. read
-constexpr quint8 kCmdSystemTwo = 0x92;  // System read from byte 0x18
-constexpr quint8 kCmdBtCommand = 0x93;
-constexpr quint8 kCmdFacts = 0x94;
-constexpr quint8 kCmdSystemX95 = 0x95;  // System bytes 0x18..0x1F
-constexpr quint8 kCmdSystemX96 = 0x96;  // System bytes 0x20..0x27
-constexpr quint8 kCmdSystemX97 = 0x97;  // System bytes 0x28..0x2F
-constexpr quint8 kCmdFangControl = 0x99;
 constexpr quint8 kCmdHeartbeat = 0x25;
 constexpr quint8 kCmdFileInfo = 0x80;
 constexpr quint8 kCmdBrowserPage = 0x82;
 constexpr quint8 kCmdResumePosition = 0xA2;
 constexpr quint8 kCmdResumeMinute = 0xA3;
 
-// The front panel's firmware relay: what the DSP sends, and the panel's acknowledgements passed back.
-constexpr quint8 kCmdRelayApply = 0xE0;
-constexpr quint8 kCmdRelayStart = 0xE1;
-constexpr quint8 kCmdRelayData = 0xE2;
-constexpr quint8 kCmdRelayEnd = 0xE3;
-constexpr quint8 kCmdRelayApplyAck = 0xE5;
-constexpr quint8 kCmdRelayStartAck = 0xE6;
-constexpr quint8 kCmdRelayDataAck = 0xE7;
-constexpr quint8 kCmdRelayEndAck = 0xE8;
-
 constexpr std::size_t kSystemPartSize = 8;
 constexpr std::size_t kHeartbeatReplySize = 72; // bytes 0..71
 constexpr std::size_t kTftOffset = 8;
 
-// Where a system-part write takes its 8 bytes from.
-std::optional<std::size_t> systemPartOffset(quint8 command)
-{
-    switch (command) {
-    case kCmdSystemOne: return 0;
-    case kCmdSystemX95: return 0x18;
-    case kCmdSystemX96: return 0x20;
-    case kCmdSystemX97: return 0x28;
-    default: return std::nullopt;
-    }
-}
-
 bool isSystemPartWrite(const SendQueue &entry)
 {
     return entry.group == kGroupSystem && systemPartOffset(entry.command).has_value();
-}
-
-QByteArray bytesOf(const quint8 *from, std::size_t count)
-{
-    return QByteArray(reinterpret_cast<const char *>(from), int(count));
 }
 
 } // namespace
@@ -146,13 +113,13 @@ void DSPSerial::InitializationPackage()
         command = kCmdResumePosition;
     } else if (!systemOneMark_) {
         group = kGroupSystem;
-        command = kCmdSystemOne;
+        command = kSystemOne;
     } else if (!systemTwoMark_) {
         group = kGroupSystem;
-        command = kCmdSystemTwo;
+        command = kSystemTwo;
     } else if (!factsMark_) {
         group = kGroupSystem;
-        command = kCmdFacts;
+        command = kFacts;
     } else {
         const int count = mirror_.sundry.channelCount();
         int channel = 0;
@@ -230,9 +197,9 @@ std::optional<QByteArray> DSPSerial::requestData(const SendQueue &entry) const
     case kGroupSystem:
         if (const auto offset = systemPartOffset(entry.command))
             return bytesOf(mirror_.system.bytes.data() + *offset, kSystemPartSize);
-        if (entry.command == kCmdBtCommand)
+        if (entry.command == kBtCommand)
             return bytesOf(&mirror_.btCommand, 1);
-        if (entry.command == kCmdFangControl)
+        if (entry.command == kFangControl)
             return bytesOf(mirror_.control.bytes.data(), 2);
         return std::nullopt;
     case kGroupPlayer:
@@ -364,9 +331,9 @@ void DSPSerial::Write_Cmd_Process(const Frame &reply)
         break;
     case kGroupSystem:
         switch (reply.command) {
-        case kCmdSystemOne: handleSystemPart(reply, true); break;
-        case kCmdSystemTwo: handleSystemPart(reply, false); break;
-        case kCmdFacts:
+        case kSystemOne: handleSystemPart(reply, true); break;
+        case kSystemTwo: handleSystemPart(reply, false); break;
+        case kFacts:
             if (reply.length < McuSundry::kSize)
                 break;
             std::copy_n(reply.data, McuSundry::kSize, mirror_.sundry.bytes.begin());
@@ -374,10 +341,10 @@ void DSPSerial::Write_Cmd_Process(const Frame &reply)
             factsMark_ = true;
             break;
         case kCmdHeartbeat: handleHeartbeat(reply); break;
-        case kCmdRelayApply:
-        case kCmdRelayStart:
-        case kCmdRelayData:
-        case kCmdRelayEnd: handleRelay(reply); break;
+        case kRelayApply:
+        case kRelayStart:
+        case kRelayData:
+        case kRelayEnd: handleRelay(reply); break;
         default: break;
         }
         break;
@@ -512,22 +479,22 @@ void DSPSerial::handleSavedPosition(const Frame &reply)
 void DSPSerial::handleRelay(const Frame &reply)
 {
     switch (reply.command) {
-    case kCmdRelayApply:
+    case kRelayApply:
         // Whatever request this answers, the DSP now drives the exchange: the tick only reads until the
         // panel's last acknowledgement has gone back.
         relayMode_ = true;
         emit LCDupgrade_Contr_Apply();
         break;
-    case kCmdRelayStart:
+    case kRelayStart:
         emit LCDupgrade_Contr_START();
         break;
-    case kCmdRelayData:
+    case kRelayData:
         if (reply.length < LcdUpgradeBuf::kSize)
             return; // a short packet would reach the panel padded with an older one
         std::copy_n(reply.data, LcdUpgradeBuf::kSize, mirror_.lcdUpgrade.bytes.begin());
         emit LCDIAP_PROGAM_INFO(mirror_.lcdUpgrade);
         break;
-    case kCmdRelayEnd:
+    case kRelayEnd:
         emit LCDupgrade_Contr_END();
         break;
     default:
@@ -550,22 +517,22 @@ void DSPSerial::sendRelayAck(quint8 command)
 
 void DSPSerial::DSP_IAP_Contr_PC_ACK()
 {
-    sendRelayAck(kCmdRelayApplyAck);
+    sendRelayAck(kRelayApplyAck);
 }
 
 void DSPSerial::DSP_IAP_Contr_PC_STR_ACK()
 {
-    sendRelayAck(kCmdRelayStartAck);
+    sendRelayAck(kRelayStartAck);
 }
 
 void DSPSerial::DSP_IAP_Contr_PC_DATA_ACK()
 {
-    sendRelayAck(kCmdRelayDataAck);
+    sendRelayAck(kRelayDataAck);
 }
 
 void DSPSerial::DSP_IAP_Contr_PC_OK_ACK()
 {
-    sendRelayAck(kCmdRelayEndAck);
+    sendRelayAck(kRelayEndAck);
     // The next tick waits for the DSP's answer to this frame, then polls as before.
     relayMode_ = false;
 }

@@ -2,6 +2,7 @@
 
 #include "QtPollTimer.h"
 #include "QtSerialLine.h"
+#include "SystemCommands.h"
 #include "WireUnits.h"
 
 #include <QDebug>
@@ -15,17 +16,12 @@ namespace mirrun {
 namespace {
 
 using namespace frame;
+using namespace command;
 
 constexpr quint8 kCmdStatus = 0x03;
 constexpr quint8 kCmdKey = 0x05;
 constexpr quint8 kCmdFileInfo = 0x0F;
-constexpr quint8 kCmdFacts = 0x10;
-constexpr quint8 kCmdSystemOne = 0x90;
-constexpr quint8 kCmdBtCommand = 0x93;
-constexpr quint8 kCmdSystemX95 = 0x95;
-constexpr quint8 kCmdSystemX96 = 0x96;
-constexpr quint8 kCmdSystemX97 = 0x97;
-constexpr quint8 kCmdFangControl = 0x99;
+constexpr quint8 kCmdBoardFacts = 0x10;
 
 constexpr quint8 kCmdPage = 0x86;
 constexpr quint8 kCmdKeyMessage = 0x87;
@@ -33,41 +29,16 @@ constexpr quint8 kCmdChoose = 0x8A;
 constexpr quint8 kCmdOpenAtPlaying = 0xA0;
 constexpr quint8 kCmdUpgrade = 0xAA;
 
-constexpr quint8 kCmdRelayApply = 0xE0;
-constexpr quint8 kCmdRelayStart = 0xE1;
-constexpr quint8 kCmdRelayData = 0xE2;
-constexpr quint8 kCmdRelayEnd = 0xE3;
-constexpr quint8 kCmdRelayApplyAck = 0xE5;
-constexpr quint8 kCmdRelayStartAck = 0xE6;
-constexpr quint8 kCmdRelayDataAck = 0xE7;
-constexpr quint8 kCmdRelayEndAck = 0xE8;
 constexpr quint8 kRelayDone = 0xFF; // command byte left in the transmit buffer after a relay frame
 
 constexpr std::size_t kPageHeader = 11;
 constexpr std::size_t kKeyMessageSize = 6; // kind, direction, 32-bit value
 constexpr std::size_t kBrowserCommandSize = 5;
 
-// Where the data of a system-part write go in the system block.
-std::optional<std::size_t> systemPartOffset(quint8 command)
-{
-    switch (command) {
-    case kCmdSystemOne: return 0;
-    case kCmdSystemX95: return 0x18;
-    case kCmdSystemX96: return 0x20;
-    case kCmdSystemX97: return 0x28;
-    default: return std::nullopt;
-    }
-}
-
 void putLittleEndian32(QByteArray &out, int at, quint32 value)
 {
     for (int i = 0; i < 4; ++i)
         out[at + i] = char(value >> (8 * i));
-}
-
-QByteArray bytesOf(const quint8 *from, std::size_t count)
-{
-    return QByteArray(reinterpret_cast<const char *>(from), int(count));
 }
 
 } // namespace
@@ -175,22 +146,22 @@ void Serial::sendRelay(quint8 command, const QByteArray &data)
 
 void Serial::LCDUpgradeApply()
 {
-    sendRelay(kCmdRelayApply, QByteArray(1, '\0'));
+    sendRelay(kRelayApply, QByteArray(1, '\0'));
 }
 
 void Serial::LCDUpgradeStart()
 {
-    sendRelay(kCmdRelayStart, QByteArray(1, '\0'));
+    sendRelay(kRelayStart, QByteArray(1, '\0'));
 }
 
 void Serial::LCDUpgradeend()
 {
-    sendRelay(kCmdRelayEnd, QByteArray(1, '\0'));
+    sendRelay(kRelayEnd, QByteArray(1, '\0'));
 }
 
 void Serial::IAPContr_data(const LcdUpgradeBuf &packet)
 {
-    sendRelay(kCmdRelayData, bytesOf(packet.bytes.data(), packet.bytes.size()));
+    sendRelay(kRelayData, bytesOf(packet.bytes.data(), packet.bytes.size()));
 }
 
 // ---- reads ----
@@ -209,8 +180,8 @@ void Serial::Read_Cmd_Process(const Frame &request)
         switch (request.command) {
         case kCmdStatus: sendReply(kGroupSystem, kCmdStatus, statusData()); return;
         case kCmdFileInfo: sendReply(kGroupSystem, kCmdFileInfo, fileInfoData()); return;
-        case kCmdFacts: sendReply(kGroupSystem, kCmdFacts, factsData()); return;
-        case kCmdSystemOne: sendReply(kGroupSystem, kCmdSystemOne, systemData()); return;
+        case kCmdBoardFacts: sendReply(kGroupSystem, kCmdBoardFacts, factsData()); return;
+        case kSystemOne: sendReply(kGroupSystem, kSystemOne, systemData()); return;
         default: break;
         }
         break;
@@ -315,13 +286,13 @@ void Serial::Write_Cmd_Process(const Frame &request)
             writeKey(request.sub);
             acknowledge();
             return;
-        case kCmdSystemOne:
-        case kCmdSystemX95:
-        case kCmdSystemX96:
-        case kCmdSystemX97:
+        case kSystemOne:
+        case kSystemX95:
+        case kPlayMode:
+        case kSystemX97:
             writeSystem(request);
             return;
-        case kCmdFangControl:
+        case kFangControl:
             if (request.length < 2)
                 return;
             std::copy_n(request.data, std::min<std::size_t>(request.length, Controlstructure::kSize),
@@ -329,7 +300,7 @@ void Serial::Write_Cmd_Process(const Frame &request)
             emit sendFangControl(mirror_.control);
             acknowledge();
             return;
-        case kCmdBtCommand: {
+        case kBtCommand: {
             if (request.length < 1)
                 return;
             const quint8 command = request.data[0];
@@ -338,10 +309,10 @@ void Serial::Write_Cmd_Process(const Frame &request)
             return;
         }
         // The relay acknowledgements reach the DSP before the panel's write is acknowledged.
-        case kCmdRelayApplyAck: emit LCD_IAP_Contr_PC_ACK(); acknowledge(); return;
-        case kCmdRelayStartAck: emit LCD_IAP_Contr_PC_STR_ACK(); acknowledge(); return;
-        case kCmdRelayDataAck: emit LCD_IAP_Contr_PC_DATA_ACK(); acknowledge(); return;
-        case kCmdRelayEndAck: emit LCD_IAP_Contr_PC_OK_ACK(); acknowledge(); return;
+        case kRelayApplyAck: emit LCD_IAP_Contr_PC_ACK(); acknowledge(); return;
+        case kRelayStartAck: emit LCD_IAP_Contr_PC_STR_ACK(); acknowledge(); return;
+        case kRelayDataAck: emit LCD_IAP_Contr_PC_DATA_ACK(); acknowledge(); return;
+        case kRelayEndAck: emit LCD_IAP_Contr_PC_OK_ACK(); acknowledge(); return;
         default: return;
         }
     case kGroupBrowser:
@@ -361,8 +332,8 @@ void Serial::writeSystem(const Frame &request)
     std::copy_n(request.data, std::min<std::size_t>(request.length, System::kSize - from),
                 mirror_.system.bytes.begin() + from);
     emit sendSysconfig(mirror_.system, request.command);
-    if (request.command == kCmdSystemOne)
-        tx_.setCommand(kCmdSystemOne);
+    if (request.command == kSystemOne)
+        tx_.setCommand(kSystemOne);
     acknowledge();
 }
 

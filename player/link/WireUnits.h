@@ -9,6 +9,12 @@
 
 namespace mirrun {
 
+// A copy of count bytes, as frame data.
+inline QByteArray bytesOf(const quint8 *from, std::size_t count)
+{
+    return QByteArray(reinterpret_cast<const char *>(from), int(count));
+}
+
 inline void appendUnitsBigEndian(QByteArray &out, const quint16 *units, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
