@@ -110,7 +110,8 @@ int CKTVCommand::GatherReply(int count)
         for (; from < count; ++from) {
             const BYTE b = p.chunk[from];
             if (b == kSyncRunByte) {
-                ++p.a2Run;
+                if (p.a2Run <= kSyncRun) // only "exactly three" matters; a long run must not overflow
+                    ++p.a2Run;
                 continue;
             }
             if (b == kLoneStartByte || p.a2Run == kSyncRun) {
