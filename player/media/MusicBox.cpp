@@ -305,46 +305,35 @@ int MusicBox::randomxy(int x, int y)
 
 void MusicBox::NextSong()
 {
-    trackInfo.engine = kNoEngine;
-    if (playList.isEmpty())
-        return;
-    switch (playMode) {
-    case 0:
-    case 2:
-        currentIndex = currentIndex + 1 >= playList.size() ? 0 : currentIndex + 1;
-        Changesonghandle(currentIndex);
-        break;
-    case 1:
-        randomplay();
-        break;
-    case 3:
-        FLoopPlay(true);
-        break;
-    case 4:
-        FRPlay();
-        break;
-    default:
-        break;
-    }
-    startOwnMinute();
+    stepByKey(true);
 }
 
 void MusicBox::LastSong()
+{
+    stepByKey(false);
+}
+
+void MusicBox::stepByKey(bool forward)
 {
     trackInfo.engine = kNoEngine;
     if (playList.isEmpty())
         return;
     switch (playMode) {
     case 0:
-    case 2:
-        currentIndex = currentIndex - 1 < 0 ? int(playList.size()) - 1 : currentIndex - 1;
+    case 2: {
+        const int last = int(playList.size()) - 1;
+        if (forward)
+            currentIndex = currentIndex + 1 > last ? 0 : currentIndex + 1;
+        else
+            currentIndex = currentIndex - 1 < 0 ? last : currentIndex - 1;
         Changesonghandle(currentIndex);
         break;
+    }
     case 1:
         randomplay();
         break;
     case 3:
-        FLoopPlay(false);
+        FLoopPlay(forward);
         break;
     case 4:
         FRPlay();
@@ -488,29 +477,26 @@ void MusicBox::RevtSonginPos(int value)
 
 void MusicBox::FastForWard()
 {
-    if (!player->isPlaying())
-        return;
-    if (trackInfo.engine == kMplayerEngine) {
-        if (++seekRepeat > 5) {
-            player->Playing_Fastback();
-            seekRepeat = 0;
-        }
-    } else {
-        player->PlayeringProgress(0.5f);
-    }
+    seekKey(5, &MediaEngine::Playing_Fastback, 0.5f); // mplayer: 2 s back on every sixth repeat
 }
 
 void MusicBox::FastForBack()
 {
+    seekKey(4, &MediaEngine::Playing_Fastforward, -0.5f); // mplayer: 1 s forward on every fifth repeat
+}
+
+void MusicBox::seekKey(int repeatsBefore, void (MediaEngine::*mplayerSeek)(), float librarySeconds)
+{
     if (!player->isPlaying())
         return;
     if (trackInfo.engine == kMplayerEngine) {
-        if (++seekRepeat > 4) {
-            player->Playing_Fastforward();
+        // Both keys count on the same repeat counter.
+        if (++seekRepeat > repeatsBefore) {
+            (player->*mplayerSeek)();
             seekRepeat = 0;
         }
     } else {
-        player->PlayeringProgress(-0.5f);
+        player->PlayeringProgress(librarySeconds); // positive moves back
     }
 }
 

@@ -138,6 +138,8 @@ private:
     void FRPlay();
     void playListID(int index);
     void delemediaList(const QString& device);
+    void stepByKey(bool forward);
+    void seekKey(int repeatsBefore, void (MediaEngine::*mplayerSeek)(), float librarySeconds);
     void advanceAtTrackEnd();
     void startOwnMinute();
     void saveMinute(int secondsPlayed);

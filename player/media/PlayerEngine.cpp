@@ -4,8 +4,11 @@
 
 namespace mirrun {
 
-PlayerEngine::PlayerEngine(QObject* parent) : MediaEngine(parent), player_(new Player)
+PlayerEngine::PlayerEngine(const Settings& settings, std::shared_ptr<peltro::Clock> clock) : player_(new Player)
 {
+    player_->mplayerPath = settings.mplayer;
+    if (settings.audioOutput == Settings::AudioOutput::Null)
+        player_->setNullAudioOutput(true, std::move(clock));
     connect(player_, &Player::sendSonginformation, this, &MediaEngine::trackInformation);
     connect(player_, &Player::sendSongPos, this, &MediaEngine::songPosition);
 }

@@ -4,14 +4,16 @@
 
 #include "MediaEngine.h"
 #include "Player.h"
+#include "Settings.h"
 
 namespace mirrun {
 
 class PlayerEngine final : public MediaEngine {
     Q_OBJECT
 public:
-    // Creates the Player (without parent, as the library owns it through this object).
-    explicit PlayerEngine(QObject* parent = nullptr);
+    // Creates the Player on the settings' mplayer and sound output (the null output keeps time with
+    // `clock`, real time when none).
+    explicit PlayerEngine(const Settings& settings, std::shared_ptr<peltro::Clock> clock = nullptr);
     ~PlayerEngine() override;
 
     void SetFilePath(const QString& path, const QString& suffix) override { player_->SetFilePath(path, suffix); }

@@ -2,23 +2,13 @@
 
 #include <QProcess>
 
+#include <cctype>
+
 namespace mirrun {
 
 namespace {
 
 constexpr int kToolWaitMs = 30000;
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
 
 // Decodes the escapes of a tool's output (\xHH or \ooo) as bytes of UTF-8 text; anything else is kept.
 QString decodeEscapes(const QString& text, bool octal)
@@ -29,14 +19,11 @@ QString decodeEscapes(const QString& text, bool octal)
     const QByteArray utf8 = text.toUtf8();
     for (int i = 0; i < utf8.size(); ++i) {
         const char c = utf8[i];
-        if (c == '\\' && !octal && i + 3 < utf8.size() && utf8[i + 1] == 'x') {
-            const int high = hexDigit(QLatin1Char(utf8[i + 2]));
-            const int low = hexDigit(QLatin1Char(utf8[i + 3]));
-            if (high >= 0 && low >= 0) {
-                bytes.append(char(high * 16 + low));
-                i += 3;
-                continue;
-            }
+        if (c == '\\' && !octal && i + 3 < utf8.size() && utf8[i + 1] == 'x'
+            && std::isxdigit(uchar(utf8[i + 2])) && std::isxdigit(uchar(utf8[i + 3]))) {
+            bytes.append(QByteArray::fromHex(utf8.mid(i + 2, 2)));
+            i += 3;
+            continue;
         }
         if (c == '\\' && octal && i + 3 < utf8.size()) {
             const char a = utf8[i + 1], b = utf8[i + 2], d = utf8[i + 3];

@@ -124,7 +124,7 @@ QStringList FakeEngine::callsOf(const QString& name) const
 
 // --- MediaFixture ------------------------------------------------------------------------------------
 
-MediaFixture::MediaFixture()
+MediaFixture::MediaFixture(const EngineMaker& makeEngine)
 {
     testsupport::ensureCoreApplication();
     registerLinkRecords();
@@ -133,9 +133,16 @@ MediaFixture::MediaFixture()
     settings.watchDir = usb.watchDir();
     settings.programDir = usb.programDir();
     settings.tcpPort = 0;
-    auto fake = std::make_unique<FakeEngine>();
-    engine = fake.get();
-    box = std::make_unique<MusicBox>(settings, std::move(fake),
+    settings.audioOutput = Settings::AudioOutput::Null;
+    std::unique_ptr<MediaEngine> used;
+    if (makeEngine) {
+        used = makeEngine(settings);
+    } else {
+        auto fake = std::make_unique<FakeEngine>();
+        engine = fake.get();
+        used = std::move(fake);
+    }
+    box = std::make_unique<MusicBox>(settings, std::move(used),
                                      MusicBoxSeams{timers.factory(), QHostAddress(QHostAddress::LocalHost)});
     MusicBox* b = box.get();
     QObject::connect(b, &MusicBox::UpdatePlayerInfor, b, [this](MediaObjectInfo t) { chosen << t; });

@@ -81,16 +81,18 @@ public:
     std::function<void()> onPercentQuery; // e.g. answer with a position
 };
 
-// A MusicBox on fake USB tools, virtual timers and a FakeEngine; its server listens on 127.0.0.1.
+// A MusicBox on fake USB tools, virtual timers and a FakeEngine (or the engine a maker returns from the
+// fixture's settings); its server listens on 127.0.0.1.
 class MediaFixture {
 public:
-    MediaFixture();
+    using EngineMaker = std::function<std::unique_ptr<MediaEngine>(const Settings&)>;
+    explicit MediaFixture(const EngineMaker& makeEngine = {});
     ~MediaFixture();
 
     testsupport::FakeUsb usb;
     VirtualTimers timers;
     Settings settings;
-    FakeEngine* engine = nullptr; // owned by box
+    FakeEngine* engine = nullptr; // owned by box; none with another engine
     std::unique_ptr<MusicBox> box;
 
     // Signals of the box, newest last.
