@@ -55,7 +55,7 @@ std::optional<MediaEngine::DsdFacts> PlayerEngine::dsdFacts() const
 {
     const PeltroHandle handle = player_->streamHandle;
     PeltroChannelInfo info{};
-    if (!BASS_ChannelGetInfo(handle, &info) || info.ctype != peltro::kTypeDsd)
+    if (!BASS_ChannelGetInfo(handle, &info) || info.type != peltro::kTypeDsd)
         return std::nullopt;
     DsdFacts facts;
     if (!BASS_ChannelGetAttribute(handle, peltro::kAttribDsdRate, &facts.rate))
