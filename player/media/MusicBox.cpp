@@ -43,6 +43,7 @@ QString folderOf(const QString& path)
 MusicBox::MusicBox(const Settings& settings_, std::unique_ptr<MediaEngine> engine_, Seams seams_)
     : settings(settings_), seams(std::move(seams_)), engine(std::move(engine_))
 {
+    registerMediaRecords();
     startDelayTimer = makeTimer();
 
     // Whatever the script leaves behind of an earlier run must be gone before the first scan.

@@ -187,7 +187,7 @@ private:
 };
 
 // Registers the media library's records for queued connections and signal spies (plain and qualified
-// names). Call once, with registerLinkRecords().
+// names). The library's constructor calls it; calling it again does no harm.
 void registerMediaRecords();
 
 } // namespace mirrun

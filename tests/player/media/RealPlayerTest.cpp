@@ -101,6 +101,24 @@ TEST_F(RealPlayer, TracksStartInTwoStepsAndFollowEachOther)
     EXPECT_EQ(BASS_ChannelIsActive(player->streamHandle), peltro::kActivePlaying);
 }
 
+TEST_F(RealPlayer, DsdTrackShowsItsRateAndTags)
+{
+    stick = fx.usb.plug(QStringLiteral("sda1"), QStringLiteral("U-A"), QStringLiteral("HIRES"), QStringLiteral("sda1"));
+    const std::string dsf = made.file("a.dsf");
+    audiotest::writeDsf(dsf, 2822400, 1.0, {"Die Künstlerin", "Recorded: 2024: Nachtmusik"});
+    put(dsf, QStringLiteral("a.dsf"));
+    fx.scan();
+    fx.timers.advance(1500); // a DSD file is not probed: the engine reports it at once
+    EXPECT_EQ(fx.box->track().decoder, QStringLiteral("ffdsd"));
+    EXPECT_EQ(fx.box->server->Currentlydecoder, QStringLiteral("DSD/DSD64"));
+    EXPECT_EQ(fx.displayRecords.last().format, 3);
+    EXPECT_EQ(fx.displayRecords.last().rateClass, 9);
+    EXPECT_EQ(fx.box->server->Artistname, QStringLiteral("Die Künstlerin"));
+    EXPECT_EQ(fx.box->server->Albumname, QStringLiteral("Nachtmusik"));
+    fx.timers.advance(1500);
+    EXPECT_EQ(BASS_ChannelIsActive(fx.box->player->player()->streamHandle), peltro::kActivePlaying);
+}
+
 TEST_F(RealPlayer, PullingTheStickStopsAndReapsOurMplayerChild)
 {
     stick = fx.usb.plug(QStringLiteral("sda1"), QStringLiteral("U-A"), {}, QStringLiteral("sda1"));
