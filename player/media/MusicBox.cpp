@@ -196,19 +196,12 @@ void MusicBox::playdeaytimerout()
         }
         startPhase = 0;
         // The track being started, also when a resume started it before its device was scanned.
-        writeResumeRecord(currentTrack);
+        Writepath(currentTrack);
         startDelayTimer->stop();
     }
 }
 
-void MusicBox::Writepath(int index)
-{
-    if (index < 0 || index >= playList.size())
-        return;
-    writeResumeRecord(playList[index]);
-}
-
-void MusicBox::writeResumeRecord(const MediaObjectInfo& track)
+void MusicBox::Writepath(const MediaObjectInfo& track)
 {
     if (track.path.isEmpty())
         return;

@@ -126,8 +126,7 @@ private:
     // Play list and play modes (MusicBox.cpp).
     void Changesonghandle(int index);
     void testPlay(const QString& path, const QString& suffix);
-    void Writepath(int index);
-    void writeResumeRecord(const MediaObjectInfo& track);
+    void Writepath(const MediaObjectInfo& track); // the resume record of the track being started
     void Findfolderrange();
     static int random(int n);
     static int randomxy(int x, int y);

@@ -184,7 +184,7 @@ QByteArray ask(QTcpSocket& socket, const QByteArray& request, const QByteArray& 
     return reply;
 }
 
-TEST_F(TrackInformation, SearchWithAndWithoutHits)
+TEST_F(TrackInformation, RemoteClientSearchesAndChoosesTracks)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, fx.box->server->tcpServer->serverPort());
@@ -217,6 +217,12 @@ TEST_F(TrackInformation, SearchWithAndWithoutHits)
     search("zzz");
     reply = ask(socket, "/Q9/Get/Currentdata", "\n}\n");
     EXPECT_TRUE(reply.startsWith("/Q9/Get/Currentdata ")) << reply.constData();
+
+    // A file chosen by the remote client becomes the current track.
+    const QString chosen = fx.box->playlist()[2].path;
+    socket.write("/Q9/Set/File" + chosen.toUtf8());
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return fx.box->current().path == chosen; }));
+    EXPECT_EQ(fx.box->currentPosition(), 2);
 
     // An empty text matches every entry.
     QMetaObject::invokeMethod(fx.box.get(), "GetHttpSearchFileName", Qt::DirectConnection, Q_ARG(QString, QString()));
