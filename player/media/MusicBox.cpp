@@ -8,7 +8,7 @@
 #include <QDebug>
 #include <QRandomGenerator>
 
-#include <cmath>
+#include <climits>
 #include <limits>
 
 namespace mirrun {
