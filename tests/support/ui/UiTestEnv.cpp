@@ -32,10 +32,35 @@ QPoint hostPoint(HWND hwnd, POINT client)
     return QPoint(p.x - top.left, p.y - top.top);
 }
 
+UiTestEnv* currentEnv = nullptr;
+
+// Writes the framebuffers at the moment a check fails, while the windows still exist.
+class SnapshotOnFailure : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { failures_ = 0; }
+    void OnTestPartResult(const ::testing::TestPartResult& result) override
+    {
+        if (!result.failed() || !currentEnv || ++failures_ > 3) return;
+        const std::string name = currentEnv->testName() + "-failure" + std::to_string(failures_);
+        for (const std::string& f : currentEnv->saveSnapshots(name)) std::fprintf(stderr, "framebuffer written to %s\n", f.c_str());
+    }
+
+private:
+    int failures_ = 0;
+};
+
 }  // namespace
 
 UiTestEnv::UiTestEnv()
 {
+    static bool listening = false;
+    if (!listening) {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new SnapshotOnFailure);
+        listening = true;
+    }
+    currentEnv = this;
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        testName_ = std::string(info->test_suite_name()) + "." + info->name();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     StartPlatform(argc, argv);
     WindowSystem& s = ws();
@@ -47,11 +72,7 @@ UiTestEnv::UiTestEnv()
 
 UiTestEnv::~UiTestEnv()
 {
-    if (::testing::Test::HasFailure()) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "ui-test";
-        for (const std::string& f : saveSnapshots(name)) std::fprintf(stderr, "framebuffer written to %s\n", f.c_str());
-    }
+    currentEnv = nullptr;
     ws().reset();
     CWnd::DeleteTempMap();
     SetWaitHook(nullptr);

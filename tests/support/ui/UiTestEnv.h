@@ -10,8 +10,8 @@
 // Modal loops: a loop that waits with nothing to do runs the next step given to whenIdle();
 // inside such a step, advance() only moves time (the loop itself delivers the ticks) and pump()
 // must not be called. A loop that waits with no step left fails the test and is ended.
-// When a test fails, every top-level framebuffer is written as PNG to $TESSARO_UI_SNAPSHOT_DIR
-// (default: ui-snapshots/ in the working folder), named after the test.
+// When a check fails, every top-level framebuffer is written as PNG at that moment to
+// $TESSARO_UI_SNAPSHOT_DIR (default: ui-snapshots/ in the working folder), named after the test.
 #pragma once
 
 #include "WindowApi.h"
@@ -64,6 +64,7 @@ public:
     QRgb pixel(HWND hwnd, POINT client) const;
     // Writes every top-level framebuffer as PNG; returns the files written.
     std::vector<std::string> saveSnapshots(const std::string& name) const;
+    const std::string& testName() const { return testName_; }
 
 private:
     void idle();
@@ -73,6 +74,7 @@ private:
     std::optional<std::uint64_t> idleAdvanceTarget_;
     bool inIdleStep_ = false;
     Qt::MouseButtons buttons_;
+    std::string testName_ = "ui-test";
 };
 
 }  // namespace ui::test
