@@ -179,11 +179,11 @@ void HostWidget::closeEvent(QCloseEvent* e)
     ws().queueInput(std::move(ev));
 }
 
-void HostWidget::moveEvent(QMoveEvent*)
+void HostWidget::queueGeometry()
 {
     if (syncing_ || !hwnd_) return;
     Window* w = ws().find(hwnd_);
-    if (!w || w->rect.topLeft() == geometry().topLeft()) return;
+    if (!w || w->rect == geometry()) return;
     InputEvent ev;
     ev.kind = InputEvent::HostGeometry;
     ev.top = hwnd_;
@@ -191,17 +191,9 @@ void HostWidget::moveEvent(QMoveEvent*)
     ws().queueInput(std::move(ev));
 }
 
-void HostWidget::resizeEvent(QResizeEvent*)
-{
-    if (syncing_ || !hwnd_) return;
-    Window* w = ws().find(hwnd_);
-    if (!w || w->rect.size() == geometry().size()) return;
-    InputEvent ev;
-    ev.kind = InputEvent::HostGeometry;
-    ev.top = hwnd_;
-    ev.geometry = geometry();
-    ws().queueInput(std::move(ev));
-}
+// The window manager moved or resized the window.
+void HostWidget::moveEvent(QMoveEvent*) { queueGeometry(); }
+void HostWidget::resizeEvent(QResizeEvent*) { queueGeometry(); }
 
 void HostWidget::changeEvent(QEvent* e)
 {

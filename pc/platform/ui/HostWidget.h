@@ -39,6 +39,7 @@ protected:
 private:
     void queueMouse(int kind, QMouseEvent* e);
     void queueKey(bool down, QKeyEvent* e);
+    void queueGeometry();
     HWND hwnd_;
     bool syncing_ = false;
 };
