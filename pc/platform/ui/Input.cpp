@@ -382,6 +382,14 @@ void WindowSystem::setActive(HWND hwnd, bool byClick)
     }
     Window* w = find(hwnd);
     if (!w) return;
+    // The active window comes to the top of its band (top-most or not).
+    auto first = std::find_if(topLevels.begin(), topLevels.end(),
+                              [&](Window* t) { return (t->exStyle & WS_EX_TOPMOST) == (w->exStyle & WS_EX_TOPMOST); });
+    if (first != topLevels.end() && *first != w) {
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        w = find(hwnd);
+        if (!w || active != hwnd) return;
+    }
     if (w->top && w->top->widget && w->top->widget->isVisible() && hostCanStack()) {
         w->top->widget->raise();
         w->top->widget->activateWindow();
@@ -419,6 +427,21 @@ int CursorShape(HCURSOR cursor) { return cursor ? static_cast<int>(cursor->curso
 }  // namespace ui
 
 using namespace ui;
+
+HWND WindowFromPoint(POINT screenPoint)
+{
+    WindowSystem& s = ws();
+    const QPoint p(screenPoint.x, screenPoint.y);
+    std::vector<HWND> tops;
+    for (Window* t : s.topLevels) tops.push_back(t->handle);
+    for (HWND h : tops) {
+        Window* t = s.find(h);
+        if (!t || !(t->style & WS_VISIBLE) || !t->rect.contains(p)) continue;
+        LRESULT code = HTNOWHERE;
+        if (HWND hit = s.hitTest(t, p, &code)) return hit;
+    }
+    return nullptr;
+}
 
 HWND SetFocus(HWND hwnd)
 {

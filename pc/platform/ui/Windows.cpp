@@ -346,7 +346,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         std::lock_guard lock(s.queueMutex);
         s.liveHandles[h] = true;
     }
-    linkChild(parent, w, HWND_BOTTOM);
+    // Children go below their siblings (creation order is tab order); top-level windows on top.
+    linkChild(parent, w, parent ? HWND_BOTTOM : HWND_TOP);
     if (!parent) {
         w->top = std::make_unique<TopLevel>();
         w->top->framebuffer = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);

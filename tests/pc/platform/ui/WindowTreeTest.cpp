@@ -113,4 +113,21 @@ TEST_F(WindowTree, ScreenWorkAreaAndMaximize)
     EXPECT_EQ(top.last(WM_SIZE)->lParam, MAKELPARAM(400, 300));
 }
 
+TEST_F(WindowTree, TopMostWindowsStayAboveTheOthers)
+{
+    SpyWindow floating(nullptr, {300, 150, 500, 300}, WS_POPUP | WS_VISIBLE, 0, WS_EX_TOPMOST);
+    SpyWindow later(nullptr, {250, 120, 550, 350}, WS_POPUP | WS_VISIBLE);
+    EXPECT_EQ(GetTopWindow(nullptr), floating.hwnd()) << "a window made later goes below the top-most one";
+    EXPECT_EQ(WindowFromPoint(POINT{400, 200}), floating.hwnd());
+    EXPECT_EQ(WindowFromPoint(POINT{260, 130}), later.hwnd());
+    SetWindowPos(later, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(WindowFromPoint(POINT{400, 200}), floating.hwnd());
+    SetWindowPos(floating, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(later, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(WindowFromPoint(POINT{400, 200}), later.hwnd());
+    EXPECT_EQ(WindowFromPoint(POINT{5, 5}), nullptr);
+    SpyWindow child(top, {10, 10, 50, 50});
+    EXPECT_EQ(WindowFromPoint(POINT{220, 120}), child.hwnd());
+}
+
 }  // namespace
