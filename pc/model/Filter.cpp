@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -153,12 +154,17 @@ const char* const kSlopeTexts[9] = {
 
 } // namespace
 
+// The change poller copies band records on the link worker: every write of a value the record
+// holds (and of the stamp) happens under ModelLock, as does the poller's pass.
+using ModelGuard = std::lock_guard<CCriticalSection>;
+
 CFilter::CFilter() = default;
 
 // ---------------------------------------------------------------- setters
 
 void CFilter::SetFreq(int hz, BOOL stamp)
 {
+    const ModelGuard guard(ModelLock);
     hz = ClampHz(hz);
     const int synced = DataSynced.load();
     freq_.store(hz);
@@ -185,10 +191,15 @@ void CFilter::SetFreq(int hz, BOOL stamp)
         changeStamp_.store(synced);
 }
 
-void CFilter::SetSentFreq(int hz) { sentFreq_.store(ClampHz(hz)); }
+void CFilter::SetSentFreq(int hz)
+{
+    const ModelGuard guard(ModelLock);
+    sentFreq_.store(ClampHz(hz));
+}
 
 void CFilter::SetGainCode(int code)
 {
+    const ModelGuard guard(ModelLock);
     gain_ = BandGainCodeToDb(std::clamp(code, 0, kMaxBandGainCode));
     if (gain_ != 0.0) {
         bypassed_ = FALSE;
@@ -204,6 +215,7 @@ void CFilter::SetGainCode(int code)
 
 void CFilter::SetBandwidthIndex(int index)
 {
+    const ModelGuard guard(ModelLock);
     bandwidth_ = BandwidthFromIndex(std::clamp(index, 0, kMaxBandwidthIndex));
     if (bandHandles_)
         UpdateQHandles();
@@ -213,6 +225,7 @@ void CFilter::SetBandwidthIndex(int index)
 
 void CFilter::SetSlope(int code, BOOL stamp)
 {
+    const ModelGuard guard(ModelLock);
     if (code < 0 || code > kSlopeOff)
         return;
     slope_ = code;
@@ -223,6 +236,7 @@ void CFilter::SetSlope(int code, BOOL stamp)
 
 void CFilter::SetFamily(int family, BOOL stamp)
 {
+    const ModelGuard guard(ModelLock);
     if (family < kFamilyLinkwitzRiley || family > kFamilyButterworth)
         return;
     family_ = family;
@@ -233,6 +247,7 @@ void CFilter::SetFamily(int family, BOOL stamp)
 
 void CFilter::SetKind(int kind)
 {
+    const ModelGuard guard(ModelLock);
     if (kind < kKindPeq || kind > kKindLowPass)
         return;
     kind_ = kind;
@@ -244,6 +259,7 @@ void CFilter::SetKind(int kind)
 
 void CFilter::SetBypass(BOOL on)
 {
+    const ModelGuard guard(ModelLock);
     on = on ? TRUE : FALSE;
     if (bypassAll_) {
         bypassAll_ = FALSE;
@@ -262,6 +278,7 @@ void CFilter::SetBypass(BOOL on)
 
 void CFilter::SetBypassAll(BOOL on)
 {
+    const ModelGuard guard(ModelLock);
     if (on) {
         // A second switch-on must not overwrite the state that the switch-off restores.
         if (!bypassAll_) {
@@ -279,6 +296,7 @@ void CFilter::SetBypassAll(BOOL on)
 
 void CFilter::ResetBand(int hz)
 {
+    const ModelGuard guard(ModelLock);
     hz = ClampHz(hz);
     freq_.store(hz);
     sentFreq_.store(hz);
@@ -297,6 +315,7 @@ void CFilter::SetSlopeMode(int mode)
 
 void CFilter::StepSentFreq(int stamp)
 {
+    const ModelGuard guard(ModelLock);
     const int target = freq_.load();
     int sent = sentFreq_.load();
     if (sent <= 0)
@@ -476,6 +495,7 @@ CFilter::StoredValues CFilter::ReadStored(CArchive& ar)
 
 void CFilter::ApplyStored(const StoredValues& v)
 {
+    const ModelGuard guard(ModelLock);
     kind_ = v.kind;
     freq_.store(v.freq);
     sentFreq_.store(v.sentFreq);
@@ -492,6 +512,7 @@ void CFilter::ApplyStored(const StoredValues& v)
 
 void CFilter::CopyFrom(const CFilter& source)
 {
+    const ModelGuard guard(ModelLock);
     kind_ = source.kind_;
     const int hz = source.freq_.load();
     freq_.store(hz);

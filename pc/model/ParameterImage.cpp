@@ -22,6 +22,7 @@ CString DeviceNameColon("VORN-TARSAV2.HI:");
 std::atomic<int> SystemItemPending{0};
 std::atomic<int> VolumeItemPending{0};
 WORD DeviceIdTable[250] = {};
+CCriticalSection ModelLock;
 
 namespace {
 

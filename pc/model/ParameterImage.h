@@ -9,6 +9,7 @@
 #pragma once
 
 #include "CString.h"
+#include "Lock.h"
 #include "WinTypes.h"
 
 #include <atomic>
@@ -226,6 +227,12 @@ extern CString DeviceNameColon;
 extern std::atomic<int> SystemItemPending;
 extern std::atomic<int> VolumeItemPending;
 extern WORD DeviceIdTable[250];
+// Guards what the user-interface thread and the link worker's change poller share: the output
+// channels' change marks and values, and the filter values the poller copies into the image.
+// Setters and loads take it on the user-interface thread, the poller for one whole pass, so a
+// change is neither lost between reading and clearing its mark nor sent twice. Re-entrant; take
+// it after SendLock, never before.
+extern CCriticalSection ModelLock;
 
 // The default image of the twelve output channels.
 extern const OutputChannelImage DefaultOutputImages[kOutputChannels];

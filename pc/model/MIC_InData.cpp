@@ -1,0 +1,66 @@
+#include "MIC_InData.h"
+
+#include "Archive.h"
+#include "FrameBuilder.h"
+
+CMIC_InData::CMIC_InData() : CInputBlock(BlockType::Mic, TRUE, 40) {}
+
+void CMIC_InData::SetName(const CString& name)
+{
+    // At most 8 GBK bytes; a character cut in half at the end is dropped.
+    name_ = CString::FromGbk(name.ToGbk().substr(0, kInNameBytes));
+    stamps_[kStampName] = DataSynced.load();
+}
+
+CSendData* CMIC_InData::PushMain(BOOL send)
+{
+    if (BYTE* bytes = ImageBytes()) {
+        bytes[kInLevel] = static_cast<BYTE>(level_);
+        bytes[kInFlag] = static_cast<BYTE>(flag_);
+        WriteCommonMain(bytes);
+    }
+    return Slot(send, kMainSlot);
+}
+
+void CMIC_InData::LoadOwnMain(const BYTE* bytes)
+{
+    level_ = bytes[kInLevel];
+    flag_ = bytes[kInFlag];
+}
+
+CString CMIC_InData::FormatLevel() const
+{
+    if (level_ == 0)
+        return LanguageFlag == 1 ? " 关 " : " OFF ";
+    return FormatString(LanguageFlag == 1 ? " %d级" : " %dLevel", level_);
+}
+
+void CMIC_InData::Serialize(CArchive& ar)
+{
+    CObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << name_ << level_ << on_ << polarity_ << flag_ << gain_ << delay_ << threshold_
+           << static_cast<WORD>(valueC_) << valueD_ << valueE_ << allBypassed_;
+        eq_.Serialize(ar);
+        return;
+    }
+    CString name;
+    int level, on, polarity, flag, gain, delay, threshold, valueD, valueE, allBypassed;
+    WORD valueC;
+    ar >> name >> level >> on >> polarity >> flag >> gain >> delay >> threshold >> valueC >> valueD >> valueE
+        >> allBypassed;
+    eq_.Serialize(ar); // all or nothing; throws before anything below is applied
+    name_ = CString::FromGbk(name.ToGbk().substr(0, kInNameBytes));
+    level_ = level;
+    on_ = on;
+    polarity_ = polarity;
+    flag_ = flag;
+    gain_ = gain;
+    gainOff_ = gain == 0;
+    delay_ = delay;
+    threshold_ = threshold;
+    valueC_ = valueC;
+    valueD_ = valueD;
+    valueE_ = valueE;
+    allBypassed_ = allBypassed;
+}

@@ -1,0 +1,66 @@
+// The document's side of the model, without any window: the parameter model it owns for the
+// program's life and the routines that write and read the program's three files. The
+// application's document (CTarselDoc) derives from this class as well as from the class library's
+// document, so `doc->SerializeDevice(ar)` and `doc->GetModel()` work on it.
+//
+// Each file is a version tag in the archive's text form followed by raw bytes of the parameter
+// image:
+//   whole device (.vrel, .dspa), 83,254 bytes: tag (20), SystemBlock (24), StoredPresets 1..20
+//     (20 x 3,960), CurrentPreset (3,960), PositionModeBlock (50);
+//   single preset (.dsps), 3,980 bytes: tag, CurrentPreset;
+//   position mode (.klac), 33 bytes: tag, mode index m (0..3), the 12 bytes of mode m.
+//
+// Loads are all or nothing: every byte is read before anything changes. A wrong tag returns
+// FALSE; a file that ends early throws CArchiveException(endOfFile) and a mode index above 3
+// throws CArchiveException(badIndex); in each case the image and the model are as they were.
+// Saves set byte 75 of every music image they write to 1. Nothing is sent to the device.
+#pragma once
+
+#include "CString.h"
+#include "KTV_Data.h"
+#include "WinTypes.h"
+
+class CArchive;
+
+// The three tags, all "VORN-TARSAV2.HI-1.0".
+extern const CString WholeDeviceTag;
+extern const CString PresetFileTag;
+extern const CString ModeFileTag;
+// An older tag that whole-device loads still accept.
+extern const CString OldWholeDeviceTag;
+
+constexpr int kDeviceFileBytes = 83254;
+constexpr int kPresetFileBytes = 3980;
+constexpr int kModeFileBytes = 33;
+constexpr int kPositionModes = 4;
+
+class CTarselDocModel {
+public:
+    CTarselDocModel() = default;
+    virtual ~CTarselDocModel() = default;
+    CTarselDocModel(const CTarselDocModel&) = delete;
+    CTarselDocModel& operator=(const CTarselDocModel&) = delete;
+
+    CKTV_Data& GetModel() { return model_; }
+
+    // Whole-device file. A load puts the working preset into the model: the outputs, and also
+    // the effect and input blocks, so that a later save gives back what was loaded.
+    BOOL SerializeDevice(CArchive& ar);
+    // Single-preset file; the load leaves SystemBlock, StoredPresets and PositionModeBlock alone.
+    BOOL SerializePreset(CArchive& ar);
+    // Position-mode file: saves the selected mode (byte 48); a load writes the mode it names and
+    // sets byte 49 to its index. Saving with a selected mode above 3 throws badIndex and writes
+    // nothing.
+    BOOL SerializePositionMode(CArchive& ar);
+
+private:
+    // Reads the tag; TRUE when it is one of the accepted ones. A text longer than any tag is
+    // refused from its length prefix alone, without reading or allocating it.
+    static BOOL ReadTag(CArchive& ar, const CString& tag, const CString* alsoAccepted = nullptr);
+    // Puts a freshly read CurrentPreset into the model.
+    void LoadCurrentPreset();
+    // The model into CurrentPreset, with the music mark set, ready to be written.
+    void StoreCurrentPreset();
+
+    CKTV_Data model_;
+};

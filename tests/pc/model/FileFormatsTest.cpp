@@ -1,0 +1,264 @@
+// The three files: sizes and offsets, tags, loads that take all or nothing, byte-identical
+// save-load-save, and fixtures built outside the program.
+
+#include "Archive.h"
+#include "BlockTestKit.h"
+#include "TarselDocModel.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using DocRoutine = BOOL (CTarselDocModel::*)(CArchive&);
+
+class FileFormatsTest : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        doc = std::make_unique<CTarselDocModel>();
+        doc->GetModel().LoadFromImage(&CurrentPreset, 0);
+    }
+    void TearDown() override { doc.reset(); }
+
+    Bytes Save(DocRoutine routine)
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        EXPECT_TRUE((doc.get()->*routine)(ar));
+        return file.Data();
+    }
+    // TRUE/FALSE as the routine answers; throws what the archive throws.
+    BOOL Load(DocRoutine routine, const Bytes& bytes)
+    {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        return (doc.get()->*routine)(ar);
+    }
+    static Bytes ImageBytes() { return Bytes(reinterpret_cast<const BYTE*>(&ParameterImage), reinterpret_cast<const BYTE*>(&ParameterImage) + sizeof ParameterImage); }
+    static Bytes ReadFixture(const char* name)
+    {
+        std::ifstream in(std::string(TESSARO_MODEL_FIXTURES) + "/" + name, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::unique_ptr<CTarselDocModel> doc;
+};
+
+const std::string kTagHex = "13 56 4F 52 4E 2D 54 41 52 53 41 56 32 2E 48 49 2D 31 2E 30"; // 19, "VORN-TARSAV2.HI-1.0"
+
+TEST_F(FileFormatsTest, SizesAndOffsets)
+{
+    PositionModeBlock[kPositionSelected] = 2;
+    for (int i = 0; i < 12; ++i)
+        PositionModeBlock[24 + i] = static_cast<BYTE>(0xC0 + i);
+    SystemBlock[0] = 5;
+    StoredPresets[19].name[0] = 'Z';
+    PositionModeBlock[49] = 0x77;
+
+    const Bytes preset = Save(&CTarselDocModel::SerializePreset);
+    ASSERT_EQ(preset.size(), 3980u);
+    EXPECT_EQ(HexOf(preset.data(), 20), kTagHex);
+
+    const Bytes device = Save(&CTarselDocModel::SerializeDevice);
+    ASSERT_EQ(device.size(), 83254u);
+    EXPECT_EQ(HexOf(device.data(), 20), kTagHex);
+    EXPECT_EQ(device[20], 5);                      // SystemBlock at 20
+    EXPECT_EQ(device[44 + 19 * 3960], 'Z');        // stored preset 20 at 44 + 19 x 3,960
+    for (int k = 0; k < 20; ++k)                   // the music mark of every stored preset
+        EXPECT_EQ(device[415 + 3960 * k], 1) << k;
+    EXPECT_EQ(device[79244 + 371], 1);             // and of the working preset
+    EXPECT_EQ(Bytes(device.begin() + 79244, device.begin() + 83204), Bytes(preset.begin() + 20, preset.end()));
+    EXPECT_EQ(device[83204 + 49], 0x77);           // PositionModeBlock at 83,204
+
+    const Bytes mode = Save(&CTarselDocModel::SerializePositionMode);
+    ASSERT_EQ(mode.size(), 33u);
+    EXPECT_EQ(HexOf(mode.data(), 20), kTagHex);
+    EXPECT_EQ(HexOf(mode.data() + 20, 13), "02 C0 C1 C2 C3 C4 C5 C6 C7 C8 C9 CA CB");
+}
+
+TEST_F(FileFormatsTest, PositionModeGoesIntoTheModeItNames)
+{
+    Bytes file = ParseHex(kTagHex + " 02 01 02 03 04 05 06 07 08 09 0A 0B 0C");
+    ASSERT_TRUE(Load(&CTarselDocModel::SerializePositionMode, file));
+    EXPECT_EQ(HexOf(PositionModeBlock + 24, 12), "01 02 03 04 05 06 07 08 09 0A 0B 0C");
+    EXPECT_EQ(PositionModeBlock[kPositionLastLoaded], 2);
+    EXPECT_EQ(PositionModeBlock[kPositionSelected], 0);
+
+    // An index above 3 would reach past the four modes: refused, nothing changes.
+    const Bytes before = ImageBytes();
+    file[20] = 4;
+    try {
+        Load(&CTarselDocModel::SerializePositionMode, file);
+        ADD_FAILURE() << "index 4 accepted";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+    }
+    EXPECT_EQ(ImageBytes(), before);
+
+    // Nor is such a mode saved.
+    PositionModeBlock[kPositionSelected] = 9;
+    CMemFile out;
+    CArchive ar(&out, CArchive::store);
+    EXPECT_THROW(doc->SerializePositionMode(ar), CArchiveException);
+    EXPECT_TRUE(out.Data().empty());
+}
+
+TEST_F(FileFormatsTest, TagsOldAcceptedCaseRefused)
+{
+    Bytes device = Save(&CTarselDocModel::SerializeDevice);
+    device[20] = 6; // a SystemBlock value to see whether the load took place
+
+    Bytes old = ParseHex("10 44 53 50 2D 4B 4F 52 56 2D 50 52 4F 2D 31 2E 30"); // "DSP-KORV-PRO-1.0"
+    old.insert(old.end(), device.begin() + 20, device.end());
+    ASSERT_TRUE(Load(&CTarselDocModel::SerializeDevice, old));
+    EXPECT_EQ(SystemBlock[0], 6);
+
+    SystemBlock[0] = 0;
+    const Bytes before = ImageBytes();
+    for (const char* tag : {"vorn-tarsav2.hi-1.0", "VORN-TARSAV2.HI-1.1", "dsp-korv-pro-1.0", ""}) {
+        Bytes wrong{static_cast<BYTE>(std::strlen(tag))};
+        wrong.insert(wrong.end(), tag, tag + std::strlen(tag));
+        wrong.insert(wrong.end(), device.begin() + 20, device.end());
+        EXPECT_FALSE(Load(&CTarselDocModel::SerializeDevice, wrong)) << tag;
+        EXPECT_FALSE(Load(&CTarselDocModel::SerializePreset, wrong)) << tag;
+        EXPECT_FALSE(Load(&CTarselDocModel::SerializePositionMode, wrong)) << tag;
+    }
+    // The preset and mode files do not take the old tag.
+    EXPECT_FALSE(Load(&CTarselDocModel::SerializePreset, old));
+    EXPECT_EQ(ImageBytes(), before);
+
+    // A text that announces 4 GB (or any length no tag has) is refused from its prefix.
+    for (const char* prefix : {"FF FF FF FF FF FF FE", "FF 00 10", "FF FE FF 40", "41"}) {
+        Bytes big = ParseHex(prefix);
+        big.insert(big.end(), device.begin() + 20, device.end());
+        EXPECT_FALSE(Load(&CTarselDocModel::SerializeDevice, big)) << prefix;
+    }
+    // The 16-bit text form of the right tag is the right tag.
+    Bytes wide = ParseHex("FF FE FF 13");
+    for (char ch : std::string("VORN-TARSAV2.HI-1.0")) {
+        wide.push_back(static_cast<BYTE>(ch));
+        wide.push_back(0);
+    }
+    wide.insert(wide.end(), device.begin() + 20, device.end());
+    EXPECT_TRUE(Load(&CTarselDocModel::SerializeDevice, wide));
+    EXPECT_EQ(SystemBlock[0], 6);
+}
+
+TEST_F(FileFormatsTest, TruncatedFilesChangeNothing)
+{
+    DataSynced = 1;
+    doc->GetModel().GetOutput(3)->SetDelay(777);
+    doc->GetModel().ClearChangedFlags();
+    const Bytes device = Save(&CTarselDocModel::SerializeDevice);
+    const Bytes preset = Save(&CTarselDocModel::SerializePreset);
+    const Bytes mode = Save(&CTarselDocModel::SerializePositionMode);
+    // Now change what the files would bring, and see that no cut file brings anything back.
+    doc->GetModel().GetOutput(3)->SetDelay(5);
+    SystemBlock[0] = 3;
+    StoredPresets[4].name[0] = 'Q';
+    const Bytes before = ImageBytes();
+
+    struct Case {
+        DocRoutine routine;
+        const Bytes* file;
+    };
+    for (const Case& c : {Case{&CTarselDocModel::SerializeDevice, &device}, Case{&CTarselDocModel::SerializePreset, &preset},
+                          Case{&CTarselDocModel::SerializePositionMode, &mode}}) {
+        for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{19}, std::size_t{20}, std::size_t{21},
+                                c.file->size() / 2, c.file->size() - 1}) {
+            if (cut >= c.file->size())
+                continue;
+            const Bytes part(c.file->begin(), c.file->begin() + static_cast<std::ptrdiff_t>(cut));
+            try {
+                Load(c.routine, part);
+                ADD_FAILURE() << "cut at " << cut << " loaded";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+            }
+            EXPECT_EQ(ImageBytes(), before) << "cut at " << cut;
+            EXPECT_EQ(doc->GetModel().GetOutput(3)->GetDelay(), 5);
+        }
+    }
+    DataSynced = 0;
+}
+
+TEST_F(FileFormatsTest, SaveLoadSaveIsByteIdentical)
+{
+    // A working preset with every block away from its defaults.
+    DataSynced = 1;
+    CKTV_Data& m = doc->GetModel();
+    m.GetOutput(0)->SetGain(77);
+    m.GetOutput(4)->GetBand(9)->SetGainCode(333);
+    m.GetOutput(4)->GetBand(9)->SetBandwidthIndex(60);
+    m.GetOutput(11)->GetLpf()->SetFreq(9000, TRUE);
+    m.GetMicInput(0)->SetName("Solo");
+    m.GetMusicInput(0)->SetEnabled(TRUE);
+    m.ClearChangedFlags();
+    DataSynced = 0;
+    std::memcpy(StoredPresets[7].name, "Stage          ", 16);
+
+    for (DocRoutine routine : {&CTarselDocModel::SerializeDevice, &CTarselDocModel::SerializePreset}) {
+        const Bytes first = Save(routine);
+        // Another program start: fresh image and model, then the file.
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(Load(routine, first));
+        EXPECT_EQ(Save(routine), first);
+        EXPECT_EQ(doc->GetModel().GetOutput(0)->GetGain(), 77);
+        EXPECT_STREQ(doc->GetModel().GetMicInput(0)->GetName(), "Solo");
+    }
+}
+
+TEST_F(FileFormatsTest, PresetLoadLeavesTheOtherBlocks)
+{
+    const Bytes preset = Save(&CTarselDocModel::SerializePreset);
+    SystemBlock[9] = 42;
+    StoredPresets[0].name[3] = 'x';
+    PositionModeBlock[3] = 9;
+    const Bytes before = ImageBytes();
+    ASSERT_TRUE(Load(&CTarselDocModel::SerializePreset, preset));
+    const Bytes after = ImageBytes();
+    const std::size_t current = offsetof(ParameterImageBlocks, currentPreset);
+    const std::size_t stored = offsetof(ParameterImageBlocks, storedPresets);
+    EXPECT_EQ(std::memcmp(before.data(), after.data(), current), 0);
+    EXPECT_EQ(std::memcmp(before.data() + stored, after.data() + stored, before.size() - stored), 0);
+}
+
+TEST_F(FileFormatsTest, FixtureBuiltByHand)
+{
+    const Bytes fixture = ReadFixture("preset.dsps");
+    ASSERT_EQ(fixture.size(), 3980u);
+    ASSERT_TRUE(Load(&CTarselDocModel::SerializePreset, fixture));
+    CKTV_Data& m = doc->GetModel();
+    // Values as the fixture script writes them.
+    EXPECT_EQ(m.GetOutput(3)->GetDelay(), 300);
+    EXPECT_EQ(m.GetOutput(3)->GetGain(), 7);
+    EXPECT_EQ(m.GetOutput(3)->GetPolarity(), 0);
+    EXPECT_EQ(m.GetOutput(5)->GetHpf()->GetFreq(), 80);
+    EXPECT_EQ(m.GetOutput(0)->GetBand(30)->GetFreq(), 19225);
+    EXPECT_EQ(m.GetOutput(0)->GetFir().c, 20);
+    EXPECT_STREQ(m.GetEffect()->GetName(), "Echo");
+    EXPECT_EQ(m.GetEffect()->GetParam(10), 123);
+    EXPECT_STREQ(m.GetMicInput(0)->GetName(), "Vox");
+    EXPECT_EQ(m.GetMicInput(0)->GetLevel(), 3);
+    EXPECT_EQ(m.GetMicInput(0)->GetGain(), 70);
+    EXPECT_STREQ(m.GetMusicInput(0)->GetName(), "Line");
+    EXPECT_EQ(m.GetMusicInput(0)->GetDelay(), 487);
+    EXPECT_EQ(FixedFieldToString(CurrentPreset.name, 16), CString("Fixture preset"));
+
+    EXPECT_EQ(HexOf(Save(&CTarselDocModel::SerializePreset).data(), 3980), HexOf(fixture.data(), 3980));
+}
+
+TEST_F(FileFormatsTest, FixtureWithTheDeliberateChanges)
+{
+    ASSERT_TRUE(Load(&CTarselDocModel::SerializePreset, ReadFixture("changes.dsps")));
+    const Bytes expected = ReadFixture("changes-saved.dsps");
+    ASSERT_EQ(expected.size(), 3980u);
+    const Bytes saved = Save(&CTarselDocModel::SerializePreset);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(saved[i], expected[i]) << "byte " << i;
+}
+
+} // namespace
