@@ -85,6 +85,13 @@ void HostWidget::paintEvent(QPaintEvent* e)
     if (!w || !w->top) return;
     QPainter p(this);
     for (const QRect& r : e->region()) p.drawImage(r, w->top->framebuffer, r);
+    QRect caret;
+    QRegion clip;
+    if (ws().caretShown(hwnd_, &caret, &clip)) {
+        p.setClipRegion(clip & e->region());
+        p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        p.fillRect(caret, Qt::black);
+    }
 }
 
 void HostWidget::queueMouse(int kind, QMouseEvent* e)

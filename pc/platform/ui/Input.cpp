@@ -409,6 +409,11 @@ void WindowSystem::windowGone(Window* w)
     if (lastClickWindow == h) lastClickWindow = nullptr;
     if (underPointer == h) underPointer = nullptr;
     if (pointerTop == h) pointerTop = nullptr;
+    if (caret.hwnd == h) {
+        const UINT blink = caret.blinkMs;
+        caret = Caret{};
+        caret.blinkMs = blink;
+    }
     readyInput.erase(std::remove_if(readyInput.begin(), readyInput.end(), [&](const MSG& m) { return m.hwnd == h; }), readyInput.end());
 }
 

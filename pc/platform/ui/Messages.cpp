@@ -125,6 +125,7 @@ std::uint64_t WindowSystem::earliestDue() const
     std::uint64_t due = UINT64_MAX;
     for (const Timer& t : timers) due = std::min(due, t.due);
     if (trackWindow && (trackFlags & TME_HOVER)) due = std::min(due, hoverStart + hoverTime);
+    if (caret.hwnd && caret.hideCount == 0) due = std::min(due, caret.nextBlink);
     return due;
 }
 
@@ -207,6 +208,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT flags)
     s.processCrossSent();
     bool producedHover = false;
     s.checkHover(nullptr, &producedHover);
+    s.caretTick();
 
 retry:
     {

@@ -144,3 +144,16 @@ BOOL DestroyCursor(HCURSOR cursor);
 // ---- Screen ----------------------------------------------------------------------------------
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfo(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
+
+// ---- Caret -----------------------------------------------------------------------------------
+// One caret for the user-interface thread. It is shown over the framebuffer by the host (inverted
+// pixels), never drawn into it, so painting and reading pixels do not meet it. It blinks on the
+// window system's clock. A new caret starts hidden; ShowCaret and HideCaret count.
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND hwnd);
+BOOL HideCaret(HWND hwnd);
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(LPPOINT point);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT ms);

@@ -206,6 +206,17 @@ public:
     std::uint64_t hoverStart = 0;
     QRect hoverRect;
 
+    // The caret (Caret.cpp): shown by the host over the framebuffer while visible and blinked on.
+    struct Caret {
+        HWND hwnd = nullptr;
+        QSize size;
+        QPoint pos;          // client coordinates
+        int hideCount = 1;
+        bool blinkOn = false;
+        UINT blinkMs = 530;
+        std::uint64_t nextBlink = 0;
+    } caret;
+
     QRect screen{0, 0, 1920, 1080};
     QRect workArea{0, 0, 1920, 1040};
 
@@ -259,6 +270,11 @@ public:
     void checkMouseLeave(QPoint screen);
     void checkHover(MSG* produced, bool* producedOne);
     void setActive(HWND hwnd, bool byClick);
+
+    // Caret (Caret.cpp).
+    void caretTick();
+    // The caret's rectangle and visible region in hwnd's top-level framebuffer, when it shows now.
+    bool caretShown(HWND top, QRect* rect, QRegion* clip);
 
     // Teardown for tests: destroys every window and clears every queue and state.
     void reset();
