@@ -131,10 +131,12 @@ void CKTV_Data::LoadKeptBlocks(const PresetImage& image)
 
 void CKTV_Data::StoreToImage()
 {
-    const std::lock_guard<CCriticalSection> guard(ModelLock);
+    // Only the outputs are shared with the poller. The other blocks may report a name too long
+    // for the image, and no message box may be open while the poller waits for the lock.
     effect_.StoreToImage();
     ForEach<CMIC_InData>(mics_, [](CMIC_InData& mic) { mic.StoreToImage(); });
     ForEach<CMusic_InData>(music_, [](CMusic_InData& music) { music.StoreToImage(); });
+    const std::lock_guard<CCriticalSection> guard(ModelLock);
     ForEach<CKTV_OutData>(outputs_, [](CKTV_OutData& out) { out.StoreToImage(); });
 }
 

@@ -96,11 +96,11 @@ BOOL CTarselDocModel::SerializeDevice(CArchive& ar)
 {
     auto body = std::make_unique<DeviceFileBody>();
     if (ar.IsStoring()) {
+        StoreCurrentPreset();
         {
-            const Guard guard(ModelLock);
+            const Guard guard(ModelLock); // the poller writes the working outputs meanwhile
             for (PresetImage& preset : StoredPresets)
                 SetMusicMark(preset);
-            StoreCurrentPreset();
             std::memcpy(body->systemBlock, SystemBlock, sizeof SystemBlock);
             std::memcpy(body->storedPresets, StoredPresets, sizeof StoredPresets);
             body->currentPreset = CurrentPreset;
@@ -126,9 +126,9 @@ BOOL CTarselDocModel::SerializePreset(CArchive& ar)
 {
     auto preset = std::make_unique<PresetImage>();
     if (ar.IsStoring()) {
+        StoreCurrentPreset();
         {
             const Guard guard(ModelLock);
-            StoreCurrentPreset();
             *preset = CurrentPreset;
         }
         ar << PresetFileTag;

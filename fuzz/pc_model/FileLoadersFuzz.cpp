@@ -1,0 +1,86 @@
+// Feeds arbitrary bytes to the three file loaders (whole device, single preset, position mode) as
+// they stand, and once more behind a right tag and padded to the file's full size, so that every
+// block of the model loads arbitrary image bytes (crossover clamps, band records, input and effect
+// blocks). The model's own archive form is fed the same bytes. After every input a save must
+// still give files of their exact sizes.
+
+#include "Archive.h"
+#include "FailureReport.h"
+#include "TarselDocModel.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Routine = BOOL (CTarselDocModel::*)(CArchive&);
+
+CTarselDocModel& Doc()
+{
+    static CTarselDocModel* doc = [] {
+        SetFailureReporter([](const CString&) {}); // a refused name is reported; no output wanted
+        InitData();
+        auto* d = new CTarselDocModel;
+        d->GetModel().LoadFromImage(&CurrentPreset, 0);
+        return d;
+    }();
+    return *doc;
+}
+
+void Load(Routine routine, std::vector<BYTE> bytes)
+{
+    CMemFile file(std::move(bytes));
+    CArchive ar(&file, CArchive::load);
+    try {
+        (Doc().*routine)(ar);
+    } catch (CArchiveException&) {
+    }
+}
+
+std::size_t SavedSize(Routine routine)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    try {
+        (Doc().*routine)(ar);
+    } catch (CArchiveException&) {
+        return 0; // a selected position mode above 3 is refused
+    }
+    return file.Data().size();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<BYTE> raw(data, data + size);
+    const Routine routines[] = {&CTarselDocModel::SerializeDevice, &CTarselDocModel::SerializePreset,
+                                &CTarselDocModel::SerializePositionMode};
+    const std::size_t fullSizes[] = {kDeviceFileBytes, kPresetFileBytes, kModeFileBytes};
+    const std::string tag = WholeDeviceTag.str();
+    for (int k = 0; k < 3; ++k) {
+        Load(routines[k], raw);
+        std::vector<BYTE> tagged{static_cast<BYTE>(tag.size())};
+        tagged.insert(tagged.end(), tag.begin(), tag.end());
+        tagged.insert(tagged.end(), raw.begin(), raw.end());
+        if (tagged.size() < fullSizes[k])
+            tagged.resize(fullSizes[k]);
+        Load(routines[k], std::move(tagged));
+    }
+    {
+        CMemFile file(raw);
+        CArchive ar(&file, CArchive::load);
+        try {
+            Doc().GetModel().Serialize(ar);
+        } catch (CArchiveException&) {
+        }
+    }
+    if (SavedSize(&CTarselDocModel::SerializeDevice) != kDeviceFileBytes ||
+        SavedSize(&CTarselDocModel::SerializePreset) != kPresetFileBytes)
+        std::abort();
+    const std::size_t mode = SavedSize(&CTarselDocModel::SerializePositionMode);
+    if (mode != 0 && mode != kModeFileBytes)
+        std::abort();
+    return 0;
+}
