@@ -1,5 +1,8 @@
 #include "appinit.h"
 
+#include "MusicBox.h"
+#include "PlayerEngine.h"
+#include "QHttpServer.h"
 #include "QtPollTimer.h"
 #include "SystemCommands.h"
 
@@ -37,7 +40,23 @@ int hexDigit(QChar c)
 appinit::Parts realParts()
 {
     return {std::make_unique<Serial>(), std::make_unique<DSPSerial>(), std::make_unique<QtPollTimer>(),
-            std::make_unique<QtPollTimer>()};
+            std::make_unique<QtPollTimer>(), {}};
+}
+
+std::unique_ptr<MusicBox> realMediaLibrary(const Settings &settings)
+{
+    return std::make_unique<MusicBox>(settings, std::make_unique<PlayerEngine>(settings));
+}
+
+// Play modes above folder random count as folder random.
+quint8 playModeOf(quint8 value)
+{
+    return std::min<quint8>(value, 4);
+}
+
+quint16 volumeOf(const System &system)
+{
+    return quint16(system.bytes[System::kVolume] | system.bytes[System::kVolume + 1] << 8);
 }
 
 } // namespace
@@ -65,6 +84,9 @@ appinit::appinit(const Settings &settings, QObject *parent) : appinit(settings, 
 appinit::appinit(const Settings &settings, Parts parts, QObject *parent)
     : QObject(parent),
       settings_(settings),
+      panelBrowser_(settings, FolderBrowser::Side::Panel),
+      dspBrowser_(settings, FolderBrowser::Side::Dsp),
+      makeMediaLibrary_(parts.makeMediaLibrary ? std::move(parts.makeMediaLibrary) : realMediaLibrary),
       startupTimer_(std::move(parts.startupTimer)),
       rereadTimer_(std::move(parts.rereadTimer)),
       panel_(std::move(parts.panel)),
@@ -75,6 +97,8 @@ appinit::appinit(const Settings &settings, Parts parts, QObject *parent)
     startupTimer_->setTick([this] { Inittimerout(); });
 
     panel_->setUpgradeProgram(settings_.upgradeProgram);
+    panel_->setBrowser(&panelBrowser_);
+    dsp_->setBrowser(&dspBrowser_);
     panel_->SerialInit(settings_.panelPort);
     dsp_->SerialInit(settings_.dspPort);
     connectLinks();
@@ -136,13 +160,52 @@ void appinit::Inittimerout()
 
 void appinit::startMediaLibrary()
 {
-    // The media library is created here and handed the resume data.
     mediaLibraryStarted_ = true;
     qInfo().noquote() << QStringLiteral("Media library starts at start-up tick %1: resume minute %2, device \"%3\", "
                                         "file \"%4\"")
                              .arg(startupTicks_)
                              .arg(playerInit_.minute)
                              .arg(playerInit_.device, playerInit_.path);
+    box_ = makeMediaLibrary_(settings_);
+    connectMediaLibrary();
+    box_->setResume(int(std::min<quint32>(playerInit_.minute, 255)), playerInit_.path, playerInit_.device);
+}
+
+void appinit::connectMediaLibrary()
+{
+    MusicBox *box = box_.get();
+    connect(box, &MusicBox::UploadFeilInfo, this, &appinit::ReceiveFileInfo);
+    connect(box, &MusicBox::Uploadheartbeat, this, &appinit::Receiveheartbeat);
+    connect(box, &MusicBox::UpdatePlayerInfor, this, &appinit::ReceivePlayerInfor);
+    connect(box, &MusicBox::DspsavesendTimerdata, this, &appinit::ReceDSPSaveTimerdata);
+    connect(box, &MusicBox::DspsavesendFeildata, this, &appinit::ReceDSPReadFeildata);
+    connect(box, &MusicBox::UpateSerialDeviceinfor, this, &appinit::GetSeralDeviceinfor);
+
+    QHttpServer *server = box->server;
+    connect(server, &QHttpServer::SetSysVol, this, &appinit::GetHttpSeverSetSysVol);
+    connect(server, &QHttpServer::SetPlaysource, this, &appinit::GetHttpSeverSetPlaysource);
+    connect(server, &QHttpServer::Setbackmode, this, &appinit::GetHttpSeverSetbackmode);
+    connect(server, &QHttpServer::GetSysData, this, &appinit::SenfHttpSeverData);
+    connect(server, &QHttpServer::SetMute, this, &appinit::GetHttpSeverSetMute);
+}
+
+void appinit::playWhen(bool play)
+{
+    if (box_->player->isPlaying() != play)
+        box_->player->Play();
+}
+
+void appinit::applyPlayRule(const System &system)
+{
+    playWhen(system.bytes[System::kSource] == 5 && system.bytes[System::kSoundOn] == 1);
+}
+
+void appinit::reportSystemToServer(const System &system)
+{
+    QHttpServer *server = box_->server;
+    server->Soundsource = system.bytes[System::kSource];
+    server->SysMute = system.bytes[System::kSoundOn] != 0;
+    server->Systemvolume = volumeOf(system);
 }
 
 void appinit::ReceDSPReadTimerdata(const PlayFileinfo &info)
@@ -170,6 +233,13 @@ void appinit::CallMcuTimerout()
 void appinit::Receivesystemconfig(const System &strdata)
 {
     panel_->mirror().system = strdata;
+    if (!box_)
+        return;
+    reportSystemToServer(strdata);
+    box_->displayLanguage = strdata.bytes[System::kLanguage];
+    box_->playMode = playModeOf(strdata.bytes[System::kPlayMode]);
+    // The DSP link reports after every heartbeat reply, so playback follows the DSP on every exchange.
+    applyPlayRule(strdata);
 }
 
 void appinit::ReceiveTftDataBuf(const TftdataBuf &data)
@@ -231,6 +301,15 @@ void appinit::ReceiveSysconfig(const System &strdata, quint8 command)
     // A changed play mode may change the DSP's whole state: read it again once it has settled.
     if (command == command::kPlayMode && strdata.bytes[System::kReReadByte] != before)
         rereadTimer_->start(kReReadMs);
+    if (!box_)
+        return;
+    reportSystemToServer(strdata);
+    const quint8 mode = playModeOf(strdata.bytes[System::kPlayMode]);
+    box_->playMode = mode;
+    if (command == command::kPlayMode)
+        box_->server->Playbackmode = mode;
+    if (command == command::kSystemOne)
+        applyPlayRule(panel_->mirror().system);
 }
 
 void appinit::OutputdataGeting(const output &outputdata, quint8 ch_id, quint8 unit)
@@ -276,14 +355,117 @@ void appinit::GetLCD_IAP_Contr_PC_OK_ACK()
 // ---- for the media library ----
 // Keys and chosen files change nothing while the media library does not exist.
 
-void appinit::ReceiveLeftUpkeyshort() {}
+void appinit::ReceiveLeftUpkeyshort()
+{
+    if (box_)
+        box_->LastSong();
+}
 
-void appinit::ReceiveLeftRightshort() {}
+void appinit::ReceiveLeftRightshort()
+{
+    if (box_)
+        box_->NextSong();
+}
 
-void appinit::ReceiveLeftUpkeyLong() {}
+void appinit::ReceiveLeftUpkeyLong()
+{
+    if (box_)
+        box_->FastForWard();
+}
 
-void appinit::ReceiveLeftRightLong() {}
+void appinit::ReceiveLeftRightLong()
+{
+    if (box_)
+        box_->FastForBack();
+}
 
-void appinit::ReceiveTackpath(const QString &) {}
+void appinit::ReceiveTackpath(const QString &path)
+{
+    if (box_)
+        box_->SetplayTackPath(path);
+}
+
+// ---- from the media library ----
+
+void appinit::ReceiveFileInfo(const CurfileInfo &info)
+{
+    panel_->setCurFileInfo(info);
+    dsp_->mirror().fileInfo = DspFileInfo::fromCurfileInfo(info);
+    dsp_->queueFileInfo();
+}
+
+void appinit::Receiveheartbeat(const Heartbeat &heartbeat)
+{
+    panel_->setHeartbeat(heartbeat);
+    dsp_->setHeartbeat(heartbeat);
+}
+
+void appinit::ReceivePlayerInfor(const MediaObjectInfo &track)
+{
+    panelBrowser_.setPlaying(track);
+    dspBrowser_.setPlaying(track);
+}
+
+void appinit::ReceDSPSaveTimerdata(const PlayFileinfo &record)
+{
+    dsp_->mirror().playFile.minute = record.minute;
+    dsp_->queueResumeMinute();
+}
+
+void appinit::ReceDSPReadFeildata(const PlayFileinfo &record)
+{
+    dsp_->mirror().playFile = record;
+    dsp_->queueResumePosition();
+}
+
+void appinit::GetSeralDeviceinfor(const QList<Deviceinformation> &devices)
+{
+    panelBrowser_.setDevices(devices);
+    dspBrowser_.setDevices(devices);
+}
+
+// ---- from the command server ----
+
+void appinit::GetHttpSeverSetSysVol(quint8 volume)
+{
+    System &system = dsp_->mirror().system;
+    system.bytes[System::kVolume] = volume;
+    system.bytes[System::kVolume + 1] = 0;
+    dsp_->setSystemWritePending(true);
+    dsp_->queueSystemWrite(command::kSystemOne);
+}
+
+void appinit::GetHttpSeverSetPlaysource(quint8 source)
+{
+    dsp_->mirror().system.bytes[System::kSource] = source;
+    dsp_->setSystemWritePending(true);
+    dsp_->queueSystemWrite(command::kSystemOne);
+    playWhen(source == 5);
+}
+
+void appinit::GetHttpSeverSetbackmode(quint8 value)
+{
+    const quint8 mode = playModeOf(value);
+    dsp_->setSystemWritePending(true);
+    box_->playMode = mode;
+    dsp_->mirror().system.bytes[System::kPlayMode] = mode;
+    dsp_->queueSystemWrite(command::kPlayMode);
+}
+
+void appinit::SenfHttpSeverData()
+{
+    const System &system = panel_->mirror().system;
+    reportSystemToServer(system);
+    box_->server->Playbackmode = system.bytes[System::kPlayMode];
+}
+
+void appinit::GetHttpSeverSetMute()
+{
+    dsp_->setSystemWritePending(true);
+    quint8 &sound = dsp_->mirror().system.bytes[System::kSoundOn];
+    sound = sound == 0 ? 1 : 0;
+    dsp_->queueSystemWrite(command::kSystemOne);
+    playWhen(sound == 1);
+}
 
 } // namespace mirrun

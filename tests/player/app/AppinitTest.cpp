@@ -1,9 +1,13 @@
 // The application object on stand-in lines, with its start-up and re-read timers in virtual time: when the
 // media library may start, the single 10 s re-read after a play-mode change, and the relays between the two
-// links' mirrors and the DSP link's queue.
+// links' mirrors and the DSP link's queue; once the media library exists (on fake USB tools, a scripted
+// engine and virtual timers), the play rule, the system state for the command server, keys and chosen files,
+// and the library's records on their way to both links.
 
 #include "EventPump.h"
 #include "LinkTestDoubles.h"
+#include "MediaTestKit.h"
+#include "QHttpServer.h"
 #include "SimulatedDsp.h"
 #include "SimulatedPanel.h"
 #include "appinit.h"
@@ -43,10 +47,46 @@ struct Rig {
         Settings settings;
         settings.panelPort = QStringLiteral("panel");
         settings.dspPort = QStringLiteral("dsp");
+        settings.mediaRoot = usb.mediaRoot();
+        settings.watchDir = usb.watchDir();
+        settings.programDir = usb.programDir();
+        settings.tcpPort = 0;
+        auto makeMediaLibrary = [this](const Settings &s) {
+            auto e = std::make_unique<test::FakeEngine>();
+            engine = e.get();
+            return std::make_unique<MusicBox>(s, std::move(e), MusicBoxSeams{mediaTimers.factory(), QHostAddress::LocalHost});
+        };
         app = std::make_unique<appinit>(
             settings, appinit::Parts{std::make_unique<Serial>(std::move(pl), std::make_unique<ManualPollTimer>()),
                                      std::make_unique<DSPSerial>(std::move(dl), std::make_unique<ManualPollTimer>()),
-                                     std::move(st), std::move(rt)});
+                                     std::move(st), std::move(rt), makeMediaLibrary});
+    }
+
+    // The position, the synchronisation and four start-up ticks: the media library exists.
+    void startMediaLibrary()
+    {
+        position();
+        synchronise();
+        clock.advance(4000);
+        ASSERT_NE(app->mediaLibrary(), nullptr);
+        box = app->mediaLibrary();
+    }
+    // Runs the media library's scan and waits until the enumeration thread has reported `files` files.
+    void scan(int files)
+    {
+        mediaTimers.advance(1000);
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return box->playlist().size() == files && box->enumerationIdle(); }));
+    }
+    void heartbeat(quint8 source, quint8 soundOn, quint8 code = 0, quint8 argument = 0)
+    {
+        dspReply(4, 0x25, SimulatedDsp::heartbeatReply(source, 20, soundOn, 0, code, argument, 0, 0));
+    }
+    int queued(quint8 group, quint8 command) const
+    {
+        int n = 0;
+        for (const SendQueue &e : app->dsp().queue())
+            n += e.group == group && e.command == command ? 1 : 0;
+        return n;
     }
 
     void dspReply(quint8 group, quint8 command, const Bytes &data, quint8 sub = 0)
@@ -80,6 +120,10 @@ struct Rig {
     // A play-mode write: System bytes 0x20.. with byte 0x26 as given.
     void playModeWrite(quint8 mode, quint8 byte26) { panelWrite(4, 0x96, 0, {mode, 0, 0, 0, 0, 0, byte26, 0}); }
 
+    testsupport::FakeUsb usb;
+    test::VirtualTimers mediaTimers;
+    test::FakeEngine *engine = nullptr;
+    MusicBox *box = nullptr;
     VirtualClock clock;
     FakeSerialLine *panelLine = nullptr;
     FakeSerialLine *dspLine = nullptr;
@@ -259,6 +303,239 @@ TEST(Appinit, RelaysBetweenTheLinks)
     rig.dspReply(4, 0x25, SimulatedDsp::heartbeatReply(5, 21, 1, 0, 1, 1, 0, 0));
     EXPECT_EQ(dsp.queue().size(), 8);
     EXPECT_FALSE(rig.app->mediaLibraryStarted());
+}
+
+// ---- once the media library exists ----
+
+TEST(MediaWiring, PlaybackFollowsTheDspSourceAndSoundSwitch)
+{
+    Rig rig;
+    rig.startMediaLibrary();
+    test::FakeEngine &engine = *rig.engine;
+    struct Step {
+        quint8 source, soundOn;
+        bool playingBefore;
+        bool toggles;
+    };
+    // Plays only while the source is the player board (5) and the sound is on (1).
+    const Step steps[] = {{5, 1, false, true}, {5, 1, true, false}, {1, 1, true, true},  {1, 1, false, false},
+                          {5, 0, false, false}, {5, 0, true, true}, {5, 2, true, true}, {5, 1, false, true}};
+    for (const Step &step : steps) {
+        engine.playing = step.playingBefore;
+        engine.calls.clear();
+        rig.heartbeat(step.source, step.soundOn);
+        EXPECT_EQ(engine.callsOf(QStringLiteral("Play")).size(), step.toggles ? 1 : 0)
+            << int(step.source) << "/" << int(step.soundOn) << " playing " << step.playingBefore;
+    }
+
+    // The command server and the media library see the DSP's system values.
+    rig.dspReply(4, 0x92, [] {
+        Bytes part(32, 0);
+        part[0x20 - 0x18] = 9; // play mode
+        part[0x24 - 0x18] = 1; // English
+        return part;
+    }());
+    rig.heartbeat(3, 0);
+    EXPECT_EQ(rig.box->playMode, 4);
+    EXPECT_EQ(rig.box->displayLanguage, 1);
+    EXPECT_EQ(rig.box->server->Soundsource, 3);
+    EXPECT_FALSE(rig.box->server->SysMute);
+    EXPECT_EQ(rig.box->server->Systemvolume, 20);
+}
+
+TEST(MediaWiring, FrontPanelSystemWrites)
+{
+    Rig rig;
+    rig.startMediaLibrary();
+    test::FakeEngine &engine = *rig.engine;
+
+    // Source 5 with the sound on while paused starts playback; source 1 while playing pauses it.
+    engine.playing = false;
+    rig.panelWrite(4, 0x90, 0, {5, 0, 30, 0, 0, 1, 0, 0});
+    EXPECT_TRUE(engine.playing);
+    EXPECT_EQ(rig.box->server->Systemvolume, 30);
+    EXPECT_TRUE(rig.box->server->SysMute); // byte 5 is the sound switch: 1 reads as "mute" to the client
+    rig.panelWrite(4, 0x90, 0, {1, 0, 30, 0, 0, 1, 0, 0});
+    EXPECT_FALSE(engine.playing);
+    EXPECT_EQ(rig.box->server->Soundsource, 1);
+
+    // Play mode 7 becomes 4 for the library and the client; the DSP gets the panel's 7.
+    rig.playModeWrite(7, 0);
+    EXPECT_EQ(rig.box->playMode, 4);
+    EXPECT_EQ(rig.box->server->Playbackmode, 4);
+    EXPECT_EQ(rig.app->dsp().mirror().system.bytes[0x20], 7);
+    EXPECT_EQ(rig.app->dsp().queue().last(), (SendQueue{0xB3, 1, 0, 4, 0x96, 0, 8}));
+    // Other parts change no play state.
+    engine.calls.clear();
+    rig.panelWrite(4, 0x97, 0, {1});
+    EXPECT_TRUE(engine.calls.isEmpty());
+}
+
+TEST(MediaWiring, FrontPanelWriteBeforeTheMediaLibraryChangesNoPlayState)
+{
+    Rig rig;
+    rig.position();
+    rig.synchronise();
+    rig.panelWrite(4, 0x90, 0, {5, 0, 30, 0, 0, 1, 0, 0});
+    EXPECT_EQ(rig.app->dsp().mirror().system.bytes[2], 30);
+    EXPECT_EQ(rig.app->dsp().queue().last(), (SendQueue{0xB3, 1, 0, 4, 0x90, 0, 8}));
+    EXPECT_EQ(rig.engine, nullptr);
+    EXPECT_EQ(rig.app->mediaLibrary(), nullptr);
+}
+
+TEST(MediaWiring, RemoteClientCommands)
+{
+    Rig rig;
+    rig.startMediaLibrary();
+    test::FakeEngine &engine = *rig.engine;
+    QHttpServer &server = *rig.box->server;
+    DSPSerial &dsp = rig.app->dsp();
+    auto sendAll = [&] {
+        while (!dsp.queue().isEmpty())
+            dsp.runtimeout(), dsp.DspContrDataProcessing(qbytes(SimulatedDsp::frame(0x64, 1, 4, 0, 0, {0})));
+    };
+    sendAll();
+
+    // Source 5 while paused starts playback and goes to the DSP.
+    engine.playing = false;
+    emit server.SetPlaysource(5);
+    EXPECT_TRUE(engine.playing);
+    EXPECT_EQ(dsp.mirror().system.bytes[0], 5);
+    EXPECT_TRUE(dsp.systemWritePending());
+    EXPECT_EQ(rig.queued(4, 0x90), 1);
+    emit server.SetPlaysource(2);
+    EXPECT_FALSE(engine.playing);
+
+    // Mute toggles the sound switch: from 1 to 0 while playing pauses.
+    dsp.mirror().system.bytes[5] = 1;
+    engine.playing = true;
+    emit server.SetMute();
+    EXPECT_EQ(dsp.mirror().system.bytes[5], 0);
+    EXPECT_FALSE(engine.playing);
+    emit server.SetMute();
+    EXPECT_EQ(dsp.mirror().system.bytes[5], 1);
+    EXPECT_TRUE(engine.playing);
+
+    emit server.SetSysVol(0xC8);
+    EXPECT_EQ(dsp.mirror().system.bytes[2], 0xC8);
+    EXPECT_EQ(dsp.mirror().system.bytes[3], 0);
+    EXPECT_EQ(rig.queued(4, 0x90), 5);
+
+    emit server.Setbackmode(200);
+    EXPECT_EQ(rig.box->playMode, 4);
+    EXPECT_EQ(dsp.mirror().system.bytes[0x20], 4);
+    EXPECT_EQ(dsp.queue().last(), (SendQueue{0xB3, 1, 0, 4, 0x96, 0, 8}));
+
+    // The client's state request reads the panel's copy of the system block.
+    System &panelSystem = rig.app->panel().mirror().system;
+    panelSystem.bytes[0] = 5;
+    panelSystem.bytes[2] = 0x34;
+    panelSystem.bytes[3] = 0x12;
+    panelSystem.bytes[5] = 0;
+    panelSystem.bytes[0x20] = 3;
+    emit server.GetSysData();
+    EXPECT_EQ(server.Soundsource, 5);
+    EXPECT_EQ(server.Systemvolume, 0x1234);
+    EXPECT_FALSE(server.SysMute);
+    EXPECT_EQ(server.Playbackmode, 3);
+}
+
+TEST(MediaWiring, LibraryRecordsReachBothLinksAndTheirBrowsers)
+{
+    Rig rig;
+    rig.startMediaLibrary();
+    MusicBox &box = *rig.box;
+    DSPSerial &dsp = rig.app->dsp();
+    Serial &panel = rig.app->panel();
+
+    CurfileInfo info;
+    info.format = 3;
+    info.nameLength = 70;
+    info.albumLength = 40;
+    info.name.fill(u'n');
+    info.album.fill(u'a');
+    emit box.UploadFeilInfo(info);
+    EXPECT_EQ(panel.mirror().fileInfo.nameLength, 70);
+    EXPECT_EQ(dsp.mirror().fileInfo.format, 3);
+    EXPECT_EQ(dsp.mirror().fileInfo.nameBytes, 128);
+    EXPECT_EQ(dsp.mirror().fileInfo.albumBytes, 64);
+    EXPECT_EQ(rig.queued(5, 0x80), 1);
+
+    Heartbeat beat;
+    beat.track = 4;
+    beat.position = 77;
+    emit box.Uploadheartbeat(beat);
+    EXPECT_EQ(dsp.mirror().heartbeat.position, 77u);
+    EXPECT_EQ(panel.mirror().heartbeat.track, 4u);
+
+    PlayFileinfo record;
+    record.minute = 12;
+    record.setTexts(QStringLiteral("U-1"), rig.usb.mediaRoot() + QStringLiteral("/sda1/a.mp3"));
+    emit box.DspsavesendTimerdata(record);
+    EXPECT_EQ(dsp.mirror().playFile.minute, 12);
+    EXPECT_EQ(dsp.queue().last(), (SendQueue{0xB3, 1, 0, 5, 0xA3, 0, 1}));
+    record.minute = 1;
+    emit box.DspsavesendFeildata(record);
+    EXPECT_EQ(dsp.mirror().playFile.pathText(), record.pathText());
+    EXPECT_EQ(dsp.mirror().playFile.minute, 1);
+    EXPECT_EQ(rig.queued(5, 0xA2), 1);
+
+    const QString file = rig.usb.mediaRoot() + QStringLiteral("/sda1/Music/a.mp3");
+    emit box.UpdatePlayerInfor({QStringLiteral("a.mp3"), file, QStringLiteral("mp3"), QStringLiteral("U-1")});
+    for (FolderBrowser *b : {&rig.app->panelBrowser(), &rig.app->dspBrowser()}) {
+        EXPECT_EQ(b->playingName, QStringLiteral("a.mp3"));
+        EXPECT_EQ(b->playingPath, file);
+        EXPECT_EQ(b->playingSuffix, QStringLiteral("mp3"));
+        EXPECT_EQ(b->playingDevice, QStringLiteral("U-1"));
+    }
+    EXPECT_EQ(rig.app->panelBrowser().browsePath, rig.usb.mediaRoot() + QStringLiteral("/sda1/Music"));
+    EXPECT_EQ(rig.app->dspBrowser().browsePath, QString());
+
+    const QList<Deviceinformation> devices{{QStringLiteral("sda1"), QStringLiteral("vfat"), QStringLiteral("Disk1"),
+                                            QStringLiteral("U-1"), rig.usb.mediaRoot() + QStringLiteral("/sda1")}};
+    emit box.UpateSerialDeviceinfor(devices);
+    EXPECT_EQ(rig.app->panelBrowser().deviceList.size(), 1);
+    EXPECT_EQ(rig.app->dspBrowser().deviceList.first().displayName, QStringLiteral("Disk1"));
+}
+
+TEST(MediaWiring, KeysAndChosenFilesPlayTracks)
+{
+    Rig rig;
+    const QString stick = rig.usb.plug(QStringLiteral("sda1"), QStringLiteral("UUID-1"), QStringLiteral("STICK"),
+                                       QStringLiteral("sda1"));
+    for (const char *f : {"Music/a.mp3", "Music/b.mp3", "Music/c.mp3"})
+        rig.usb.addFile(stick, QString::fromUtf8(f));
+    rig.startMediaLibrary();
+    rig.scan(3);
+    MusicBox &box = *rig.box;
+    EXPECT_EQ(box.current().name, QStringLiteral("a.mp3"));
+    EXPECT_EQ(rig.app->panelBrowser().deviceList.size(), 1);
+
+    // The front panel opens at the playing file and chooses the next row's file.
+    rig.panelWrite(8, 0xA0, 0, {});
+    EXPECT_EQ(rig.app->panelBrowser().browsePage.rowCount, 3);
+    rig.panelWrite(8, 0x8A, 0, {0, 0, 0, 0, 2});
+    EXPECT_EQ(box.current().name, QStringLiteral("c.mp3"));
+
+    // The DSP's keys: previous and next track.
+    rig.heartbeat(5, 1, 1, 0);
+    EXPECT_EQ(box.current().name, QStringLiteral("b.mp3"));
+    rig.heartbeat(5, 1, 1, 1);
+    EXPECT_EQ(box.current().name, QStringLiteral("c.mp3"));
+
+    // The DSP's browser: up to the device list, into the stick, and a file chosen there.
+    rig.heartbeat(5, 1, 9, 0);
+    rig.heartbeat(5, 1, 8, 0); // the stick
+    rig.heartbeat(5, 1, 8, 0); // Music
+    rig.heartbeat(5, 1, 8, 0); // a.mp3
+    EXPECT_EQ(box.current().name, QStringLiteral("a.mp3"));
+    EXPECT_EQ(rig.queued(5, 0x82), 4);
+
+    // The panel's seek keys reach the engine while it plays.
+    rig.engine->playing = true;
+    rig.engine->calls.clear();
+    rig.panelWrite(8, 0x87, 0, {2, 0, 0, 0, 0, 0});
+    EXPECT_EQ(rig.engine->callsOf(QStringLiteral("PlayeringProgress")).size(), 1);
 }
 
 } // namespace

@@ -37,7 +37,8 @@ protected:
         app = std::make_unique<appinit>(
             settings, appinit::Parts{std::make_unique<Serial>(std::move(pl), std::make_unique<ManualPollTimer>()),
                                      std::make_unique<DSPSerial>(std::move(dl), std::make_unique<ManualPollTimer>()),
-                                     std::make_unique<VirtualTimer>(clock), std::make_unique<VirtualTimer>(clock)});
+                                     std::make_unique<VirtualTimer>(clock), std::make_unique<VirtualTimer>(clock),
+                                     {}}); // the start-up clock stands still: no media library here
     }
 
     static void awaitBytes(const QtSerialLine *line, std::size_t count)
