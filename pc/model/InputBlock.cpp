@@ -119,6 +119,19 @@ void CInputBlock::LoadFromImage(const InputChannelImage& image)
     valueE_ = bytes[kInValueE];
 }
 
+void CInputBlock::ApplyArchived(const ArchivedValues& v)
+{
+    on_ = v.on;
+    polarity_ = v.polarity;
+    gain_ = v.gain;
+    gainOff_ = v.gain == 0;
+    delay_ = v.delay;
+    threshold_ = v.threshold;
+    valueC_ = v.valueC;
+    valueD_ = v.valueD;
+    valueE_ = v.valueE;
+}
+
 CString CInputBlock::FormatGain() const { return FormatString("%ddB", gain_ - 80); }
 
 CString CInputBlock::FormatEnabled() const { return on_ ? "On" : "OFF"; }

@@ -108,6 +108,11 @@ protected:
     void WriteCommonMain(BYTE* bytes) const;
     // The block's own bytes of slot 9 that the other block leaves alone.
     virtual void LoadOwnMain(const BYTE* bytes) = 0;
+    // The values both archive forms carry, applied once a load has read everything.
+    struct ArchivedValues {
+        int on, polarity, gain, delay, threshold, valueC, valueD, valueE;
+    };
+    void ApplyArchived(const ArchivedValues& v);
 
     BlockCurve curve_;
     CKTVEQ eq_;

@@ -45,22 +45,16 @@ void CMIC_InData::Serialize(CArchive& ar)
         return;
     }
     CString name;
-    int level, on, polarity, flag, gain, delay, threshold, valueD, valueE, allBypassed;
+    int level, flag, allBypassed;
+    ArchivedValues v;
     WORD valueC;
-    ar >> name >> level >> on >> polarity >> flag >> gain >> delay >> threshold >> valueC >> valueD >> valueE
-        >> allBypassed;
+    ar >> name >> level >> v.on >> v.polarity >> flag >> v.gain >> v.delay >> v.threshold >> valueC >> v.valueD
+        >> v.valueE >> allBypassed;
+    v.valueC = valueC;
     eq_.Serialize(ar); // all or nothing; throws before anything below is applied
     name_ = CString::FromGbk(name.ToGbk().substr(0, kInNameBytes));
     level_ = level;
-    on_ = on;
-    polarity_ = polarity;
     flag_ = flag;
-    gain_ = gain;
-    gainOff_ = gain == 0;
-    delay_ = delay;
-    threshold_ = threshold;
-    valueC_ = valueC;
-    valueD_ = valueD;
-    valueE_ = valueE;
+    ApplyArchived(v);
     allBypassed_ = allBypassed;
 }

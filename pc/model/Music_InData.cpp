@@ -27,17 +27,9 @@ void CMusic_InData::Serialize(CArchive& ar)
         return;
     }
     CString name;
-    int on, polarity, gain, delay, threshold, valueC, valueD, valueE;
-    ar >> name >> on >> polarity >> gain >> delay >> threshold >> valueC >> valueD >> valueE;
+    ArchivedValues v;
+    ar >> name >> v.on >> v.polarity >> v.gain >> v.delay >> v.threshold >> v.valueC >> v.valueD >> v.valueE;
     eq_.Serialize(ar); // all or nothing; throws before anything below is applied
     name_ = name;
-    on_ = on;
-    polarity_ = polarity;
-    gain_ = gain;
-    gainOff_ = gain == 0;
-    delay_ = delay;
-    threshold_ = threshold;
-    valueC_ = valueC;
-    valueD_ = valueD;
-    valueE_ = valueE;
+    ApplyArchived(v);
 }

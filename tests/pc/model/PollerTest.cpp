@@ -2,6 +2,7 @@
 // in priority order, with the status read once nothing is left.
 
 #include "BlockTestKit.h"
+#include "FrameBuilder.h"
 
 #include <atomic>
 #include <functional>
@@ -160,6 +161,30 @@ TEST_F(PollerTest, EditsFromAnotherThreadAreSentOnceAndNeverLost)
     pollOnce();
     EXPECT_EQ(lastSent, kEdits);
     EXPECT_EQ(Poll(), kStatusRead);
+}
+
+TEST_F(PollerTest, RootLoadClampsTheFirstSixCrossoversAndKeepsTheEffectForFiles)
+{
+    DataSynced = 0;
+    CurrentPreset.outputs[3].crossover.hpfFreq = 30000;
+    CurrentPreset.outputs[8].crossover.hpfFreq = 30000;
+    CurrentPreset.outputs[5].crossover.lpfFreq = 5;
+    CurrentPreset.effect.params0to3[0] = 99;
+    model->LoadFromImage(&CurrentPreset, -1);
+    EXPECT_EQ(CurrentPreset.outputs[3].crossover.hpfFreq, 20000);
+    EXPECT_EQ(CurrentPreset.outputs[8].crossover.hpfFreq, 30000);
+    EXPECT_EQ(CurrentPreset.outputs[5].crossover.lpfFreq, 20);
+    EXPECT_EQ(model->GetEffect()->GetParam(0), 0);
+    model->LoadFromImage(&CurrentPreset, 0);
+    EXPECT_EQ(model->GetEffect()->GetParam(0), 99);
+
+    LinkGroupIds[2] = LinkGroupIds[7] = 0;
+    model->InitChannelTables();
+    for (int c = 0; c < kOutputChannels; ++c) {
+        EXPECT_FALSE(IsLinkedDuplicate(c));
+        EXPECT_EQ(OutputChannels[c], model->GetOutput(c));
+    }
+    EXPECT_EQ(model->GetOutput(12), nullptr);
 }
 
 } // namespace
