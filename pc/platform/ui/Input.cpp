@@ -106,21 +106,17 @@ constexpr UINT kDblMsg[5] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCL
 
 LPARAM packPoint(QPoint p) { return MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())); }
 
-Window* descend(Window* w, QPoint surfacePt, QPoint screen, LRESULT* code)
+// Every window under the point, in the order hit testing asks them: within a window its children
+// (topmost first, each with its own children first), then the window itself.
+void collectUnder(Window* w, QPoint surfacePt, std::vector<HWND>& out)
 {
     WindowSystem& s = ws();
     if (s.surfaceClient(w).contains(surfacePt)) {
-        for (Window* c : w->children) {
-            if (!(c->style & WS_VISIBLE) || (c->style & WS_DISABLED) || !s.surfaceRect(c).contains(surfacePt)) continue;
-            if (Window* r = descend(c, surfacePt, screen, code)) return r;
-        }
+        for (Window* c : w->children)
+            if ((c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && s.surfaceRect(c).contains(surfacePt))
+                collectUnder(c, surfacePt, out);
     }
-    const HWND h = w->handle;
-    const LRESULT hit = SendMessage(h, WM_NCHITTEST, 0, packPoint(screen));
-    if (!s.find(h)) return nullptr;
-    if (hit == HTTRANSPARENT && w->parent) return nullptr;
-    *code = hit;
-    return w;
+    out.push_back(w->handle);
 }
 
 }  // namespace
@@ -131,8 +127,19 @@ HWND WindowSystem::hitTest(Window* top, QPoint screenPt, LRESULT* code)
     if (!top || !(top->style & WS_VISIBLE)) return nullptr;
     const QPoint p = screenPt - top->rect.topLeft();
     if (!surfaceRect(top).contains(p)) return nullptr;
-    Window* w = descend(top, p, screenPt, code);
-    return w ? w->handle : nullptr;
+    // The candidates are gathered first: a WM_NCHITTEST handler may change or destroy windows.
+    std::vector<HWND> candidates;
+    collectUnder(top, p, candidates);
+    for (HWND h : candidates) {
+        Window* w = find(h);
+        if (!w) continue;
+        const bool child = w->parent != nullptr;
+        const LRESULT hit = SendMessage(h, WM_NCHITTEST, 0, packPoint(screenPt));
+        if (!find(h) || (hit == HTTRANSPARENT && child)) continue;
+        *code = hit;
+        return h;
+    }
+    return nullptr;
 }
 
 void WindowSystem::queueInput(InputEvent ev)
@@ -357,7 +364,10 @@ void WindowSystem::translateInput(const InputEvent& ev)
         }
         return;
     case InputEvent::Activate:
-        if (top->style & WS_VISIBLE) setActive(topHandle, false);
+        // Only what the host still holds active by now counts: activations the window system asked
+        // for itself may arrive late and out of date.
+        if ((top->style & WS_VISIBLE) && top->top && top->top->widget && top->top->widget->isActiveWindow())
+            setActive(topHandle, false);
         return;
     case InputEvent::HostGeometry:
         SetWindowPos(topHandle, nullptr, ev.geometry.x(), ev.geometry.y(), ev.geometry.width(), ev.geometry.height(),
@@ -390,8 +400,8 @@ void WindowSystem::setActive(HWND hwnd, bool byClick)
         w = find(hwnd);
         if (!w || active != hwnd) return;
     }
-    if (w->top && w->top->widget && w->top->widget->isVisible() && hostCanStack()) {
-        w->top->widget->raise();
+    if (w->top && w->top->widget && w->top->widget->isVisible()) {
+        if (hostCanStack()) w->top->widget->raise();
         w->top->widget->activateWindow();
     }
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
