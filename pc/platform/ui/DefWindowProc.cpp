@@ -221,6 +221,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_SETREDRAW:
+        // Redrawing off takes the window out of painting without hiding it from the application's
+        // point of view; the caller invalidates when it turns redrawing back on.
+        if (wParam) w->style |= WS_VISIBLE;
+        else w->style &= ~WS_VISIBLE;
+        s.touchGeometry();
+        return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
     default:

@@ -50,6 +50,11 @@ inline LONG GetWindowLong(HWND hwnd, int index) { return static_cast<LONG>(GetWi
 inline LONG SetWindowLong(HWND hwnd, int index, LONG value) { return static_cast<LONG>(SetWindowLongPtr(hwnd, index, value)); }
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Named values a window carries for whoever set them.
+BOOL SetProp(HWND hwnd, LPCTSTR name, HANDLE data);
+HANDLE GetProp(HWND hwnd, LPCTSTR name);
+HANDLE RemoveProp(HWND hwnd, LPCTSTR name);
+
 BOOL SetWindowText(HWND hwnd, LPCTSTR text);
 int GetWindowText(HWND hwnd, LPTSTR buffer, int size);
 int GetWindowTextLength(HWND hwnd);

@@ -78,6 +78,7 @@ struct Window {
     std::vector<BYTE> extra;
     HCURSOR classCursorOverride = nullptr;
     void* object = nullptr;                // the class-library object attached to this window (CWnd)
+    std::vector<std::pair<std::string, HANDLE>> props;
     bool destroying = false;
     bool created = false;                  // WM_NCCREATE passed
 

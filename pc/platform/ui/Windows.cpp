@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -640,6 +641,57 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
             return 0;
     }
     return old;
+}
+
+namespace {
+
+// Atom names (MAKEINTATOM) and strings both key a property; strings compare case-blind.
+std::string propKey(LPCTSTR name)
+{
+    if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    std::string k = name;
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+}
+
+}  // namespace
+
+BOOL SetProp(HWND hwnd, LPCTSTR name, HANDLE data)
+{
+    Window* w = ws().find(hwnd);
+    if (!w || !name) return FALSE;
+    const std::string key = propKey(name);
+    for (auto& [k, v] : w->props)
+        if (k == key) {
+            v = data;
+            return TRUE;
+        }
+    w->props.emplace_back(key, data);
+    return TRUE;
+}
+
+HANDLE GetProp(HWND hwnd, LPCTSTR name)
+{
+    Window* w = ws().find(hwnd);
+    if (!w || !name) return nullptr;
+    const std::string key = propKey(name);
+    for (auto& [k, v] : w->props)
+        if (k == key) return v;
+    return nullptr;
+}
+
+HANDLE RemoveProp(HWND hwnd, LPCTSTR name)
+{
+    Window* w = ws().find(hwnd);
+    if (!w || !name) return nullptr;
+    const std::string key = propKey(name);
+    for (auto it = w->props.begin(); it != w->props.end(); ++it)
+        if (it->first == key) {
+            HANDLE v = it->second;
+            w->props.erase(it);
+            return v;
+        }
+    return nullptr;
 }
 
 BOOL SetWindowText(HWND hwnd, LPCTSTR text)

@@ -130,4 +130,26 @@ TEST_F(WindowTree, TopMostWindowsStayAboveTheOthers)
     EXPECT_EQ(WindowFromPoint(POINT{220, 120}), child.hwnd());
 }
 
+TEST_F(WindowTree, PropertiesAndRedrawSwitch)
+{
+    SpyWindow child(top, {0, 0, 50, 50});
+    int a = 1, b = 2;
+    EXPECT_TRUE(SetProp(child, "Slot", &a));
+    EXPECT_TRUE(SetProp(child, "slot", &b));  // same name, any case
+    EXPECT_EQ(GetProp(child, "SLOT"), &b);
+    EXPECT_EQ(RemoveProp(child, "Slot"), &b);
+    EXPECT_EQ(GetProp(child, "Slot"), nullptr);
+
+    env.pump();
+    child.clear();
+    SendMessage(child, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(child, nullptr, TRUE);
+    env.pump();
+    EXPECT_EQ(child.count(WM_PAINT), 0);
+    SendMessage(child, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(child, nullptr, TRUE);
+    env.pump();
+    EXPECT_EQ(child.count(WM_PAINT), 1);
+}
+
 }  // namespace
