@@ -67,6 +67,9 @@ public:
     void SetOwner(HWND owner) { owner_ = owner; }
     HWND GetOwner() const { return owner_; }
     void SetPoster(LinkPoster poster) { poster_ = std::move(poster); }
+    // Posts to the owner window the way the channel's own notifications go (the USB worker's
+    // link-failed message takes this road too). FALSE without an owner.
+    BOOL Post(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     // Appends the frame at the tail; the queue owns it from here. A null frame (a builder's
     // refusal) is ignored. A frame queued again after more than 10 retries is reported and queued
@@ -105,7 +108,6 @@ public:
 
 private:
     void EndGathering();
-    BOOL Post(UINT message, WPARAM wParam, LPARAM lParam) const;
     void OnFrameReplied();
     void DispatchData();
     void StoreBlock(const BYTE* data, int n);

@@ -21,6 +21,10 @@ constexpr UINT WM_DEVICE_SOURCE = kLinkMessageBase + 165; // 1189, wParam input 
 constexpr UINT WM_DEVICE_VOLUME = kLinkMessageBase + 166; // 1190, wParam master volume
 constexpr UINT WM_DEVICE_MUTE = kLinkMessageBase + 167;   // 1191, wParam master mute
 
+// The USB link (UsbLink.h).
+constexpr UINT WM_LINK_FAILED = kLinkMessageBase + 154;  // 1178: no answer, or the device went away
+constexpr UINT WM_AUTO_CONNECT = kLinkMessageBase + 156; // 1180: the view's connect at start-up
+
 // Batches and firmware steps.
 // lParam 1: a write batch ended; 0: a read batch ended or an ack-notify frame was answered.
 constexpr UINT WM_TRANSFER_DONE = kLinkMessageBase + 150;     // 1174
