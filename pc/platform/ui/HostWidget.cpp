@@ -57,8 +57,15 @@ void HostWidget::syncFromWindow()
     syncing_ = true;
     Qt::WindowFlags flags = (w->style & WS_CAPTION) == WS_CAPTION ? Qt::Window : (Qt::Tool | Qt::FramelessWindowHint);
     if (w->exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
-    if (flags != windowFlags()) setWindowFlags(flags);
+    if (flags != windowFlags()) {
+        // Qt hides a widget whose flags change; the window stays as visible as it was.
+        const bool shown = isVisible();
+        setWindowFlags(flags);
+        if (shown) show();
+    }
     if (geometry() != w->rect) setGeometry(w->rect);
+    if (w->windowRegion) setMask(*w->windowRegion);
+    else if (!mask().isEmpty()) clearMask();
     const QString title = QString::fromStdString(w->text);
     if (windowTitle() != title) setWindowTitle(title);
     if (w->owner) {

@@ -113,7 +113,8 @@ void collectUnder(Window* w, QPoint surfacePt, std::vector<HWND>& out)
     WindowSystem& s = ws();
     if (s.surfaceClient(w).contains(surfacePt)) {
         for (Window* c : w->children)
-            if ((c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && s.surfaceRect(c).contains(surfacePt))
+            if ((c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && s.surfaceRect(c).contains(surfacePt) &&
+                (!c->windowRegion || c->windowRegion->contains(surfacePt - s.surfaceRect(c).topLeft())))
                 collectUnder(c, surfacePt, out);
     }
     out.push_back(w->handle);
@@ -126,7 +127,7 @@ HWND WindowSystem::hitTest(Window* top, QPoint screenPt, LRESULT* code)
     *code = HTNOWHERE;
     if (!top || !(top->style & WS_VISIBLE)) return nullptr;
     const QPoint p = screenPt - top->rect.topLeft();
-    if (!surfaceRect(top).contains(p)) return nullptr;
+    if (!surfaceRect(top).contains(p) || (top->windowRegion && !top->windowRegion->contains(p))) return nullptr;
     // The candidates are gathered first: a WM_NCHITTEST handler may change or destroy windows.
     std::vector<HWND> candidates;
     collectUnder(top, p, candidates);

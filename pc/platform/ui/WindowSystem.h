@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -79,6 +80,7 @@ struct Window {
     HCURSOR classCursorOverride = nullptr;
     void* object = nullptr;                // the class-library object attached to this window (CWnd)
     std::vector<std::pair<std::string, HANDLE>> props;
+    std::optional<QRegion> windowRegion;   // the window's shape, window coordinates (SetWindowRgn)
     bool destroying = false;
     bool created = false;                  // WM_NCCREATE passed
 
@@ -299,6 +301,10 @@ QWidget* HostWidgetOf(HWND hwnd);
 // Attaches a class-library object to a window record; FromHandle reads it back.
 void SetWindowObject(HWND hwnd, void* object);
 void* GetWindowObject(HWND hwnd);
+// The window's shape in window coordinates (what SetWindowRgn gives); none = the whole rectangle.
+// Outside it the window neither shows nor takes the mouse.
+BOOL SetWindowRegion(HWND hwnd, std::optional<QRegion> region, BOOL redraw);
+std::optional<QRegion> GetWindowRegion(HWND hwnd);
 // Invalidates a region given in hwnd's client coordinates (the drawing layer's InvalidateRgn).
 void InvalidateClientRegion(HWND hwnd, const QRegion& clientRegion, bool erase);
 // Registers a cursor resource for LoadCursor(instance, MAKEINTRESOURCE(id)).

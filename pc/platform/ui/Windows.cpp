@@ -167,8 +167,10 @@ QRegion WindowSystem::clipArea(Window* w)
     QRegion r;
     if (!w->parent) {
         r = QRegion(w->surfaceRect);
+        if (w->windowRegion) r &= *w->windowRegion;
     } else {
         r = clipArea(w->parent) & surfaceClient(w->parent) & w->surfaceRect;
+        if (w->windowRegion) r &= w->windowRegion->translated(w->surfaceRect.topLeft());
         if (w->style & WS_CLIPSIBLINGS) {
             for (Window* s : w->parent->children) {
                 if (s == w) break;
@@ -190,6 +192,28 @@ QRegion WindowSystem::visibleRegion(Window* w, bool client)
         for (Window* c : w->children)
             if (c->style & WS_VISIBLE) r -= surfaceRect(c);
     return r;
+}
+
+BOOL SetWindowRegion(HWND hwnd, std::optional<QRegion> region, BOOL redraw)
+{
+    WindowSystem& s = ws();
+    Window* w = s.find(hwnd);
+    if (!w) return FALSE;
+    const QRegion before = s.visible(w) ? s.clipArea(w) : QRegion();
+    w->windowRegion = std::move(region);
+    s.touchGeometry();
+    if (w->top && w->top->widget) w->top->widget->syncFromWindow();
+    if (redraw && s.visible(w)) {
+        if (w->parent) s.invalidate(w->parent, before - s.clipArea(w), true, true, false);
+        s.invalidate(w, s.surfaceRect(w), true, true, true);
+    }
+    return TRUE;
+}
+
+std::optional<QRegion> GetWindowRegion(HWND hwnd)
+{
+    Window* w = ws().find(hwnd);
+    return w ? w->windowRegion : std::nullopt;
 }
 
 // ---- classes ----------------------------------------------------------------------------------

@@ -2,6 +2,9 @@
 #include "DeviceContext.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
+#include "WindowSystem.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,34 @@ TEST_F(Painting, UpdateWindowPaintsAtOnceAndPaintStructTellsTheArea)
     EXPECT_TRUE(erase) << "nobody erased: the spy's class has no background";
     RECT none;
     EXPECT_FALSE(GetUpdateRect(child, &none, FALSE));
+}
+
+TEST_F(Painting, AWindowRegionShapesWhatShowsAndWhatTakesTheMouse)
+{
+    fill(top, kGrey);
+    SpyWindow child(top, {10, 10, 50, 50});
+    fill(child, kRed);
+    env.pump();
+    // The outermost 2 pixels cut away.
+    ui::SetWindowRegion(child, QRegion(2, 2, 36, 36), TRUE);
+    env.pump();
+    EXPECT_EQ(env.pixel(child, {1, 1}), kGrey);
+    EXPECT_EQ(env.pixel(child, {2, 2}), kRed);
+    EXPECT_EQ(env.pixel(child, {38, 38}), kGrey);
+    child.clear();
+    top.clear();
+    env.click(child, {0, 0});
+    env.click(child, {20, 20});
+    env.pump();
+    EXPECT_EQ(top.count(WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(child.count(WM_LBUTTONDOWN), 1);
+
+    ui::SetWindowRegion(top, QRegion(2, 2, 396, 296), TRUE);
+    env.pump();
+    ASSERT_TRUE(ui::GetWindowRegion(top));
+    EXPECT_EQ(ui::HostWidgetOf(top)->mask(), QRegion(2, 2, 396, 296));
+    ui::SetWindowRegion(top, std::nullopt, TRUE);
+    EXPECT_TRUE(ui::HostWidgetOf(top)->mask().isEmpty());
 }
 
 }  // namespace
