@@ -238,4 +238,15 @@ TEST_F(OutputChannelTest, ArchiveRoundTripAndRefusedLoads)
     model->InitChannelTables();
 }
 
+TEST_F(OutputChannelTest, FirstMixUnitWritesAllLevelsButSendsUnit33)
+{
+    BYTE levels[24] = {};
+    for (int i = 8; i < 16; ++i)
+        levels[i] = static_cast<BYTE>(i);
+    Out(10).SetMixLevels2(levels);
+    EXPECT_EQ(FrameHex(Out(10).PushMix1(TRUE)), OutputUnitFrame(10, 33, 0, "00 00 00 00 64 00 00 00"));
+    EXPECT_EQ(HexOf(OutputUnit(CurrentPreset.outputs[10], 34), 8), "08 09 0A 0B 0C 0D 0E 0F");
+    EXPECT_EQ(FrameHex(Out(10).PushMix2(FALSE)), "null");
+}
+
 } // namespace
