@@ -1,0 +1,515 @@
+// The mirrun program as a whole: both links on pseudo-terminals (the simulated DSP board, served in a
+// thread of its own for as long as the daemon runs, and the simulated front panel), a stick of audio files
+// made at run time behind fake lsblk and mount, real mplayer with the null audio output, and a TCP client on
+// 127.0.0.1. Every wait is for something the daemon does, with a generous deadline.
+
+#include "AudioTestFiles.h"
+#include "EventPump.h"
+#include "FakeUsb.h"
+#include "SimulatedDsp.h"
+#include "SimulatedPanel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using testsupport::Bytes;
+using testsupport::DspRequest;
+using testsupport::PanelFrame;
+
+namespace {
+
+constexpr auto kStartDeadline = 60s; // start-up ticks, scan, two-step start and the probe, under load
+
+quint32 be32(const Bytes &b, std::size_t at)
+{
+    return quint32(b[at]) << 24 | quint32(b[at + 1]) << 16 | quint32(b[at + 2]) << 8 | quint32(b[at + 3]);
+}
+
+QString unitsBigEndian(const Bytes &b, std::size_t at, std::size_t units)
+{
+    QString text;
+    for (std::size_t i = 0; i < units && at + 2 * i + 1 < b.size(); ++i)
+        text += QChar(ushort(b[at + 2 * i] << 8 | b[at + 2 * i + 1]));
+    return text;
+}
+
+std::u16string u16(const QString &text)
+{
+    return text.toStdU16String();
+}
+
+// The player state in a heartbeat request (4/25): track number, track count, position and length.
+struct Beat {
+    quint32 track, tracks, position, length;
+};
+
+std::optional<Beat> beatOf(const DspRequest &r)
+{
+    if (r.key() != "4/25/00" || r.data.size() < 18)
+        return std::nullopt;
+    return Beat{be32(r.data, 2), be32(r.data, 6), be32(r.data, 10), be32(r.data, 14)};
+}
+
+// The file name in a file-information write (5/80): three codes, three byte counts, then the name.
+std::optional<QString> fileInfoName(const DspRequest &r)
+{
+    if (r.key() != "5/80/00" || r.type != 0xB3 || r.data.size() < 6)
+        return std::nullopt;
+    return unitsBigEndian(r.data, 6, r.data[3] / 2u);
+}
+
+// The simulated DSP board, answering the daemon from a thread of its own.
+class DspBoard {
+public:
+    explicit DspBoard(testsupport::PtyPair &pty) : board_(pty) {}
+    ~DspBoard() { stop(); }
+
+    testsupport::SimulatedDsp &beforeStart() { return board_; }
+    void start()
+    {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                {
+                    std::lock_guard lock(mutex_);
+                    board_.serveOne(20ms);
+                }
+                std::this_thread::sleep_for(1ms); // lets the test take the lock
+            }
+        });
+    }
+    void stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    std::size_t served()
+    {
+        std::lock_guard lock(mutex_);
+        return board_.requests().size();
+    }
+    // The first request from index `from` on that matches, waiting up to the deadline for it.
+    std::optional<DspRequest> waitFor(const std::function<bool(const DspRequest &)> &match,
+                                      std::chrono::milliseconds deadline, std::size_t from = 0)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        std::size_t next = from;
+        while (clock.elapsed() < deadline.count()) {
+            {
+                std::lock_guard lock(mutex_);
+                const auto &requests = board_.requests();
+                for (; next < requests.size(); ++next) {
+                    if (match(requests[next]))
+                        return requests[next];
+                }
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return std::nullopt;
+    }
+    std::optional<QString> waitForFileInfo(const QString &name, std::chrono::milliseconds deadline, std::size_t from = 0)
+    {
+        const auto r = waitFor([&](const DspRequest &q) { return fileInfoName(q) == name; }, deadline, from);
+        return r ? fileInfoName(*r) : std::nullopt;
+    }
+    std::optional<Beat> waitForBeat(const std::function<bool(const Beat &)> &match, std::chrono::milliseconds deadline,
+                                    std::size_t from = 0)
+    {
+        const auto r = waitFor(
+            [&](const DspRequest &q) {
+                const auto b = beatOf(q);
+                return b && match(*b);
+            },
+            deadline, from);
+        return r ? beatOf(*r) : std::nullopt;
+    }
+
+private:
+    testsupport::SimulatedDsp board_;
+    std::mutex mutex_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+};
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+// The daemon on the two pseudo-terminals, the fake USB folders and a free port; killed at the end.
+class Daemon {
+public:
+    Daemon(const testsupport::FakeUsb &usb, const testsupport::PtyPair &panel, const testsupport::PtyPair &dsp)
+    {
+        port = freePort();
+        log_ = logDir_.filePath(QStringLiteral("mirrun.log"));
+        process_.setStandardErrorFile(log_);
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.start(QStringLiteral(MIRRUN_PROGRAM),
+                       {QStringLiteral("--panel-port"), QString::fromStdString(panel.slavePath()),
+                        QStringLiteral("--dsp-port"), QString::fromStdString(dsp.slavePath()),
+                        QStringLiteral("--tcp-port"), QString::number(port), QStringLiteral("--media-root"),
+                        usb.mediaRoot(), QStringLiteral("--watch-dir"), usb.watchDir(),
+                        QStringLiteral("--program-dir"), usb.programDir(), QStringLiteral("--audio-output"),
+                        QStringLiteral("null")});
+        started = process_.waitForStarted();
+    }
+    ~Daemon()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    qint64 pid() const { return process_.processId(); }
+    bool running() const { return process_.state() == QProcess::Running; }
+    QString log() const
+    {
+        QFile f(log_);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // The names of the daemon's child processes.
+    QStringList children() const
+    {
+        QStringList names;
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid()));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile list(tasks.filePath(task + QStringLiteral("/children")));
+            if (!list.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &child : list.readAll().split(' ')) {
+                QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(child.trimmed())));
+                if (!child.trimmed().isEmpty() && comm.open(QIODevice::ReadOnly))
+                    names << QString::fromUtf8(comm.readAll().trimmed());
+            }
+        }
+        return names;
+    }
+    // The resident set size in KiB, from the kernel's own account.
+    qint64 residentKiB() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').first().toLongLong();
+        }
+        return -1;
+    }
+
+    quint16 port = 0;
+    bool started = false;
+
+private:
+    QTemporaryDir logDir_;
+    QString log_;
+    QProcess process_;
+};
+
+// A remote client on 127.0.0.1.
+class Client {
+public:
+    // Connects once the daemon's command server listens (it starts with the media library).
+    bool connectTo(quint16 port, std::chrono::milliseconds deadline)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < deadline.count()) {
+            socket_.connectToHost(QHostAddress::LocalHost, port);
+            if (socket_.waitForConnected(1000))
+                return true;
+            socket_.abort();
+            std::this_thread::sleep_for(200ms);
+        }
+        return false;
+    }
+    void send(const QByteArray &command)
+    {
+        socket_.write(command);
+        socket_.waitForBytesWritten(5000);
+    }
+    // Sends a command and reads until the reply ends with `end`.
+    QByteArray ask(const QByteArray &command, const QByteArray &end, std::chrono::milliseconds deadline = 20s)
+    {
+        send(command);
+        QByteArray reply;
+        QElapsedTimer clock;
+        clock.start();
+        while (!reply.endsWith(end) && clock.elapsed() < deadline.count()) {
+            if (socket_.bytesAvailable() > 0 || socket_.waitForReadyRead(200))
+                reply += socket_.readAll();
+        }
+        return reply;
+    }
+    QJsonObject state()
+    {
+        const QByteArray reply = ask("/Q9/Get/Currentdata", "}\n");
+        return QJsonDocument::fromJson(reply.mid(reply.indexOf('{'))).object();
+    }
+
+private:
+    QTcpSocket socket_;
+};
+
+// A page frame from the front panel's link: the row names, the selected row and the depth.
+struct Page {
+    QStringList rows;
+    int selectedRow = -1;
+    int depth = -1;
+};
+
+std::optional<Page> pageOf(const std::optional<PanelFrame> &frame)
+{
+    if (!frame || frame->key() != "66 8/86" || frame->data.size() < 11)
+        return std::nullopt;
+    const Bytes &d = frame->data;
+    Page page;
+    page.selectedRow = d[8];
+    page.depth = d[10];
+    std::size_t at = 11;
+    for (int r = 0; r < d[9] && at + 3 <= d.size(); ++r) {
+        const std::size_t bytes = d[at + 1] | std::size_t(d[at + 2]) << 8;
+        page.rows << unitsBigEndian(d, at + 3, bytes / 2);
+        at += 3 + bytes;
+    }
+    return page;
+}
+
+// Everything one run needs: a stick, both boards and the daemon.
+class EndToEnd : public ::testing::Test {
+protected:
+    EndToEnd() { testsupport::ensureCoreApplication(); }
+    ~EndToEnd() override
+    {
+        if (HasFailure() && daemon)
+            std::fprintf(stderr, "--- mirrun's log ---\n%s\n", qPrintable(daemon->log()));
+        dsp.stop();
+    }
+
+    // A stick "STICK" with UUID 1234-ABCD, mounted as sda1.
+    void plugStick() { stick = usb.plug(QStringLiteral("sda1"), kUuid, QStringLiteral("STICK"), QStringLiteral("sda1")); }
+    // Copies a file made at run time onto the stick.
+    QString put(const std::string &made, const QString &relative)
+    {
+        const QString path = stick + QLatin1Char('/') + relative;
+        QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+        EXPECT_TRUE(QFile::copy(QString::fromStdString(made), path));
+        return path;
+    }
+    // The DSP's saved play position: a file on the stick (or anywhere) and its minute.
+    void resumeAt(const QString &path, int minute)
+    {
+        testsupport::SimulatedDsp &board = dsp.beforeStart();
+        board.channelCount = 1;
+        board.resumeDevice = u16(kUuid);
+        board.resumePath = u16(path);
+        board.resumeMinute = std::uint8_t(minute);
+    }
+    void startDaemon()
+    {
+        daemon = std::make_unique<Daemon>(usb, panelPty, dspPty);
+        ASSERT_TRUE(daemon->started);
+        dsp.start();
+    }
+
+    const QString kUuid = QStringLiteral("1234-ABCD");
+    testsupport::FakeUsb usb;
+    audiotest::TempDir made;
+    QString stick;
+    testsupport::PtyPair panelPty;
+    testsupport::PtyPair dspPty;
+    testsupport::SimulatedPanel panel{panelPty};
+    DspBoard dsp{dspPty};
+    std::unique_ptr<Daemon> daemon;
+};
+
+TEST_F(EndToEnd, StartUpPlaysTheResumedTrackFromItsMinute)
+{
+    plugStick();
+    put(audiotest::makeTone(made, "first.mp3", 5, 44100), QStringLiteral("Music/first.mp3"));
+    const QString song = put(audiotest::makeTone(made, "song.mp3", 75, 44100), QStringLiteral("Music/song.mp3"));
+    resumeAt(song, 1);
+    startDaemon();
+
+    // The DSP hears of the resumed track, and the heartbeats run on from its minute.
+    EXPECT_EQ(dsp.waitForFileInfo(QStringLiteral("song.mp3"), kStartDeadline), QStringLiteral("song.mp3"));
+    const auto first = dsp.waitForBeat([](const Beat &b) { return b.position >= 60 && b.length == 75; }, kStartDeadline);
+    ASSERT_TRUE(first.has_value()) << "no heartbeat from the resumed minute";
+    EXPECT_EQ(first->tracks, 2u);
+    EXPECT_EQ(first->track, 2u);
+    const auto later = dsp.waitForBeat([&](const Beat &b) { return b.position >= first->position + 2; }, 20s);
+    ASSERT_TRUE(later.has_value()) << "the position does not move: not playing";
+    EXPECT_LE(later->position, 75u);
+
+    // The resume record that the daemon writes back names the same file.
+    const auto saved = dsp.waitFor([](const DspRequest &r) { return r.key() == "5/A2/00" && r.type == 0xB3; }, 20s);
+    ASSERT_TRUE(saved.has_value());
+    const std::size_t idBytes = saved->data[0];
+    const std::size_t pathBytes = saved->data[1 + idBytes] | std::size_t(saved->data[2 + idBytes]) << 8;
+    EXPECT_EQ(unitsBigEndian(saved->data, 1, idBytes / 2), kUuid);
+    EXPECT_EQ(unitsBigEndian(saved->data, 3 + idBytes, pathBytes / 2), song);
+}
+
+TEST_F(EndToEnd, FrontPanelBrowsesAndChoosesAFile)
+{
+    plugStick();
+    const std::string tone = audiotest::makeTone(made, "tone.mp3", 20, 44100);
+    put(tone, QStringLiteral("Music/a.mp3"));
+    put(tone, QStringLiteral("Music/b.mp3"));
+    resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
+    startDaemon();
+    ASSERT_EQ(dsp.waitForFileInfo(QStringLiteral("a.mp3"), kStartDeadline), QStringLiteral("a.mp3"));
+
+    // Open at the playing file: its folder, the playing file selected, two levels below the device list.
+    panel.write(8, 0xA0, 0, {});
+    auto page = pageOf(panel.receive(5s));
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->rows, (QStringList{"a.mp3", "b.mp3"}));
+    EXPECT_EQ(page->selectedRow, 0);
+    EXPECT_EQ(page->depth, 2);
+
+    // Up to the device list, into the stick and its folder.
+    panel.write(8, 0x8A, 0, {1, 0, 0, 0, 0});
+    page = pageOf(panel.receive(5s));
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->rows, QStringList{"STICK"});
+    EXPECT_EQ(page->depth, 0);
+    for (const QStringList &rows : {QStringList{"Music"}, QStringList{"a.mp3", "b.mp3"}}) {
+        panel.write(8, 0x8A, 0, {0, 0, 0, 0, 0});
+        const auto ack = panel.receive(5s);
+        ASSERT_TRUE(ack.has_value());
+        EXPECT_EQ(ack->type, 0x64);
+        page = pageOf(panel.receive(5s));
+        ASSERT_TRUE(page.has_value());
+        EXPECT_EQ(page->rows, rows);
+    }
+
+    // Choosing a file: the acknowledge only, and that file plays.
+    const std::size_t from = dsp.served();
+    panel.write(8, 0x8A, 0, {0, 0, 0, 0, 1});
+    const auto ack = panel.receive(5s);
+    ASSERT_TRUE(ack.has_value());
+    EXPECT_EQ(ack->type, 0x64);
+    EXPECT_EQ(dsp.waitForFileInfo(QStringLiteral("b.mp3"), 30s, from), QStringLiteral("b.mp3"));
+    EXPECT_TRUE(dsp.waitForBeat([](const Beat &b) { return b.track == 2 && b.position >= 1; }, 30s, from).has_value());
+    EXPECT_TRUE(panel.quietFor(200ms)) << "a page after a file was chosen";
+}
+
+TEST_F(EndToEnd, RemoteClientListsSearchesAndPlays)
+{
+    plugStick();
+    const std::string tone = audiotest::makeTone(made, "tone.mp3", 20, 44100);
+    put(tone, QStringLiteral("Music/a.mp3"));
+    const QString b = put(tone, QStringLiteral("Music/b.mp3"));
+    resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
+    startDaemon();
+    ASSERT_EQ(dsp.waitForFileInfo(QStringLiteral("a.mp3"), kStartDeadline), QStringLiteral("a.mp3"));
+
+    Client client;
+    ASSERT_TRUE(client.connectTo(daemon->port, 30s));
+    const QByteArray devices = client.ask("/Q9/Get/Folder" + usb.mediaRoot().toUtf8() + "/", "]]]");
+    EXPECT_TRUE(devices.contains("\"STICK\"")) << devices.constData();
+    const QByteArray folder = client.ask("/Q9/Get/Folder" + stick.toUtf8() + "/Music/", "]]]");
+    EXPECT_EQ(folder.count("\"FileName\""), 2) << folder.constData();
+    EXPECT_TRUE(folder.contains("\"b.mp3\""));
+    const QByteArray found = client.ask("/Q9/Get/Search/b.mp", "]]]");
+    EXPECT_TRUE(found.startsWith("/Q9/Get/Search/[[[")) << found.constData();
+    EXPECT_TRUE(found.contains(b.toUtf8())) << found.constData();
+
+    const std::size_t from = dsp.served();
+    client.send("/Q9/Set/File" + b.toUtf8());
+    EXPECT_EQ(dsp.waitForFileInfo(QStringLiteral("b.mp3"), 30s, from), QStringLiteral("b.mp3"));
+    QJsonObject state;
+    ASSERT_TRUE(testsupport::pumpUntil(
+        [&] {
+            state = client.state();
+            return state.value(QStringLiteral("Currentlyname")).toString() == QStringLiteral("b.mp3") &&
+                   state.value(QStringLiteral("Playbacktime")).toInt() >= 1;
+        },
+        30s))
+        << QJsonDocument(state).toJson().constData();
+    EXPECT_EQ(state.value(QStringLiteral("Currentlypath")).toString(), b);
+    EXPECT_EQ(state.value(QStringLiteral("TotalID")).toInt(), 2);
+    EXPECT_EQ(state.value(QStringLiteral("Soundsource")).toInt(), 5);
+}
+
+TEST_F(EndToEnd, PullingTheStickWhileMplayerPlaysStopsIt)
+{
+    plugStick();
+    put(audiotest::makeTone(made, "a.ogg", 30, 44100, {"-c:a", "libvorbis"}), QStringLiteral("a.ogg"));
+    resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
+    startDaemon();
+    ASSERT_EQ(dsp.waitForFileInfo(QStringLiteral("a.ogg"), kStartDeadline), QStringLiteral("a.ogg"));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return daemon->children().contains(QStringLiteral("mplayer")); }, 30s))
+        << "mplayer never played the file";
+    ASSERT_TRUE(dsp.waitForBeat([](const Beat &b) { return b.position >= 2; }, 30s).has_value());
+
+    usb.unplug(QStringLiteral("sda1"), true);
+    usb.touchWatchDir();
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return !daemon->children().contains(QStringLiteral("mplayer")); }, 30s))
+        << "our mplayer child still runs";
+
+    // The daemon goes on: the client sees no device any more.
+    Client client;
+    ASSERT_TRUE(client.connectTo(daemon->port, 10s));
+    QByteArray devices;
+    EXPECT_TRUE(testsupport::pumpUntil(
+        [&] {
+            devices = client.ask("/Q9/Get/Folder" + usb.mediaRoot().toUtf8() + "/", "]]]");
+            return !devices.contains("\"FileName\"");
+        },
+        30s))
+        << devices.constData();
+    EXPECT_TRUE(daemon->running());
+    const std::size_t from = dsp.served();
+    EXPECT_TRUE(dsp.waitFor([](const DspRequest &r) { return r.key() == "4/25/00"; }, 5s, from).has_value());
+}
+
+TEST_F(EndToEnd, IdleMemoryWithAThousandFilesListed)
+{
+    plugStick();
+    const std::string tone = audiotest::makeTone(made, "tone.mp3", 30, 44100);
+    for (int i = 0; i < 1000; ++i) {
+        const QString path = stick + QStringLiteral("/Album%1/track%2.mp3").arg(i / 100, 2, 10, QLatin1Char('0')).arg(i, 4, 10, QLatin1Char('0'));
+        QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+        // Hard links: a thousand names, one file's worth of disk.
+        ASSERT_TRUE(::link(tone.c_str(), path.toUtf8().constData()) == 0 ||
+                    QFile::copy(QString::fromStdString(tone), path));
+    }
+    resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
+    startDaemon();
+    const auto beat = dsp.waitForBeat([](const Beat &b) { return b.tracks == 1000 && b.position >= 3; }, kStartDeadline);
+    ASSERT_TRUE(beat.has_value()) << "the thousand files were not listed";
+
+    Client client;
+    ASSERT_TRUE(client.connectTo(daemon->port, 10s));
+    EXPECT_EQ(client.state().value(QStringLiteral("TotalID")).toInt(), 1000);
+    const qint64 rss = daemon->residentKiB();
+    ASSERT_GT(rss, 0);
+    RecordProperty("idle_resident_kib", int(rss));
+    std::printf("mirrun idle with 1000 files listed: resident set %lld KiB\n", static_cast<long long>(rss));
+}
+
+} // namespace
