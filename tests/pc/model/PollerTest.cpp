@@ -141,8 +141,11 @@ TEST_F(PollerTest, EditsFromAnotherThreadAreSentOnceAndNeverLost)
     constexpr int kEdits = 2000;
     std::atomic<bool> done{false};
     std::thread ui([&] {
-        for (int v = 1; v <= kEdits; ++v)
+        for (int v = 1; v <= kEdits; ++v) {
             Out(4).SetDelay(v);
+            Out(4).GetBand(3)->SetGainCode(v % 400); // records are copied on the worker meanwhile
+            Out(4).GetBand(3)->SetFreq(40 + v % 1000, TRUE);
+        }
         done = true;
     });
     int lastSent = 0;
@@ -160,7 +163,10 @@ TEST_F(PollerTest, EditsFromAnotherThreadAreSentOnceAndNeverLost)
     ui.join();
     pollOnce();
     EXPECT_EQ(lastSent, kEdits);
-    EXPECT_EQ(Poll(), kStatusRead);
+    while (Poll() != kStatusRead) // the band may still be climbing to its target
+        ;
+    EXPECT_EQ(CurrentPreset.outputs[4].bands[3].freq, 40 + kEdits % 1000);
+    EXPECT_EQ(CurrentPreset.outputs[4].bands[3].gain, kEdits % 400 + 400);
 }
 
 TEST_F(PollerTest, RootLoadClampsTheFirstSixCrossoversAndKeepsTheEffectForFiles)
