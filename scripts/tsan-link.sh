@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the USB link's tests with ThreadSanitizer in a build folder of their own and runs them:
+# the producers-against-the-worker stress run, the connect and fault table, the device layer.
+# Usage: scripts/tsan-link.sh [build folder] (default build-tsan).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+./scripts/install-deps.sh
+build=${1:-${TESSARO_TSAN_BUILD_DIR:-build-tsan}}
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+  -DTESSARO_SANITIZE=OFF -DTESSARO_BENCH=OFF -DTESSARO_FUZZ=OFF >/dev/null
+cmake --build "$build" --target link_usb_tests device_tests -j "${TESSARO_JOBS:-4}"
+export QT_QPA_PLATFORM=offscreen
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+status=0
+for run in 1 2 3; do
+  "$build/tests/pc/link/link_usb_tests" --gtest_brief=1 || status=1
+done
+"$build/tests/pc/platform/device/device_tests" --gtest_brief=1 || status=1
+[ $status -eq 0 ] && echo "tsan-link: no data race, every frame sent once"
+exit $status
