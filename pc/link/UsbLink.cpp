@@ -55,8 +55,15 @@ CUsbLink::CUsbLink(CKTVCommand& channel, LinkModel& model, LinkView& view, devic
 
 CUsbLink::~CUsbLink()
 {
-    StopExchange(TRUE);
+    Shutdown();
     device_.Close();
+}
+
+void CUsbLink::Shutdown()
+{
+    StopExchange(FALSE);
+    if (connected_)
+        RemoveDeviceInUseMarker();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -531,16 +538,21 @@ void CUsbLink::SendPreset(int slot, int prepared)
     CSingleLock lock(&SendLock, TRUE);
     if (prepared)
         model_.StoreToImage();
-    // The preset's blocks are taken before the channels are muted for the transfer, so the slot
-    // keeps the channels' own output-on flags rather than the transfer's mute.
-    CSendData* blocks[kChannels];
-    for (int c = 0; c < kChannels; ++c)
-        blocks[c] = BuildBlockFrame(slot, BlockType::Output, c, TRUE, TRUE);
+    // A stored slot's blocks are taken before the working channels are muted for the transfer, so
+    // the stored preset keeps the channels' own output-on flags rather than the transfer's mute.
+    // The working data (slot 0) is written muted and unmuted after, as every transfer is.
+    CSendData* blocks[kChannels] = {};
+    if (slot != 0)
+        for (int c = 0; c < kChannels; ++c)
+            blocks[c] = BuildBlockFrame(slot, BlockType::Output, c, TRUE, TRUE);
     if (!prepared)
         for (int c = 0; c < kChannels; ++c) {
             MuteChannelImage(c);
             BatchFrame(BuildItemFrame(BlockType::Output, c, 31));
         }
+    if (slot == 0)
+        for (int c = 0; c < kChannels; ++c)
+            blocks[c] = BuildBlockFrame(slot, BlockType::Output, c, TRUE, TRUE);
     BatchFrame(BuildSystemFrame(Item::PresetName, slot));
     for (int c = 0; c < kChannels; ++c) {
         const bool last = prepared && c == kChannels - 1;
@@ -588,15 +600,13 @@ void CUsbLink::SendOutputChannel(int channel, int)
     model_.ClearMainStamp(channel);
     channel_.AddFrame(model_.PushMain(channel));
 
-    // The block carries the channel's own flag, not the transfer's mute.
-    model_.SetOutputOn(channel, savedOutputOnOne_);
+    // The block goes while the channel is muted; the item-31 frame after it restores the sound.
     model_.StoreChannelToImage(channel);
     CSendData* block = BuildBlockFrame(0, BlockType::Output, channel, TRUE, TRUE);
     if (block && IsLastLinkedChannel(channel)) {
         block->SetAckNotify(1);
         BulkTransferActive = 1;
     }
-    model_.SetOutputOn(channel, 0);
     channel_.AddFrame(block);
 
     model_.SetOutputOn(channel, savedOutputOnOne_);

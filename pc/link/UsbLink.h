@@ -126,6 +126,8 @@ public:
     int CloseUsbDevice();
     void StartExchange();
     void StopExchange(BOOL forget);
+    // At exit: the worker ends and the device's in-use marker goes (the destructor does it too).
+    void Shutdown();
 
     // ---- the view's commands and handlers ----
     void OnConnectButton();

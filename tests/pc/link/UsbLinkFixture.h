@@ -63,8 +63,11 @@ public:
             clock.Notify();
             return TRUE;
         });
-        link = std::make_unique<CUsbLink>(channel, model, view, settings, backend, clock);
+        link = std::make_unique<CUsbLink>(channel, ModelForLink(), view, settings, backend, clock);
     }
+
+    // The model side the link is made with.
+    virtual LinkModel& ModelForLink() { return model; }
 
     // Hands every posted message to the link, in order, until done() holds or timeoutMs of
     // virtual time have passed. Returns done().
