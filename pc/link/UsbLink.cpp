@@ -9,6 +9,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 
 std::atomic<int> BulkTransferActive{0};
@@ -268,8 +269,12 @@ int CUsbLink::UsbReadReport()
 {
     int done = 0;
     while (hidOpen_) {
+        // Each report waits up to its own bound, but never past the end of the exchange: a device
+        // that trickles a reply in slowly cannot stretch the exchange beyond its limit.
+        const std::uint64_t elapsed = clock_.NowMs() - exchangeStart_;
+        const std::uint32_t left = elapsed >= kExchangeLimitMs ? 0 : static_cast<std::uint32_t>(kExchangeLimitMs - elapsed);
         int count = 0;
-        const device::HidResult r = device_.ReadReport(HidInputReport, &count, kReportReadMs);
+        const device::HidResult r = device_.ReadReport(HidInputReport, &count, std::min(kReportReadMs, left));
         if (r == device::HidResult::Ok) {
             done = channel_.ReceiveHidReport(count);
             if (!done && clock_.NowMs() - exchangeStart_ > kExchangeLimitMs) {
@@ -635,6 +640,9 @@ void CUsbLink::QueueCommand(int code, int arg)
 
 void CUsbLink::CheckDeviceIdentity()
 {
+    // An identity that arrives after the link was closed starts nothing.
+    if (!connected_)
+        return;
     if (std::memcmp(DeviceIdentity, kExpectedModelText, kModelTextCompared) != 0) {
         StopExchange(TRUE);
         clock_.Sleep(kCloseSettleMs);

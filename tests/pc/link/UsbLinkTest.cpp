@@ -100,6 +100,11 @@ struct FaultCase {
     bool linkFails;     // ends with one "unable to connect"
 };
 
+void PrintTo(const FaultCase& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
 class UsbLinkFaults : public UsbLinkTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(UsbLinkFaults, EndsOnceWithinBounds)
@@ -158,6 +163,14 @@ const FaultCase kFaults[] = {
          b.Script(f, 5);
      },
      {}, true, false},
+    {"reply trickling in beyond the exchange limit",
+     [](auto&, UsbDspBoard& b, BoardSocketLink& p) {
+         ReplyFault f;
+         f.split = {10, 10, 10};
+         b.Script(f);
+         p.SetPacing(1400);
+     },
+     {}, false, true},
     {"garbage stream", {}, [](auto&, auto&, BoardSocketLink& p) { p.SetGarbage(true); }, true, true},
     {"unplug while idle", {}, [](auto&, auto&, BoardSocketLink& p) { p.Unplug(); }, true, true},
     {"unplug mid-read",

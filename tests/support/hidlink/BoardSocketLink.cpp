@@ -51,9 +51,11 @@ void BoardSocketLink::Unplug()
 
 void BoardSocketLink::SendPending()
 {
-    std::lock_guard lock{sendMutex_};
-    const int fd = boardFd_.load();
     while (auto report = board_.TakeInputReport()) {
+        if (const std::uint32_t pace = pacing_.load())
+            clock_.Sleep(pace);
+        std::lock_guard lock{sendMutex_};
+        const int fd = boardFd_.load();
         if (fd < 0 || report->size() < 2)
             continue;
         // hidraw gives an unnumbered report without its id byte.

@@ -43,6 +43,8 @@ public:
     // While set, the board keeps sending reports of noise every few milliseconds and answers
     // nothing.
     void SetGarbage(bool on) { garbage_ = on; }
+    // The board gives one input report every ms milliseconds (0: all at once).
+    void SetPacing(std::uint32_t ms) { pacing_ = ms; }
     // Output reports the board has taken.
     int ReportsTaken() const { return taken_.load(); }
 
@@ -57,6 +59,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> garbage_{false};
     std::atomic<int> taken_{0};
+    std::atomic<std::uint32_t> pacing_{0};
     std::mutex sendMutex_;
     std::thread service_;
 };

@@ -157,6 +157,17 @@ TEST(DeviceNotices, NoticeCarriesThePathOnce)
     EXPECT_EQ(device::DBT_DEVICEREMOVECOMPLETE, 0x8004u);
 }
 
+TEST(DeviceNotices, MonitorStartsAndStops)
+{
+    device::CDeviceMonitor monitor;
+    if (!monitor.Start(nullptr))
+        GTEST_SKIP() << "no device notices on this system";
+    EXPECT_TRUE(monitor.IsRunning());
+    monitor.Stop();
+    EXPECT_FALSE(monitor.IsRunning());
+    EXPECT_TRUE(monitor.Start(nullptr)) << "again after a stop";
+}
+
 TEST(DeviceNotices, AccessRetryGivesUpAfterItsTime)
 {
     const auto folder = TempFolder();
