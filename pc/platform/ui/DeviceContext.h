@@ -15,6 +15,14 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <memory>
+
+namespace ui {
+// What the drawing layer keeps in a context (selected objects, colours, modes, origins, saved states).
+struct DcExtension {
+    virtual ~DcExtension() = default;
+};
+}  // namespace ui
 
 struct HDC__ {
     HWND hwnd = nullptr;            // the window drawn on (null for a memory context)
@@ -26,6 +34,7 @@ struct HDC__ {
     QRegion clip;                   // surface region the context may touch
     QRegion paintRegion;            // BeginPaint: the update region being painted (surface coordinates)
     std::uint64_t geometryGen = 0;  // the window geometry the clip was computed for
+    std::unique_ptr<ui::DcExtension> drawing;  // the drawing layer's state, made on first use
     virtual ~HDC__() = default;
 };
 

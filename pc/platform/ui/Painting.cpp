@@ -150,8 +150,8 @@ void WindowSystem::flushPresent() {}
 
 QPainter* DcPainter(HDC dc)
 {
+    if (dc && dc->ownPainter) return dc->ownPainter;  // a memory context of the drawing layer
     if (!dc || !liveDcs().count(dc)) return nullptr;
-    if (dc->ownPainter) return dc->ownPainter;
     Window* w = ws().find(dc->hwnd);
     if (!w) return nullptr;
     TopLevel& t = *ws().topOf(w)->top;
@@ -325,20 +325,3 @@ DWORD GetSysColor(int index)
 }
 
 HBRUSH GetSysColorBrush(int index) { return reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(index + 1)); }
-
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
-{
-    if (!dc || !rect || !brush) return 0;
-    QColor colour;
-    const auto value = reinterpret_cast<std::uintptr_t>(brush);
-    if (value >= 1 && value <= 31) {
-        const COLORREF c = GetSysColor(static_cast<int>(value - 1));
-        colour = QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-    } else if (!ws().brushResolver || !ws().brushResolver(brush, &colour)) {
-        return 0;
-    }
-    QPainter* p = DcPainter(dc);
-    if (!p) return 0;
-    p->fillRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), colour);
-    return 1;
-}

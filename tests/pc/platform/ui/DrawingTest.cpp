@@ -1,0 +1,609 @@
+// Device contexts, GDI objects and operations, text and fonts, images with alpha, printing.
+#include "Dc.h"
+#include "GdiPlus.h"
+#include "SpyWindow.h"
+#include "UiTestEnv.h"
+
+#include "Resources.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+using ui::test::SpyWindow;
+using ui::test::UiTestEnv;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// A colour memory context of the given size, filled white; frees everything at the end.
+struct Canvas {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    int width, height;
+
+    Canvas(int w, int h, COLORREF fill = kWhite) : bitmap(CreateBitmap(w, h, 1, 32, nullptr)), width(w), height(h)
+    {
+        old = SelectObject(dc, bitmap);
+        HBRUSH b = CreateSolidBrush(fill);
+        RECT r{0, 0, w, h};
+        FillRect(dc, &r, b);
+        DeleteObject(b);
+    }
+    ~Canvas()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
+    QImage image() const
+    {
+        QImage img(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const COLORREF c = at(x, y);
+                img.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+            }
+        return img;
+    }
+    // Bounding box (half-open) of every pixel that is not the background colour.
+    QRect ink(COLORREF background = kWhite) const
+    {
+        QRect box;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (at(x, y) != background) box |= QRect(x, y, 1, 1);
+        return box;
+    }
+    void save(const std::string& name) const
+    {
+        const char* dir = std::getenv("TESSARO_UI_SNAPSHOT_DIR");
+        image().save(QString::fromStdString(std::string(dir ? dir : ".") + "/" + name + ".png"));
+    }
+};
+
+struct Drawing : ::testing::Test {
+    UiTestEnv env;
+};
+
+// ---- Block transfers ---------------------------------------------------------------------------
+
+TEST_F(Drawing, MaskDrawingShowsTheBackgroundWhereTheSpriteHasItsKeyColour)
+{
+    constexpr int W = 8, H = 6;
+    constexpr COLORREF kKey = RGB(255, 0, 255);
+    Canvas background(W, H), sprite(W, H);
+    auto bgColour = [](int x, int y) { return RGB(static_cast<BYTE>(x * 30), static_cast<BYTE>(y * 40), 77); };
+    auto spriteColour = [](int x, int y) { return RGB(200, static_cast<BYTE>(x * 20 + 5), static_cast<BYTE>(y * 25 + 3)); };
+    auto isKey = [](int x, int y) { return (x + y) % 3 == 0 || x == 0; };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            SetPixel(background.dc, x, y, bgColour(x, y));
+            SetPixel(sprite.dc, x, y, isKey(x, y) ? kKey : spriteColour(x, y));
+        }
+
+    // The mask: a monochrome bitmap, white where the sprite has the key colour.
+    HDC maskDc = CreateCompatibleDC(sprite.dc);
+    HBITMAP mask = CreateBitmap(W, H, 1, 1, nullptr);
+    HGDIOBJ oldMask = SelectObject(maskDc, mask);
+    SetBkColor(sprite.dc, kKey);
+    ASSERT_TRUE(BitBlt(maskDc, 0, 0, W, H, sprite.dc, 0, 0, SRCCOPY));
+    // Key pixels of the sprite made black.
+    SetBkColor(sprite.dc, kBlack);
+    SetTextColor(sprite.dc, kWhite);
+    ASSERT_TRUE(BitBlt(sprite.dc, 0, 0, W, H, maskDc, 0, 0, SRCAND));
+    // AND with the mask, then OR with the sprite.
+    SetBkColor(background.dc, kWhite);
+    SetTextColor(background.dc, kBlack);
+    ASSERT_TRUE(BitBlt(background.dc, 0, 0, W, H, maskDc, 0, 0, SRCAND));
+    ASSERT_TRUE(BitBlt(background.dc, 0, 0, W, H, sprite.dc, 0, 0, SRCPAINT));
+
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            EXPECT_EQ(GetPixel(maskDc, x, y), isKey(x, y) ? kWhite : kBlack) << x << "," << y;
+            EXPECT_EQ(background.at(x, y), isKey(x, y) ? bgColour(x, y) : spriteColour(x, y)) << x << "," << y;
+        }
+    SelectObject(maskDc, oldMask);
+    DeleteObject(mask);
+    DeleteDC(maskDc);
+}
+
+TEST_F(Drawing, StretchingByTwoReplicatesEveryPixel)
+{
+    Canvas src(3, 2), dst(8, 6);
+    auto colour = [](int x, int y) { return RGB(static_cast<BYTE>(10 + x * 80), static_cast<BYTE>(20 + y * 100), 50); };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) SetPixel(src.dc, x, y, colour(x, y));
+    SetStretchBltMode(dst.dc, COLORONCOLOR);
+    ASSERT_TRUE(StretchBlt(dst.dc, 1, 1, 6, 4, src.dc, 0, 0, 3, 2, SRCCOPY));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 1 && x < 7 && y >= 1 && y < 5;
+            EXPECT_EQ(dst.at(x, y), inside ? colour((x - 1) / 2, (y - 1) / 2) : kWhite) << x << "," << y;
+        }
+}
+
+TEST_F(Drawing, BitBltCopiesFromAnyWindowOriginAndReadsTheScreen)
+{
+    SpyWindow top(nullptr, {0, 0, 200, 150}, WS_POPUP | WS_VISIBLE);
+    SpyWindow child(top, {20, 30, 80, 70});
+    env.pump();
+    HDC dc = GetDC(child);
+    HBRUSH red = CreateSolidBrush(kRed);
+    RECT r{0, 0, 5, 5};
+    FillRect(dc, &r, red);
+    // The window origin moves drawing: logical (100, 100) is the child's corner.
+    SetWindowOrgEx(dc, 100, 100, nullptr);
+    RECT moved{110, 100, 112, 102};
+    FillRect(dc, &moved, red);
+    EXPECT_EQ(env.pixel(child, {10, 0}) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(env.pixel(child, {11, 1}) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_NE(env.pixel(child, {12, 0}) & 0xFFFFFF, 0xFF0000u);
+    // A copy of what the screen shows, taken at the same logical coordinates.
+    Canvas copy(6, 6);
+    ASSERT_TRUE(BitBlt(copy.dc, 0, 0, 6, 6, dc, 100, 100, SRCCOPY));
+    EXPECT_EQ(copy.at(0, 0), kRed);
+    EXPECT_EQ(copy.at(4, 4), kRed);
+    EXPECT_NE(copy.at(5, 5), kRed);
+    // Drawing beyond the child's client area never reaches the parent.
+    RECT beyond{100 - 10, 100 - 10, 100 + 100, 100 + 100};
+    HBRUSH blue = CreateSolidBrush(kBlue);
+    FillRect(dc, &beyond, blue);
+    EXPECT_EQ(env.pixel(child, {59, 39}) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_NE(env.pixel(top, {19, 30}) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_NE(env.pixel(top, {80, 30}) & 0xFFFFFF, 0x0000FFu);
+    ReleaseDC(child, dc);
+    DeleteObject(red);
+    DeleteObject(blue);
+}
+
+// ---- Shapes ------------------------------------------------------------------------------------
+
+TEST_F(Drawing, ShapesCoverExactlyTheirHalfOpenRectangles)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HDC)> draw;
+        QRect expected;
+    };
+    const POINT triangle[] = {{10, 10}, {29, 10}, {10, 24}};
+    const Case cases[] = {
+        {"Rectangle", [](HDC dc) { Rectangle(dc, 10, 10, 30, 25); }, QRect(10, 10, 20, 15)},
+        {"Ellipse", [](HDC dc) { Ellipse(dc, 10, 10, 30, 25); }, QRect(10, 10, 20, 15)},
+        {"RoundRect", [](HDC dc) { RoundRect(dc, 10, 10, 30, 25, 8, 8); }, QRect(10, 10, 20, 15)},
+        {"FillRect", [](HDC dc) { RECT r{10, 10, 30, 25}; FillRect(dc, &r, GetStockObject(BLACK_BRUSH)); }, QRect(10, 10, 20, 15)},
+        {"Rectangle without pen", [](HDC dc) { SelectObject(dc, GetStockObject(NULL_PEN)); Rectangle(dc, 10, 10, 30, 25); }, QRect(10, 10, 19, 14)},
+        {"Reversed corners", [](HDC dc) { Rectangle(dc, 30, 25, 10, 10); }, QRect(10, 10, 20, 15)},
+        {"LineTo leaves out its end", [](HDC dc) { MoveToEx(dc, 10, 10, nullptr); LineTo(dc, 30, 10); }, QRect(10, 10, 20, 1)},
+        {"Vertical line", [](HDC dc) { MoveToEx(dc, 12, 24, nullptr); LineTo(dc, 12, 10); }, QRect(12, 11, 1, 14)},
+        {"Polygon", [&triangle](HDC dc) { Polygon(dc, triangle, 3); }, QRect(10, 10, 20, 15)},
+        {"Polyline", [&triangle](HDC dc) { Polyline(dc, triangle, 3); }, QRect(10, 10, 20, 14)},
+        {"FrameRect", [](HDC dc) { RECT r{10, 10, 30, 25}; FrameRect(dc, &r, GetStockObject(BLACK_BRUSH)); }, QRect(10, 10, 20, 15)},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(40, 40);
+        SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+        HBRUSH brush = CreateSolidBrush(kRed);
+        HGDIOBJ old = SelectObject(canvas.dc, brush);
+        c.draw(canvas.dc);
+        EXPECT_EQ(canvas.ink(), c.expected) << c.name;
+        SelectObject(canvas.dc, old);
+        DeleteObject(brush);
+    }
+}
+
+TEST_F(Drawing, RectangleFillsInsideItsOneLinePenFrame)
+{
+    Canvas canvas(20, 20);
+    HBRUSH brush = CreateSolidBrush(kRed);
+    SelectObject(canvas.dc, brush);
+    Rectangle(canvas.dc, 2, 3, 8, 9);
+    EXPECT_EQ(canvas.at(2, 3), kBlack);
+    EXPECT_EQ(canvas.at(7, 8), kBlack);
+    EXPECT_EQ(canvas.at(3, 4), kRed);
+    EXPECT_EQ(canvas.at(6, 7), kRed);
+    EXPECT_EQ(canvas.at(8, 9), kWhite);
+    SelectObject(canvas.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+}
+
+TEST_F(Drawing, DottedPensHaveOpaqueOrTransparentGaps)
+{
+    for (const int mode : {OPAQUE, TRANSPARENT}) {
+        Canvas canvas(30, 3);
+        HPEN pen = CreatePen(PS_DOT, 1, kRed);
+        HGDIOBJ old = SelectObject(canvas.dc, pen);
+        SetBkColor(canvas.dc, kBlue);
+        SetBkMode(canvas.dc, mode);
+        MoveToEx(canvas.dc, 0, 1, nullptr);
+        LineTo(canvas.dc, 24, 1);
+        for (int x = 0; x < 30; ++x) {
+            const COLORREF gap = mode == OPAQUE ? kBlue : kWhite;
+            const COLORREF expected = x >= 24 ? kWhite : (x / 3) % 2 == 0 ? kRed : gap;
+            EXPECT_EQ(canvas.at(x, 1), expected) << "mode " << mode << " x " << x;
+            EXPECT_EQ(canvas.at(x, 0), kWhite);
+        }
+        SelectObject(canvas.dc, old);
+        DeleteObject(pen);
+    }
+}
+
+TEST_F(Drawing, SaveAndRestoreBringBackColoursOriginsAndObjects)
+{
+    Canvas canvas(10, 10);
+    HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+    const int saved = SaveDC(canvas.dc);
+    SelectObject(canvas.dc, pen);
+    SetTextColor(canvas.dc, kBlue);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    SetWindowOrgEx(canvas.dc, 4, 5, nullptr);
+    IntersectClipRect(canvas.dc, 4, 5, 6, 7);
+    RECT box;
+    GetClipBox(canvas.dc, &box);
+    EXPECT_EQ(CRect(box), CRect(4, 5, 6, 7));
+    // The pen dies while selected; it lives until the context lets go of it.
+    EXPECT_TRUE(DeleteObject(pen));
+    MoveToEx(canvas.dc, 0, 5, nullptr);
+    LineTo(canvas.dc, 10, 5);
+    ASSERT_TRUE(RestoreDC(canvas.dc, saved));
+    EXPECT_EQ(GetTextColor(canvas.dc), kBlack);
+    EXPECT_EQ(GetBkMode(canvas.dc), OPAQUE);
+    EXPECT_EQ(GetCurrentObject(canvas.dc, OBJ_PEN), GetStockObject(BLACK_PEN));
+    GetClipBox(canvas.dc, &box);
+    EXPECT_EQ(CRect(box), CRect(0, 0, 10, 10));
+    // Logical (0, 5) was device (-4, 0); the clip kept device columns 0 and 1.
+    EXPECT_EQ(canvas.at(0, 0), kRed);
+    EXPECT_EQ(canvas.at(1, 0), kRed);
+    EXPECT_EQ(canvas.at(2, 0), kWhite);
+    EXPECT_EQ(canvas.at(0, 1), kWhite);
+    EXPECT_FALSE(RestoreDC(canvas.dc, saved));
+    EXPECT_EQ(SelectObject(canvas.dc, pen), nullptr);  // gone for good
+}
+
+TEST_F(Drawing, CompatibleBitmapsFollowTheContextTheyAreMadeFor)
+{
+    SpyWindow top(nullptr, {0, 0, 50, 50}, WS_POPUP | WS_VISIBLE);
+    HDC screen = GetDC(top);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAP bm;
+    HBITMAP colour = CreateCompatibleBitmap(screen, 4, 3);
+    ASSERT_EQ(GetObject(colour, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+    EXPECT_EQ(bm.bmWidth, 4);
+    EXPECT_EQ(bm.bmHeight, 3);
+    // A fresh memory context holds a monochrome bitmap, so what is made compatible with it is too.
+    HBITMAP mono = CreateCompatibleBitmap(mem, 4, 3);
+    GetObject(mono, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    // A bitmap can be selected into one context at a time.
+    HDC other = CreateCompatibleDC(screen);
+    EXPECT_NE(SelectObject(mem, colour), nullptr);
+    EXPECT_EQ(SelectObject(other, colour), nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96);
+    EXPECT_EQ(GetDeviceCaps(mem, LOGPIXELSY), 96);
+    ui::PinDeviceCaps(96);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 96);
+    ui::PinDeviceCaps(0);
+    DeleteDC(other);
+    DeleteDC(mem);
+    DeleteObject(colour);
+    DeleteObject(mono);
+    ReleaseDC(top, screen);
+}
+
+// ---- Text --------------------------------------------------------------------------------------
+
+struct Text : Drawing {
+    Canvas canvas{120, 40};
+    CFont font;
+    HGDIOBJ oldFont = nullptr;
+    Text()
+    {
+        font.CreatePointFont(100, "Arial");
+        oldFont = SelectObject(canvas.dc, font);
+        SetBkMode(canvas.dc, TRANSPARENT);
+    }
+    ~Text() override { SelectObject(canvas.dc, oldFont); }
+    void clear()
+    {
+        RECT all{0, 0, canvas.width, canvas.height};
+        FillRect(canvas.dc, &all, GetStockObject(WHITE_BRUSH));
+    }
+    QImage draw(const char* text, RECT r, UINT format)
+    {
+        clear();
+        DrawText(canvas.dc, text, -1, &r, format);
+        return canvas.image();
+    }
+    CSize extent(const char* text)
+    {
+        SIZE s{};
+        GetTextExtentPoint32(canvas.dc, text, static_cast<int>(std::strlen(text)), &s);
+        return s;
+    }
+};
+
+TEST_F(Text, TenPointsAreThirteenPixelsAtNinetySixDpi)
+{
+    LOGFONT lf;
+    font.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -13);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(canvas.dc, &tm));
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 13);
+    EXPECT_GE(tm.tmHeight, 14);
+    EXPECT_LE(tm.tmHeight, 15);
+    EXPECT_EQ(extent("Hg").cy, tm.tmHeight);
+}
+
+TEST_F(Text, DrawTextAlignsWithinAPixel)
+{
+    const RECT box{0, 0, 100, 30};
+    const CSize size = extent("Hello");
+    draw("Hello", box, DT_SINGLELINE);
+    const QRect left = canvas.ink();
+    ASSERT_FALSE(left.isEmpty());
+    draw("Hello", box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    const QRect centred = canvas.ink();
+    draw("Hello", box, DT_SINGLELINE | DT_RIGHT | DT_BOTTOM);
+    const QRect right = canvas.ink();
+    EXPECT_NEAR(centred.left() - left.left(), (100 - size.cx) / 2, 1);
+    EXPECT_NEAR(centred.top() - left.top(), (30 - size.cy) / 2, 1);
+    EXPECT_NEAR(right.left() - left.left(), 100 - size.cx, 1);
+    EXPECT_NEAR(right.top() - left.top(), 30 - size.cy, 1);
+}
+
+TEST_F(Text, ExtentMatchesWhatIsDrawn)
+{
+    for (const char* text : {"Hello", "+20", "W", "0dB"}) {
+        clear();
+        SetBkMode(canvas.dc, OPAQUE);
+        SetBkColor(canvas.dc, kBlue);
+        TextOut(canvas.dc, 3, 2, text, static_cast<int>(std::strlen(text)));
+        const CSize size = extent(text);
+        // The background box is the extent; an anti-aliased glyph edge may reach one pixel beyond it.
+        const QRect box = canvas.ink();
+        EXPECT_EQ(box.topLeft(), QPoint(3, 2)) << text;
+        EXPECT_EQ(box.height(), size.cy) << text;
+        EXPECT_NEAR(box.width(), size.cx, 1) << text;
+        clear();
+        SetBkMode(canvas.dc, TRANSPARENT);
+        TextOut(canvas.dc, 3, 2, text, static_cast<int>(std::strlen(text)));
+        const QRect ink = canvas.ink();
+        EXPECT_TRUE(QRect(3, 2, size.cx + 1, size.cy).contains(ink)) << text;
+        EXPECT_GE(ink.right() + 1, 3 + size.cx - 2) << text;  // the last glyph reaches the end of the extent
+    }
+}
+
+TEST_F(Text, EllipsisKeepsTheTextInsideTheBox)
+{
+    const char* longText = "Channel output gain and delay settings";
+    const RECT box{0, 0, 70, 20};
+    for (const UINT flag : {DT_END_ELLIPSIS, DT_WORD_ELLIPSIS, DT_PATH_ELLIPSIS}) {
+        RECT calc = box;
+        DrawText(canvas.dc, longText, -1, &calc, DT_SINGLELINE | DT_CALCRECT | flag);
+        EXPECT_LE(calc.right, 70);
+        EXPECT_GT(calc.right, 50);
+        draw(longText, box, DT_SINGLELINE | DT_NOCLIP | flag);
+        EXPECT_LT(canvas.ink().right(), 70);
+    }
+    // A path keeps its last element: the picture is that of the shortened text.
+    const RECT narrow{0, 0, 110, 20};
+    const char* path = "C:\\Presets\\Living room\\front.dsps";
+    const QImage shortened = draw(path, narrow, DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_NOPREFIX);
+    bool matched = false;
+    const std::string head = "C:\\Presets\\Living room";
+    for (std::size_t n = 0; n <= head.size() && !matched; ++n) {
+        const std::string candidate = head.substr(0, n) + "...\\front.dsps";
+        matched = draw(candidate.c_str(), narrow, DT_SINGLELINE | DT_NOPREFIX) == shortened;
+    }
+    EXPECT_TRUE(matched);
+    // Text that fits is left alone.
+    EXPECT_EQ(draw("Gain", box, DT_SINGLELINE | DT_END_ELLIPSIS), draw("Gain", box, DT_SINGLELINE));
+}
+
+TEST_F(Text, AmpersandsArePrefixesUnlessTheFlagSaysOtherwise)
+{
+    const RECT box{0, 0, 120, 30};
+    EXPECT_EQ(draw("A&&B", box, DT_SINGLELINE), draw("A&B", box, DT_SINGLELINE | DT_NOPREFIX));
+    EXPECT_EQ(draw("&File", box, DT_SINGLELINE | DT_HIDEPREFIX), draw("File", box, DT_SINGLELINE));
+    EXPECT_NE(draw("&File", box, DT_SINGLELINE | DT_NOPREFIX), draw("File", box, DT_SINGLELINE));
+    // The prefix underlines its letter: the picture differs from the plain one only under the 'F'.
+    const QImage plain = draw("File", box, DT_SINGLELINE);
+    const QImage marked = draw("&File", box, DT_SINGLELINE);
+    TEXTMETRIC tm;
+    GetTextMetrics(canvas.dc, &tm);
+    const int fWidth = extent("F").cx;
+    int differing = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.pixel(x, y) != marked.pixel(x, y)) {
+                ++differing;
+                EXPECT_LT(x, fWidth);
+                EXPECT_GT(y, tm.tmAscent - 1);
+            }
+    EXPECT_GE(differing, fWidth - 1);
+}
+
+TEST_F(Text, WordBreakWrapsAndCalcRectMeasures)
+{
+    RECT calc{0, 0, 60, 0};
+    const int height = DrawText(canvas.dc, "one two three four", -1, &calc, DT_WORDBREAK | DT_CALCRECT);
+    TEXTMETRIC tm;
+    GetTextMetrics(canvas.dc, &tm);
+    EXPECT_GE(height, 2 * tm.tmHeight);
+    EXPECT_EQ(calc.bottom, height);
+    EXPECT_LE(calc.right, 60);
+    RECT single{0, 0, 60, 0};
+    EXPECT_EQ(DrawText(canvas.dc, "one two three four", -1, &single, DT_SINGLELINE | DT_CALCRECT), tm.tmHeight);
+    EXPECT_EQ(single.right, extent("one two three four").cx);
+}
+
+TEST_F(Text, ChineseTextDrawsVisibleGlyphs)
+{
+    const char* text = "调音软件";
+    TextOut(canvas.dc, 2, 2, text, static_cast<int>(std::strlen(text)));
+    const QImage img = canvas.image();
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 60);
+    EXPECT_GE(extent(text).cx, 4 * 11);
+    EXPECT_GE(canvas.ink().width(), 4 * 10);
+}
+
+TEST_F(Drawing, TextOnAWindowShowsInItsSnapshot)
+{
+    SpyWindow top(nullptr, {0, 0, 240, 60}, WS_POPUP | WS_VISIBLE);
+    env.pump();
+    CClientDC dc(CWnd::FromHandle(top));
+    CFont font;
+    font.CreatePointFont(100, "Arial");
+    CFont* old = dc.SelectObject(&font);
+    dc.FillSolidRect(0, 0, 240, 60, RGB(27, 27, 27));
+    dc.SetTextColor(kWhite);
+    dc.SetBkMode(TRANSPARENT);
+    CRect r(0, 0, 240, 60);
+    dc.DrawText(CString("调音软件 Tuning &Gain"), &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    dc.SelectObject(old);
+    int light = 0;
+    const QImage shot = env.snapshot(top);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) light += qGray(shot.pixel(x, y)) > 128;
+    EXPECT_GT(light, 100);
+    if (const char* dir = std::getenv("TESSARO_UI_KEEP_SNAPSHOT")) shot.save(QString(dir) + "/text.png");
+}
+
+// ---- Images and anti-aliased lines -------------------------------------------------------------
+
+TEST_F(Drawing, PngWithAlphaBlendsOverTheBackground)
+{
+    QImage picture(3, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(255, 0, 0, 128));
+    picture.setPixel(1, 0, qRgba(255, 0, 0, 0));
+    picture.setPixel(2, 0, qRgba(255, 0, 0, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+
+    IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(png.constData()), static_cast<UINT>(png.size()));
+    Gdiplus::Bitmap* bitmap = Gdiplus::Bitmap::FromStream(stream);
+    stream->Release();
+    ASSERT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);
+    EXPECT_EQ(bitmap->GetWidth(), 3u);
+    Canvas canvas(6, 4, kBlue);
+    SetWindowOrgEx(canvas.dc, -1, -1, nullptr);  // the image lands at device (1, 1)
+    {
+        Gdiplus::Graphics g(canvas.dc);
+        EXPECT_EQ(g.DrawImage(bitmap, 0, 0), Gdiplus::Ok);
+    }
+    delete bitmap;
+    const COLORREF half = canvas.at(0, 0);  // logical (0, 0) is device (1, 1)
+    EXPECT_NEAR(GetRValue(half), 128, 1);
+    EXPECT_EQ(GetGValue(half), 0);
+    EXPECT_NEAR(GetBValue(half), 127, 1);
+    EXPECT_EQ(canvas.at(1, 0), kBlue);
+    EXPECT_EQ(canvas.at(2, 0), kRed);
+
+    IStream* junk = SHCreateMemStream(reinterpret_cast<const BYTE*>("not a picture"), 13);
+    Gdiplus::Bitmap broken(junk);
+    junk->Release();
+    EXPECT_NE(broken.GetLastStatus(), Gdiplus::Ok);
+}
+
+TEST_F(Drawing, AntiAliasedPolylineStaysInsideItsClip)
+{
+    Canvas canvas(60, 60, RGB(27, 27, 27));
+    Gdiplus::Graphics g(canvas.dc);
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    g.SetPageUnit(Gdiplus::UnitPixel);
+    g.SetClip(Gdiplus::Rect(10, 10, 40, 40));
+    const Gdiplus::Point curve[] = {{0, 55}, {20, 20}, {40, 20}, {59, 0}};
+    Gdiplus::Pen pen(Gdiplus::Color(255, 249, 185, 85), 2.0f);
+    ASSERT_EQ(g.DrawLines(&pen, curve, 4), Gdiplus::Ok);
+    int blended = 0, full = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const COLORREF c = canvas.at(x, y);
+            if (c == RGB(27, 27, 27)) continue;
+            EXPECT_TRUE(QRect(10, 10, 40, 40).contains(x, y)) << x << "," << y;
+            (c == RGB(249, 185, 85) ? full : blended)++;
+        }
+    EXPECT_GT(full, 10);
+    EXPECT_GT(blended, 10);
+}
+
+TEST_F(Drawing, BitmapResourcesLoadByIdWithTheirPixels)
+{
+    const res::Picture* found = nullptr;
+    for (const res::Picture& p : res::AllPictures())
+        if (p.type == res::PictureType::Bitmap && p.width * p.height < 20000) {
+            found = &p;
+            break;
+        }
+    ASSERT_NE(found, nullptr);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(found->id));
+    BITMAP bm;
+    bitmap.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, found->width);
+    EXPECT_EQ(bm.bmHeight, found->height);
+    QImage reference;
+    ASSERT_TRUE(reference.loadFromData(found->bytes.data(), static_cast<int>(found->bytes.size())));
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* old = mem.SelectObject(&bitmap);
+    for (const QPoint p : {QPoint(0, 0), QPoint(found->width / 2, found->height / 2), QPoint(found->width - 1, found->height - 1)}) {
+        const QRgb c = reference.pixel(p);
+        EXPECT_EQ(mem.GetPixel(p.x(), p.y()), RGB(qRed(c), qGreen(c), qBlue(c)));
+    }
+    mem.SelectObject(old);
+    CBitmap missing;
+    EXPECT_FALSE(missing.LoadBitmap(65000));
+}
+
+// ---- Printing ----------------------------------------------------------------------------------
+
+TEST_F(Drawing, PrinterContextWritesPages)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("out.pdf");
+    {
+        QPdfWriter writer(file);
+        HDC dc = ui::CreatePrinterDC(&writer);
+        CDC printer;
+        printer.Attach(dc);
+        EXPECT_TRUE(printer.IsPrinting());
+        EXPECT_GT(printer.GetDeviceCaps(HORZRES), 1000);
+        ASSERT_GT(printer.StartDoc("List"), 0);
+        for (int page = 0; page < 2; ++page) {
+            ASSERT_GT(printer.StartPage(), 0);
+            printer.TextOut(100, 100, CString("Output channel 1"));
+            printer.Rectangle(50, 50, 2000, 400);
+            ASSERT_GT(printer.EndPage(), 0);
+        }
+        ASSERT_GT(printer.EndDoc(), 0);
+    }
+    std::ifstream in(file.toStdString(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(0, 4), "%PDF");
+    EXPECT_NE(bytes.find("/Count 2"), std::string::npos);
+}
+
+}  // namespace
