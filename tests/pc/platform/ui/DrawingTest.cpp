@@ -172,6 +172,21 @@ TEST_F(Drawing, BitBltCopiesFromAnyWindowOriginAndReadsTheScreen)
     DeleteObject(blue);
 }
 
+TEST_F(Drawing, DefaultControlColoursSetTheTextAndBackgroundColours)
+{
+    SpyWindow top(nullptr, {0, 0, 50, 50}, WS_POPUP | WS_VISIBLE);
+    HDC dc = GetDC(top);
+    for (const auto& [message, background] : {std::pair{WM_CTLCOLORSTATIC, COLOR_BTNFACE}, std::pair{WM_CTLCOLOREDIT, COLOR_WINDOW}}) {
+        SetTextColor(dc, kRed);
+        SetBkColor(dc, kRed);
+        const LRESULT brush = DefWindowProc(top, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(top.hwnd()));
+        EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetSysColorBrush(background)));
+        EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT));
+        EXPECT_EQ(GetBkColor(dc), GetSysColor(background));
+    }
+    ReleaseDC(top, dc);
+}
+
 // ---- Shapes ------------------------------------------------------------------------------------
 
 TEST_F(Drawing, ShapesCoverExactlyTheirHalfOpenRectangles)
