@@ -5,7 +5,10 @@
 ULONG IStream::Release()
 {
     const ULONG left = --refs_;
-    if (left == 0) delete this;
+    if (left == 0) {
+        if (onRelease) onRelease();
+        delete this;
+    }
     return left;
 }
 

@@ -9,12 +9,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 // A stream of bytes in memory, counted: Release frees it at zero.
 struct IStream {
     std::vector<std::uint8_t> bytes;
+    std::function<void()> onRelease;  // runs when the last reference goes
     ULONG AddRef() { return ++refs_; }
     ULONG Release();
 

@@ -1,6 +1,7 @@
 // Device contexts, GDI objects and operations, text and fonts, images with alpha, printing.
 #include "Dc.h"
 #include "GdiPlus.h"
+#include "ResourceApi.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
 
@@ -591,6 +592,45 @@ TEST_F(Drawing, BitmapResourcesLoadByIdWithTheirPixels)
     mem.SelectObject(old);
     CBitmap missing;
     EXPECT_FALSE(missing.LoadBitmap(65000));
+}
+
+TEST_F(Drawing, PngResourcesDecodeThroughAStreamOverGlobalMemory)
+{
+    const res::Picture* found = nullptr;
+    for (const res::Picture& p : res::AllPictures())
+        if (p.type == res::PictureType::Png) {
+            found = &p;
+            break;
+        }
+    ASSERT_NE(found, nullptr);
+    HRSRC info = FindResource(nullptr, MAKEINTRESOURCE(found->id), "PNG");
+    ASSERT_NE(info, nullptr);
+    const DWORD size = SizeofResource(nullptr, info);
+    EXPECT_EQ(size, found->bytes.size());
+    const void* bytes = LockResource(LoadResource(nullptr, info));
+    ASSERT_NE(bytes, nullptr);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(block), bytes, size);
+    IStream* stream = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(block, FALSE, &stream), S_OK);
+    Gdiplus::Bitmap* bitmap = Gdiplus::Bitmap::FromStream(stream, FALSE);
+    stream->Release();
+    EXPECT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);
+    EXPECT_EQ(bitmap->GetWidth(), static_cast<UINT>(found->width));
+    EXPECT_EQ(bitmap->GetHeight(), static_cast<UINT>(found->height));
+    delete bitmap;
+    GlobalUnlock(block);
+    EXPECT_EQ(GlobalFree(block), nullptr);
+
+    EXPECT_EQ(FindResource(nullptr, MAKEINTRESOURCE(found->id), "png"), info);
+    EXPECT_EQ(FindResource(nullptr, MAKEINTRESOURCE(65000), "PNG"), nullptr);
+    EXPECT_EQ(FindResource(nullptr, MAKEINTRESOURCE(found->id), "WAVE"), nullptr);
+    EXPECT_EQ(SizeofResource(nullptr, nullptr), 0u);
+    // A stream that owns its block frees it when it goes (the leak checker watches).
+    HGLOBAL owned = GlobalAlloc(GMEM_MOVEABLE, 4);
+    ASSERT_EQ(CreateStreamOnHGlobal(owned, TRUE, &stream), S_OK);
+    stream->Release();
+    EXPECT_EQ(GlobalSize(owned), 0u);
 }
 
 // ---- Printing ----------------------------------------------------------------------------------
