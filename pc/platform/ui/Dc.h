@@ -98,6 +98,8 @@ public:
     }
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
     int GetBitmap(BITMAP* bm) const { return ::GetObject(m_hObject, sizeof(BITMAP), bm); }
+    DWORD GetBitmapBits(DWORD count, void* bits) const { return static_cast<DWORD>(::GetBitmapBits(m_hObject, static_cast<LONG>(count), bits)); }
+    DWORD SetBitmapBits(DWORD count, const void* bits) { return static_cast<DWORD>(::SetBitmapBits(m_hObject, count, bits)); }
 };
 
 class CRgn : public CGdiObject {

@@ -213,6 +213,7 @@ constexpr int RGN_XOR = 3;
 constexpr int RGN_DIFF = 4;
 constexpr int RGN_COPY = 5;
 constexpr int RGN_ERROR = 0;
+constexpr int ERROR = 0;
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
 constexpr int COMPLEXREGION = 3;
@@ -385,6 +386,10 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // bitsPerPixel 1 (rows of WORD-aligned bits, 1 = white) or 32 (0x00RRGGBB per pixel); bits may be null.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+// The pixels as rows: 32 bits per pixel 0x00RRGGBB, or for monochrome bitmaps WORD-aligned rows of
+// bits (1 = white). Both copy at most count bytes and return how many they copied.
+LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits);
+LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits);
 // A bitmap resource of the program by id (MAKEINTRESOURCE); null when there is none.
 HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR name);
 COLORREF GetPixel(HDC dc, int x, int y);

@@ -574,26 +574,70 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void*
     if (bitsPerPixel != 1 && bitsPerPixel != 32) return nullptr;
     HBITMAP h = makeBitmap(width, height, static_cast<int>(bitsPerPixel));
     if (!h || !bits) return h;
-    auto* b = static_cast<Bitmap*>(h);
-    const auto* bytes = static_cast<const std::uint8_t*>(bits);
-    if (bitsPerPixel == 1) {
-        const int stride = ((width + 15) / 16) * 2;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const bool white = (bytes[y * stride + x / 8] >> (7 - x % 8)) & 1;
-                b->image.setPixel(x, y, white ? 0xFFFFFFFF : 0xFF000000);
+    const auto* b = static_cast<Bitmap*>(h);
+    const long long stride = bitsPerPixel == 1 ? ((b->image.width() + 15) / 16) * 2 : b->image.width() * 4LL;
+    SetBitmapBits(h, static_cast<DWORD>(stride * b->image.height()), bits);
+    return h;
+}
+
+namespace {
+
+Bitmap* bitmapOf(HBITMAP h)
+{
+    HGDIOBJ__* o = lookup(h);
+    return o && o->kind == Kind::Bitmap ? static_cast<Bitmap*>(o) : nullptr;
+}
+
+int rowBytes(const Bitmap& b) { return b.bitsPixel == 1 ? ((b.image.width() + 15) / 16) * 2 : b.image.width() * 4; }
+
+}  // namespace
+
+LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits)
+{
+    Bitmap* b = bitmapOf(bitmap);
+    if (!b || !bits || count <= 0) return 0;
+    const int stride = rowBytes(*b);
+    const int rows = std::min<long long>(b->image.height(), count / stride);
+    auto* out = static_cast<std::uint8_t*>(bits);
+    for (int y = 0; y < rows; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(b->image.constScanLine(y));
+        std::uint8_t* row = out + static_cast<std::size_t>(y) * stride;
+        if (b->bitsPixel == 1) {
+            std::memset(row, 0, static_cast<std::size_t>(stride));
+            for (int x = 0; x < b->image.width(); ++x)
+                if (line[x] & 0xFFFFFF) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        } else {
+            for (int x = 0; x < b->image.width(); ++x) {
+                const std::uint32_t v = line[x] & 0xFFFFFF;
+                std::memcpy(row + x * 4, &v, 4);
             }
-    } else {
-        for (int y = 0; y < height; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(b->image.scanLine(y));
-            for (int x = 0; x < width; ++x) {
+        }
+    }
+    return rows * stride;
+}
+
+LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits)
+{
+    Bitmap* b = bitmapOf(bitmap);
+    if (!b || !bits) return 0;
+    const int stride = rowBytes(*b);
+    const int rows = static_cast<int>(std::min<long long>(b->image.height(), count / static_cast<DWORD>(stride)));
+    const auto* in = static_cast<const std::uint8_t*>(bits);
+    for (int y = 0; y < rows; ++y) {
+        // Written in place: a context that has the bitmap selected keeps painting on the same pixels.
+        auto* line = reinterpret_cast<QRgb*>(b->image.scanLine(y));
+        const std::uint8_t* row = in + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < b->image.width(); ++x) {
+            if (b->bitsPixel == 1) {
+                line[x] = ((row[x / 8] >> (7 - x % 8)) & 1) ? 0xFFFFFFFF : 0xFF000000;
+            } else {
                 std::uint32_t v;
-                std::memcpy(&v, bytes + (static_cast<std::size_t>(y) * width + x) * 4, 4);
+                std::memcpy(&v, row + x * 4, 4);
                 line[x] = 0xFF000000 | (v & 0xFFFFFF);
             }
         }
     }
-    return h;
+    return rows * stride;
 }
 
 HBITMAP LoadBitmap(HINSTANCE, LPCTSTR name)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -186,6 +187,71 @@ TEST_F(Drawing, DefaultControlColoursSetTheTextAndBackgroundColours)
         EXPECT_EQ(GetBkColor(dc), GetSysColor(background));
     }
     ReleaseDC(top, dc);
+}
+
+// The memory-context pattern of the custom-painted controls: a bitmap covering the paint's clip box,
+// its window origin at the box's corner so that drawing uses the window's own coordinates, the
+// screen copied in first and the picture copied back in one transfer.
+TEST_F(Drawing, OffScreenPaintingUsesTheWindowsCoordinates)
+{
+    SpyWindow top(nullptr, {0, 0, 120, 100}, WS_POPUP | WS_VISIBLE);
+    env.pump();
+    CRect clipBox;
+    top.onMessage = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT) return std::nullopt;
+        CPaintDC dc(CWnd::FromHandle(h));
+        dc.GetClipBox(&clipBox);
+        CDC mem;
+        mem.CreateCompatibleDC(&dc);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, clipBox.Width(), clipBox.Height());
+        CBitmap* old = mem.SelectObject(&bitmap);
+        mem.SetWindowOrg(clipBox.left, clipBox.top);
+        mem.BitBlt(clipBox.left, clipBox.top, clipBox.Width(), clipBox.Height(), &dc, clipBox.left, clipBox.top, SRCCOPY);
+        mem.FillSolidRect(42, 32, 6, 6, kRed);  // partly outside the box: cut at its edge
+        dc.BitBlt(clipBox.left, clipBox.top, clipBox.Width(), clipBox.Height(), &mem, clipBox.left, clipBox.top, SRCCOPY);
+        mem.SelectObject(old);
+        return 0;
+    };
+    HDC screen = GetDC(top);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT all{0, 0, 120, 100};
+    FillRect(screen, &all, green);
+    ReleaseDC(top, screen);
+    RECT box{40, 30, 46, 36};
+    InvalidateRect(top, &box, FALSE);
+    env.pump();
+    EXPECT_EQ(clipBox, CRect(40, 30, 46, 36));
+    EXPECT_EQ(env.pixel(top, {41, 31}) & 0xFFFFFF, 0x00FF00u);  // the copied screen
+    EXPECT_EQ(env.pixel(top, {42, 32}) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(env.pixel(top, {45, 35}) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(env.pixel(top, {46, 36}) & 0xFFFFFF, 0x00FF00u);  // outside the paint
+    DeleteObject(green);
+}
+
+TEST_F(Drawing, BitmapBitsRoundTrip)
+{
+    const std::uint32_t colour[] = {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x000001};
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(3, 2, 1, 32, colour));
+    std::uint32_t back[6] = {};
+    EXPECT_EQ(bitmap.GetBitmapBits(sizeof back, back), sizeof back);
+    EXPECT_TRUE(std::equal(std::begin(colour), std::end(colour), std::begin(back)));
+    // Monochrome rows are WORD aligned; a short buffer takes whole rows only.
+    const std::uint8_t mono[] = {0xA0, 0x00, 0x50, 0x00};
+    CBitmap mask;
+    ASSERT_TRUE(mask.CreateBitmap(4, 2, 1, 1, mono));
+    std::uint8_t monoBack[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(mask.GetBitmapBits(3, monoBack), 2u);
+    EXPECT_EQ(monoBack[0], 0xA0);
+    EXPECT_EQ(monoBack[2], 0xFF);
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap* old = mem.SelectObject(&mask);
+    EXPECT_EQ(mem.GetPixel(0, 0), kWhite);
+    EXPECT_EQ(mem.GetPixel(1, 0), kBlack);
+    EXPECT_EQ(mem.GetPixel(1, 1), kWhite);
+    mem.SelectObject(old);
 }
 
 // ---- Shapes ------------------------------------------------------------------------------------
