@@ -112,6 +112,27 @@ bool GoneError(int e)
     return e == ENODEV || e == EPIPE || e == ECONNRESET || e == ENOTCONN || e == ESHUTDOWN || e == EIO;
 }
 
+// After a read or write that could not go on at once (error): waits until fd is ready for events
+// or deadline. Ok means try again; anything else is the operation's result.
+HidResult AwaitAgain(WaitClock& clock, int fd, short events, std::uint64_t deadline, int error)
+{
+    if (GoneError(error))
+        return HidResult::Gone;
+    if (error != EAGAIN && error != EWOULDBLOCK && error != EINTR)
+        return HidResult::Failed;
+    const std::uint64_t now = clock.NowMs();
+    if (now >= deadline)
+        return HidResult::TimedOut;
+    const int ready = clock.WaitFd(fd, events, static_cast<std::uint32_t>(deadline - now));
+    if (ready < 0)
+        return HidResult::Failed;
+    if (ready == 0)
+        return HidResult::TimedOut;
+    if ((ready & (POLLHUP | POLLERR | POLLNVAL)) && !(ready & events))
+        return HidResult::Gone;
+    return HidResult::Ok;
+}
+
 } // namespace
 
 HidResult CHidDevice::WriteReport(const std::uint8_t* report, int size, std::uint32_t timeoutMs)
@@ -130,20 +151,8 @@ HidResult CHidDevice::WriteReport(const std::uint8_t* report, int size, std::uin
             return HidResult::Ok;
         if (n >= 0)
             return HidResult::Failed; // hidraw takes a report whole or not at all
-        if (GoneError(errno))
-            return HidResult::Gone;
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return HidResult::Failed;
-        const std::uint64_t now = clock_->NowMs();
-        if (now >= deadline)
-            return HidResult::TimedOut;
-        const int ready = clock_->WaitFd(fd, POLLOUT, static_cast<std::uint32_t>(deadline - now));
-        if (ready < 0)
-            return HidResult::Failed;
-        if (ready == 0)
-            return HidResult::TimedOut;
-        if ((ready & (POLLHUP | POLLERR | POLLNVAL)) && !(ready & POLLOUT))
-            return HidResult::Gone;
+        if (const HidResult r = AwaitAgain(*clock_, fd, POLLOUT, deadline, errno); r != HidResult::Ok)
+            return r;
     }
 }
 
@@ -163,20 +172,8 @@ HidResult CHidDevice::ReadReport(std::uint8_t* report, int* count, std::uint32_t
         }
         if (n == 0)
             return HidResult::Gone; // the far end closed
-        if (GoneError(errno))
-            return HidResult::Gone;
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return HidResult::Failed;
-        const std::uint64_t now = clock_->NowMs();
-        if (now >= deadline)
-            return HidResult::TimedOut;
-        const int ready = clock_->WaitFd(fd, POLLIN, static_cast<std::uint32_t>(deadline - now));
-        if (ready < 0)
-            return HidResult::Failed;
-        if (ready == 0)
-            return HidResult::TimedOut;
-        if ((ready & (POLLHUP | POLLERR | POLLNVAL)) && !(ready & POLLIN))
-            return HidResult::Gone;
+        if (const HidResult r = AwaitAgain(*clock_, fd, POLLIN, deadline, errno); r != HidResult::Ok)
+            return r;
     }
 }
 

@@ -418,8 +418,9 @@ TEST_F(UsbLinkBatch, SendAllPresetsAndReadThemBack)
     from = board.Requests().size();
     ASSERT_EQ(link->ReadAllPresets(), 1);
     Drain();
+    // The batch end and the all-presets message come from the same answer, in that order.
+    EXPECT_TRUE(PumpUntil([&] { return view.filesStored == 1; }));
     EXPECT_EQ(NewRequests(from).size(), 78u);
-    EXPECT_EQ(view.filesStored, 1);
     view.chooseFile = FALSE;
     EXPECT_EQ(link->ReadAllPresets(), 0);
 }
