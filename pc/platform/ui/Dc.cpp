@@ -124,93 +124,34 @@ CGdiObject* CDC::selectGdi(CGdiObject* object)
     return CGdiObject::FromHandle(::SelectObject(m_hDC, object->m_hObject));
 }
 
-CPoint CDC::GetWindowOrg() const
+namespace {
+
+// Calls an API function whose last argument receives a point or size, and gives that.
+template <class Out, class F, class... Args> Out answer(F function, HDC dc, Args... args)
 {
-    POINT p{};
-    ::GetWindowOrgEx(m_hAttribDC, &p);
-    return p;
+    Out out{};
+    function(dc, args..., &out);
+    return out;
 }
 
-CPoint CDC::SetWindowOrg(int x, int y)
-{
-    POINT p{};
-    ::SetWindowOrgEx(m_hDC, x, y, &p);
-    return p;
-}
+}  // namespace
 
-CPoint CDC::OffsetWindowOrg(int dx, int dy)
-{
-    POINT p{};
-    ::OffsetWindowOrgEx(m_hDC, dx, dy, &p);
-    return p;
-}
-
-CPoint CDC::GetViewportOrg() const
-{
-    POINT p{};
-    ::GetViewportOrgEx(m_hAttribDC, &p);
-    return p;
-}
-
-CPoint CDC::SetViewportOrg(int x, int y)
-{
-    POINT p{};
-    ::SetViewportOrgEx(m_hDC, x, y, &p);
-    return p;
-}
-
-CPoint CDC::OffsetViewportOrg(int dx, int dy)
-{
-    POINT p{};
-    ::OffsetViewportOrgEx(m_hDC, dx, dy, &p);
-    return p;
-}
-
-CSize CDC::GetWindowExt() const
-{
-    SIZE s{};
-    ::GetWindowExtEx(m_hAttribDC, &s);
-    return s;
-}
-
-CSize CDC::SetWindowExt(int x, int y)
-{
-    SIZE s{};
-    ::SetWindowExtEx(m_hDC, x, y, &s);
-    return s;
-}
-
-CSize CDC::GetViewportExt() const
-{
-    SIZE s{};
-    ::GetViewportExtEx(m_hAttribDC, &s);
-    return s;
-}
-
-CSize CDC::SetViewportExt(int x, int y)
-{
-    SIZE s{};
-    ::SetViewportExtEx(m_hDC, x, y, &s);
-    return s;
-}
+CPoint CDC::GetWindowOrg() const { return answer<POINT>(::GetWindowOrgEx, m_hAttribDC); }
+CPoint CDC::SetWindowOrg(int x, int y) { return answer<POINT>(::SetWindowOrgEx, m_hDC, x, y); }
+CPoint CDC::OffsetWindowOrg(int dx, int dy) { return answer<POINT>(::OffsetWindowOrgEx, m_hDC, dx, dy); }
+CPoint CDC::GetViewportOrg() const { return answer<POINT>(::GetViewportOrgEx, m_hAttribDC); }
+CPoint CDC::SetViewportOrg(int x, int y) { return answer<POINT>(::SetViewportOrgEx, m_hDC, x, y); }
+CPoint CDC::OffsetViewportOrg(int dx, int dy) { return answer<POINT>(::OffsetViewportOrgEx, m_hDC, dx, dy); }
+CSize CDC::GetWindowExt() const { return answer<SIZE>(::GetWindowExtEx, m_hAttribDC); }
+CSize CDC::SetWindowExt(int x, int y) { return answer<SIZE>(::SetWindowExtEx, m_hDC, x, y); }
+CSize CDC::GetViewportExt() const { return answer<SIZE>(::GetViewportExtEx, m_hAttribDC); }
+CSize CDC::SetViewportExt(int x, int y) { return answer<SIZE>(::SetViewportExtEx, m_hDC, x, y); }
+CPoint CDC::GetCurrentPosition() const { return answer<POINT>(::GetCurrentPositionEx, m_hAttribDC); }
+CPoint CDC::MoveTo(int x, int y) { return answer<POINT>(::MoveToEx, m_hDC, x, y); }
 
 // Sizes are the same in both units: only MM_TEXT is drawn.
 void CDC::LPtoDP(LPSIZE) const {}
 void CDC::DPtoLP(LPSIZE) const {}
-
-CPoint CDC::GetCurrentPosition() const
-{
-    POINT p{};
-    ::GetCurrentPositionEx(m_hAttribDC, &p);
-    return p;
-}
-
-CPoint CDC::MoveTo(int x, int y)
-{
-    POINT p{};
-    ::MoveToEx(m_hDC, x, y, &p);
-    return p;
-}
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF colour)
 {
@@ -238,12 +179,7 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bo
     FillSolidRect(x, y + cy - 1, cx, 1, bottomRight);
 }
 
-CSize CDC::GetTextExtent(LPCTSTR text, int length) const
-{
-    SIZE s{};
-    ::GetTextExtentPoint32(m_hAttribDC, text, length, &s);
-    return s;
-}
+CSize CDC::GetTextExtent(LPCTSTR text, int length) const { return answer<SIZE>(::GetTextExtentPoint32, m_hAttribDC, text, length); }
 
 int CDC::StartDoc(LPCTSTR name)
 {

@@ -303,23 +303,6 @@ void blit(DrawScope& d, const QRect& target, QImage piece, DWORD rop)
 
 using namespace ui::gdi;
 
-BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous)
-{
-    DcState* s = state(dc);
-    if (!s) return FALSE;
-    if (previous) *previous = POINT{s->a.position.x(), s->a.position.y()};
-    s->a.position = QPoint(x, y);
-    return TRUE;
-}
-
-BOOL GetCurrentPositionEx(HDC dc, LPPOINT position)
-{
-    DcState* s = state(dc);
-    if (!s || !position) return FALSE;
-    *position = POINT{s->a.position.x(), s->a.position.y()};
-    return TRUE;
-}
-
 BOOL LineTo(HDC dc, int x, int y)
 {
     DrawScope d(dc);

@@ -702,6 +702,32 @@ BOOL setPoint(HDC dc, QPoint Attributes::*field, int x, int y, LPPOINT previous,
     return TRUE;
 }
 
+BOOL getPoint(HDC dc, QPoint Attributes::*field, LPPOINT out)
+{
+    DcState* s = state(dc);
+    if (!s || !out) return FALSE;
+    *out = POINT{(s->a.*field).x(), (s->a.*field).y()};
+    return TRUE;
+}
+
+BOOL getSize(HDC dc, QSize Attributes::*field, LPSIZE out)
+{
+    DcState* s = state(dc);
+    if (!s || !out) return FALSE;
+    *out = SIZE{(s->a.*field).width(), (s->a.*field).height()};
+    return TRUE;
+}
+
+// Moves points by the logical-to-device offset, or back (sign -1).
+BOOL mapPoints(HDC dc, LPPOINT points, int count, int sign)
+{
+    DcState* s = state(dc);
+    if (!s || (!points && count > 0)) return FALSE;
+    const QPoint o = logicalOffset(s->a) * sign;
+    for (int i = 0; i < count; ++i) points[i] = POINT{points[i].x + o.x(), points[i].y + o.y()};
+    return TRUE;
+}
+
 BOOL setSize(HDC dc, QSize Attributes::*field, int x, int y, LPSIZE previous)
 {
     DcState* s = state(dc);
@@ -740,54 +766,16 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) { return setPoint(dc
 BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous) { return setPoint(dc, &Attributes::windowOrg, dx, dy, previous, true); }
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) { return setPoint(dc, &Attributes::viewportOrg, x, y, previous, false); }
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous) { return setPoint(dc, &Attributes::viewportOrg, dx, dy, previous, true); }
-BOOL GetWindowOrgEx(HDC dc, LPPOINT origin)
-{
-    DcState* s = state(dc);
-    if (!s || !origin) return FALSE;
-    *origin = POINT{s->a.windowOrg.x(), s->a.windowOrg.y()};
-    return TRUE;
-}
-BOOL GetViewportOrgEx(HDC dc, LPPOINT origin)
-{
-    DcState* s = state(dc);
-    if (!s || !origin) return FALSE;
-    *origin = POINT{s->a.viewportOrg.x(), s->a.viewportOrg.y()};
-    return TRUE;
-}
+BOOL GetWindowOrgEx(HDC dc, LPPOINT origin) { return getPoint(dc, &Attributes::windowOrg, origin); }
+BOOL GetViewportOrgEx(HDC dc, LPPOINT origin) { return getPoint(dc, &Attributes::viewportOrg, origin); }
+BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) { return setPoint(dc, &Attributes::position, x, y, previous, false); }
+BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) { return getPoint(dc, &Attributes::position, position); }
 BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous) { return setSize(dc, &Attributes::windowExt, x, y, previous); }
 BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous) { return setSize(dc, &Attributes::viewportExt, x, y, previous); }
-BOOL GetWindowExtEx(HDC dc, LPSIZE extent)
-{
-    DcState* s = state(dc);
-    if (!s || !extent) return FALSE;
-    *extent = SIZE{s->a.windowExt.width(), s->a.windowExt.height()};
-    return TRUE;
-}
-BOOL GetViewportExtEx(HDC dc, LPSIZE extent)
-{
-    DcState* s = state(dc);
-    if (!s || !extent) return FALSE;
-    *extent = SIZE{s->a.viewportExt.width(), s->a.viewportExt.height()};
-    return TRUE;
-}
-
-BOOL LPtoDP(HDC dc, LPPOINT points, int count)
-{
-    DcState* s = state(dc);
-    if (!s || (!points && count > 0)) return FALSE;
-    const QPoint o = logicalOffset(s->a);
-    for (int i = 0; i < count; ++i) points[i] = POINT{points[i].x + o.x(), points[i].y + o.y()};
-    return TRUE;
-}
-
-BOOL DPtoLP(HDC dc, LPPOINT points, int count)
-{
-    DcState* s = state(dc);
-    if (!s || (!points && count > 0)) return FALSE;
-    const QPoint o = logicalOffset(s->a);
-    for (int i = 0; i < count; ++i) points[i] = POINT{points[i].x - o.x(), points[i].y - o.y()};
-    return TRUE;
-}
+BOOL GetWindowExtEx(HDC dc, LPSIZE extent) { return getSize(dc, &Attributes::windowExt, extent); }
+BOOL GetViewportExtEx(HDC dc, LPSIZE extent) { return getSize(dc, &Attributes::viewportExt, extent); }
+BOOL LPtoDP(HDC dc, LPPOINT points, int count) { return mapPoints(dc, points, count, 1); }
+BOOL DPtoLP(HDC dc, LPPOINT points, int count) { return mapPoints(dc, points, count, -1); }
 
 // ---- Clipping ------------------------------------------------------------------------------------
 
