@@ -304,6 +304,22 @@ TEST_F(Drawing, RectangleFillsInsideItsOneLinePenFrame)
     DeleteObject(brush);
 }
 
+TEST_F(Drawing, ThreeDRectangleLightensTopLeftAndDarkensBottomRight)
+{
+    Canvas canvas(12, 12);
+    CDC* dc = CDC::FromHandle(canvas.dc);
+    dc->Draw3dRect(CRect(2, 3, 9, 10), kRed, kBlue);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            COLORREF expected = kWhite;
+            if (x >= 2 && x < 9 && y >= 3 && y < 10) {
+                if (x == 8 || y == 9) expected = kBlue;
+                else if (x == 2 || y == 3) expected = kRed;
+            }
+            EXPECT_EQ(canvas.at(x, y), expected) << x << "," << y;
+        }
+}
+
 TEST_F(Drawing, DottedPensHaveOpaqueOrTransparentGaps)
 {
     for (const int mode : {OPAQUE, TRANSPARENT}) {
