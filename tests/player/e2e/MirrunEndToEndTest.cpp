@@ -102,6 +102,12 @@ public:
         if (thread_.joinable())
             thread_.join();
     }
+    // A heartbeat reply that the board sends in turn (an operation code from the DSP's own panel).
+    void queueHeartbeat(Bytes reply)
+    {
+        std::lock_guard lock(mutex_);
+        board_.queueHeartbeat(std::move(reply));
+    }
     std::size_t served()
     {
         std::lock_guard lock(mutex_);
@@ -415,6 +421,21 @@ TEST_F(EndToEnd, FrontPanelBrowsesAndChoosesAFile)
     EXPECT_EQ(dsp.waitForFileInfo(QStringLiteral("b.mp3"), 30s, from), QStringLiteral("b.mp3"));
     EXPECT_TRUE(dsp.waitForBeat([](const Beat &b) { return b.track == 2 && b.position >= 1; }, 30s, from).has_value());
     EXPECT_TRUE(panel.quietFor(200ms)) << "a page after a file was chosen";
+
+    // The DSP board's own panel opens at the playing file: the page goes out in the DSP's form.
+    const std::size_t before = dsp.served();
+    dsp.queueHeartbeat(testsupport::SimulatedDsp::heartbeatReply(5, 20, 1, 0, 6, 0, 0, 0));
+    const auto dspPage = dsp.waitFor([](const DspRequest &r) { return r.key() == "5/82/00"; }, 10s, before);
+    ASSERT_TRUE(dspPage.has_value());
+    EXPECT_EQ(dspPage->type, 0xB4);
+    // Header: last page 0, page 0, b.mp3 selected (row 1), two rows, depth 2; rows with one byte of count.
+    const Bytes &d = dspPage->data;
+    ASSERT_EQ(d.size(), 11u + 2u * (2u + 10u));
+    EXPECT_EQ(Bytes(d.begin(), d.begin() + 11), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2}));
+    EXPECT_EQ(d[11], 1);
+    EXPECT_EQ(d[12], 10);
+    EXPECT_EQ(unitsBigEndian(d, 13, 5), QStringLiteral("a.mp3"));
+    EXPECT_EQ(unitsBigEndian(d, 25, 5), QStringLiteral("b.mp3"));
 }
 
 TEST_F(EndToEnd, RemoteClientListsSearchesAndPlays)
