@@ -354,6 +354,37 @@ TEST(FolderBrowser, DspPositionFollowsItsChoices)
     EXPECT_TRUE(b.folderEntered()); // only the front panel keeps this flag
 }
 
+TEST(FolderBrowser, AnySequenceOfPanelCommandsKeepsThePageWithinItsBounds)
+{
+    // Rows, levels and pages come from serial frames: every byte value, in any order, on both sides.
+    Media m;
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return quint8(seed >> 16);
+    };
+    for (Side side : {Side::Panel, Side::Dsp}) {
+        FolderBrowser b = m.browser(side);
+        for (int i = 0; i < 3000; ++i) {
+            const quint8 argument = next();
+            switch (next() % 8) {
+            case 0: b.showPage(argument, argument & 1 ? 6 : 0); break;
+            case 1:
+            case 2: b.chooseRow(argument % 10); break;
+            case 3: b.goUp(argument % 6); break;
+            case 4: b.openAtPlaying(); break;
+            case 5: b.previousPage(); break;
+            case 6: b.nextPage(); break;
+            case 7: b.setPlaying(m.track(argument & 1 ? QStringLiteral("sda1/eight/t3.mp3") : QStringLiteral("sdb1/x.mp3")));
+            }
+            ASSERT_LE(b.browsePage.rowCount, BriwserSend::kRows);
+            ASSERT_LE(b.panelPage().size(), 592);
+            ASSERT_LE(b.dspPage().size(), 585);
+            ASSERT_TRUE(b.browsePath.isEmpty() || b.browsePath.startsWith(m.root)) << b.browsePath.toStdString();
+        }
+    }
+}
+
 // ---- behind the links ----
 
 struct PanelLink {
