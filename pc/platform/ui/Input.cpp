@@ -257,7 +257,7 @@ void WindowSystem::translateInput(const InputEvent& ev)
             const HWND root = GetAncestor(target, GA_ROOT);
             if (active != root) {
                 const LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(msgId)));
-                if (ma != MA_NOACTIVATE && ma != MA_NOACTIVATEANDEAT) setActive(root, true);
+                if (ma != MA_NOACTIVATE && ma != MA_NOACTIVATEANDEAT && find(root)) setActive(root, true);
                 if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
                 if (!find(target)) return;
             }
@@ -379,7 +379,7 @@ void WindowSystem::translateInput(const InputEvent& ev)
 
 void WindowSystem::setActive(HWND hwnd, bool byClick)
 {
-    if (active == hwnd) return;
+    if (active == hwnd || (hwnd && !find(hwnd))) return;
     const HWND old = active;
     active = hwnd;
     if (old && find(old)) {

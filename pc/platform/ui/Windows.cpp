@@ -436,12 +436,17 @@ BOOL DestroyWindow(HWND hwnd)
         s.touchGeometry();
         if (w->top && w->top->widget) w->top->widget->hide();
     }
+    // Every notice below may run application code that destroys more windows: look the window up again.
     if (s.capture && inSubtree(w, s.capture)) ReleaseCapture();
+    w = s.find(hwnd);
+    if (!w) return TRUE;
     if (s.focus && inSubtree(w, s.focus)) {
-        HWND old = s.focus;
+        const HWND old = s.focus;
+        const HWND parent = w->parent ? w->parent->handle : nullptr;
         s.focus = nullptr;
         SendMessage(old, WM_KILLFOCUS, 0, 0);
-        if (w->parent && !w->parent->destroying && IsWindow(w->parent->handle)) SetFocus(w->parent->handle);
+        Window* p = s.find(parent);
+        if (p && !p->destroying) SetFocus(parent);
     }
     w = s.find(hwnd);
     if (w && s.active == hwnd) {
@@ -902,6 +907,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         w = s.find(hwnd);
         if (!w) return TRUE;
         if (s.capture && (s.capture == hwnd || IsChild(hwnd, s.capture))) ReleaseCapture();
+        w = s.find(hwnd);
+        if (!w) return TRUE;
         if (!w->parent && s.active == hwnd) {
             HWND owner = w->owner;
             s.setActive(owner && IsWindowVisible(owner) ? owner : nullptr, false);
