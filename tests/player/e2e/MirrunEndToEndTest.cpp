@@ -28,6 +28,8 @@
 #include <optional>
 #include <thread>
 
+#include <csignal>
+#include <sys/types.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -185,6 +187,9 @@ public:
     }
     ~Daemon()
     {
+        // Its own children (mplayer) would outlive a killed daemon: they go first, by their ids.
+        for (const qint64 child : childIds())
+            ::kill(pid_t(child), SIGKILL);
         process_.kill();
         process_.waitForFinished();
     }
@@ -195,20 +200,34 @@ public:
         QFile f(log_);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
-    // The names of the daemon's child processes.
-    QStringList children() const
+    // The ids of the daemon's child processes.
+    QList<qint64> childIds() const
     {
-        QStringList names;
+        QList<qint64> ids;
+        if (pid() <= 0)
+            return ids;
         const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid()));
         for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile list(tasks.filePath(task + QStringLiteral("/children")));
             if (!list.open(QIODevice::ReadOnly))
                 continue;
             for (const QByteArray &child : list.readAll().split(' ')) {
-                QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(child.trimmed())));
-                if (!child.trimmed().isEmpty() && comm.open(QIODevice::ReadOnly))
-                    names << QString::fromUtf8(comm.readAll().trimmed());
+                bool ok = false;
+                const qint64 id = child.trimmed().toLongLong(&ok);
+                if (ok && id > 0)
+                    ids << id;
             }
+        }
+        return ids;
+    }
+    // The names of the daemon's child processes.
+    QStringList children() const
+    {
+        QStringList names;
+        for (const qint64 id : childIds()) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(id));
+            if (comm.open(QIODevice::ReadOnly))
+                names << QString::fromUtf8(comm.readAll().trimmed());
         }
         return names;
     }
