@@ -927,7 +927,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             s.invalidate(w, s.surfaceRect(w), true, true, true);
     }
     if (!w->parent && w->top && w->top->widget) {
-        if ((flags & SWP_SHOWWINDOW) && !w->top->widget->isVisible()) w->top->widget->show();
+        if ((flags & SWP_SHOWWINDOW) && !w->top->widget->isVisible()) {
+            w->top->widget->show();
+            w->top->widget->syncFromWindow();  // the native window exists now: it can learn its owner
+        }
         if ((flags & SWP_HIDEWINDOW) && w->top->widget->isVisible()) w->top->widget->hide();
     }
     if (!(flags & SWP_NOACTIVATE) && !w->parent && (flags & SWP_SHOWWINDOW)) SetActiveWindow(hwnd);

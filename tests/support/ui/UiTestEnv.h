@@ -1,4 +1,5 @@
-// The test environment for everything that has windows. One UiTestEnv per test (a fixture member):
+// The test environment for everything that has windows. One UiTestEnv per test, declared before
+// every window object of the test (so it is destroyed after them):
 //
 //   ui::test::UiTestEnv env;            // offscreen Qt, virtual clock, clean window system
 //   SpyWindow top(nullptr, {0, 0, 400, 300}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -1,6 +1,10 @@
 // The window tree: ids, creation and destruction order, styles and the client area, coordinates.
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
+#include "WindowSystem.h"
+
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +154,19 @@ TEST_F(WindowTree, PropertiesAndRedrawSwitch)
     InvalidateRect(child, nullptr, TRUE);
     env.pump();
     EXPECT_EQ(child.count(WM_PAINT), 1);
+}
+
+TEST_F(WindowTree, OwnedWindowsKeepTheirOwnerAndGoFirst)
+{
+    SpyWindow owned(top, {250, 150, 350, 250}, WS_POPUP | WS_VISIBLE);
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), top.hwnd());
+    EXPECT_EQ(GetParent(owned), top.hwnd()) << "the owner stands in for the parent of a top-level window";
+    QWidget* host = ui::HostWidgetOf(owned);
+    ASSERT_TRUE(host && host->windowHandle());
+    EXPECT_EQ(host->windowHandle()->transientParent(), ui::HostWidgetOf(top)->windowHandle());
+    const HWND h = owned.hwnd();
+    DestroyWindow(top);
+    EXPECT_FALSE(IsWindow(h)) << "owned windows go with their owner";
 }
 
 }  // namespace
