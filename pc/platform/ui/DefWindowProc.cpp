@@ -157,8 +157,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         paintNonClient(w);
         return 0;
     case WM_NCACTIVATE:
-        if (w->parent == nullptr && (w->style & WS_CAPTION) != WS_CAPTION) return TRUE;
-        return TRUE;
+        return TRUE;  // the host draws top-level captions; nothing of ours changes with activation
     case WM_NCHITTEST:
         return hitTestDefault(w, lParam);
     case WM_SETCURSOR:
