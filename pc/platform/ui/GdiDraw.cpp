@@ -120,6 +120,16 @@ void strokePoints(DrawScope& d, const QPolygon& points, bool closed)
     Pen& pen = *penOf(s);
     QColor colour = d.colour(pen.colour);
     if (!applyRop2(d, colour)) return;
+    if (thinPen(s) && s.printer) {
+        // On paper a one-pixel pen stays a vector line (one device pixel wide), not a cloud of dots.
+        QPen q(colour, 0);
+        if (const auto runs = dashRuns(pen.kindOfStyle()); !runs.empty()) q.setDashPattern(QVector<qreal>(runs.begin(), runs.end()));
+        d->setPen(q);
+        d->setBrush(Qt::NoBrush);
+        if (closed) d->drawPolygon(points);
+        else d->drawPolyline(points);
+        return;
+    }
     if (thinPen(s)) {
         ThinPen walker(pen.kindOfStyle());
         for (int i = 1; i < points.size(); ++i) walker.segment(points[i - 1], points[i]);
