@@ -446,6 +446,63 @@ TEST_F(UsbLinkBatch, SendOutputChannelNotifiesOnTheLastLinkedChannel)
     EXPECT_EQ(view.hides, hides + 1);
 }
 
+TEST_F(UsbLinkBatch, ReadAllChannelsOfAStoredSlotLoadsTheModelWithItsSlot)
+{
+    link->ReadAllChannels(3);
+    EXPECT_EQ(view.ranges, std::vector<int>{11});
+    ASSERT_TRUE(PumpUntil([&] { return model.loads.size() == 2; }));
+    EXPECT_EQ(model.loads.back(), 3);
+    for (int c = 0; c < 12; ++c)
+        EXPECT_EQ(Slice(&CurrentPreset.outputs[c], 296), board.PresetBytes(3, 408 + 296 * c, 296)) << "output " << c;
+}
+
+TEST_F(UsbLinkBatch, MuteLinkedChannelsMutesTheGroupAndRestoresIt)
+{
+    LinkGroupIds[4] = LinkGroupIds[7] = 4;
+    const std::size_t from = board.Requests().size();
+    link->MuteLinkedChannels(7, 1);
+    EXPECT_EQ(CurrentPreset.outputs[4].outputOn, 0);
+    EXPECT_EQ(CurrentPreset.outputs[7].outputOn, 0);
+    link->MuteLinkedChannels(7, 0);
+    EXPECT_EQ(CurrentPreset.outputs[4].outputOn, 0); // 4 % 2
+    EXPECT_EQ(CurrentPreset.outputs[7].outputOn, 1);
+    ASSERT_TRUE(PumpUntil([&] { return channel.GetCount() == 0; }));
+    const std::vector<BoardRequest> r = NewRequests(from);
+    ASSERT_EQ(r.size(), 4u);
+    const int channels[] = {4, 7, 4, 7}, on[] = {0, 0, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(r[i].channel, channels[i]);
+        EXPECT_EQ(r[i].unit, 31);
+        EXPECT_EQ(r[i].data[0], on[i]);
+    }
+}
+
+TEST_F(UsbLinkTest, NotificationHandlersKeepTheImageInStep)
+{
+    PositionModeBlock[kPositionSelected] = 9;
+    link->HandleMessage(WM_POSITION_RECEIVED, 0, 0);
+    EXPECT_EQ(PositionModeBlock[kPositionSelected], 3);
+    link->HandleMessage(WM_DEVICE_SOURCE, 4, 0);
+    EXPECT_EQ(ReportedInputSource, 4);
+    EXPECT_EQ(SystemBlock[0], 4);
+    link->HandleMessage(WM_DEVICE_VOLUME, 0x0123, 0);
+    EXPECT_EQ(SystemBlock[2], 0x23);
+    EXPECT_EQ(SystemBlock[3], 0x01);
+    link->HandleMessage(WM_DEVICE_MUTE, 1, 0);
+    EXPECT_EQ(SystemBlock[5], 1);
+    BulkTransferActive = 1;
+    link->HandleMessage(WM_TRANSFER_DONE, 0, 1);
+    EXPECT_EQ(BulkTransferActive.load(), 0);
+    EXPECT_EQ(view.hides, 1);
+    link->HandleMessage(WM_EFFECT_BLOCK_RECEIVED, 25, 0);
+    EXPECT_EQ(model.effectLoads, 1);
+    EXPECT_FALSE(link->HandleMessage(WM_USER + 1, 0, 0));
+    // An identity that comes after the link was closed starts nothing.
+    link->HandleMessage(WM_IDENTITY_RECEIVED, 0, 0);
+    EXPECT_EQ(channel.GetCount(), 0);
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(UsbLinkBatch, DisconnectedBatchesReportOrStayQuiet)
 {
     link->OnConnectButton();
