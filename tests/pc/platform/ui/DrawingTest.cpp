@@ -449,6 +449,27 @@ TEST_F(Text, TenPointsAreThirteenPixelsAtNinetySixDpi)
     EXPECT_EQ(extent("Hg").cy, tm.tmHeight);
 }
 
+TEST_F(Text, FacesMapToTheInstalledFontsAndHeightsFollowTheirSign)
+{
+    const RECT box{0, 0, 120, 40};
+    auto drawIn = [&](int height, const char* face) {
+        CFont f;
+        f.CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, face);
+        HGDIOBJ previous = SelectObject(canvas.dc, f);
+        const QImage img = draw("Gain 12", box, DT_SINGLELINE);
+        TEXTMETRIC tm;
+        GetTextMetrics(canvas.dc, &tm);
+        SelectObject(canvas.dc, previous);
+        return std::pair{img, tm};
+    };
+    EXPECT_EQ(drawIn(-14, "Arial").first, drawIn(-14, "Liberation Sans").first);
+    EXPECT_EQ(drawIn(-14, "MS Shell Dlg").first, drawIn(-14, "Liberation Sans").first);
+    EXPECT_NE(drawIn(-14, "Times New Roman").first, drawIn(-14, "Arial").first);
+    // A positive height is the cell: ascent and descent together.
+    EXPECT_EQ(drawIn(16, "Arial").second.tmHeight, 16);
+    EXPECT_EQ(drawIn(-16, "Arial").second.tmHeight - drawIn(-16, "Arial").second.tmInternalLeading, 16);
+}
+
 TEST_F(Text, DrawTextAlignsWithinAPixel)
 {
     const RECT box{0, 0, 100, 30};
