@@ -13,7 +13,9 @@ cmake -S . -B "$build" -G Ninja \
   -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DTESSARO_SANITIZE=OFF -DTESSARO_BENCH=OFF -DTESSARO_FUZZ=OFF >/dev/null
-cmake --build "$build" --target link_usb_tests device_tests -j "${TESSARO_JOBS:-4}"
+# Tools that run during the build (the skin generator) are built with the sanitizer too; what they
+# do is not under test here.
+TSAN_OPTIONS=report_bugs=0 cmake --build "$build" --target link_usb_tests device_tests -j "${TESSARO_JOBS:-4}"
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 status=0
