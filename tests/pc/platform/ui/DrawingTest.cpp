@@ -72,11 +72,6 @@ struct Canvas {
                 if (at(x, y) != background) box |= QRect(x, y, 1, 1);
         return box;
     }
-    void save(const std::string& name) const
-    {
-        const char* dir = std::getenv("TESSARO_UI_SNAPSHOT_DIR");
-        image().save(QString::fromStdString(std::string(dir ? dir : ".") + "/" + name + ".png"));
-    }
 };
 
 struct Drawing : ::testing::Test {
@@ -605,7 +600,6 @@ TEST_F(Drawing, TextOnAWindowShowsInItsSnapshot)
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) light += qGray(shot.pixel(x, y)) > 128;
     EXPECT_GT(light, 100);
-    if (const char* dir = std::getenv("TESSARO_UI_KEEP_SNAPSHOT")) shot.save(QString(dir) + "/text.png");
 }
 
 // ---- Images and anti-aliased lines -------------------------------------------------------------
