@@ -207,9 +207,10 @@ void CUsbLink::UsbWorkerThread()
             running_ = 0;
             clock_.WaitFor([this] { return !suspend_.IsSet() || quit_.IsSet(); }, kEventWaitMs);
         } else if (signalled == kUpgrade) {
-            if (UpgradeFinished)
+            // Without an update engine to run there is nothing to do for the event either.
+            if (UpgradeFinished || !firmwareExchange_)
                 upgrade_.Reset();
-            else if (firmwareExchange_)
+            else
                 firmwareExchange_();
         } else if (signalled == kNormal) {
             {

@@ -477,6 +477,26 @@ TEST_F(UsbLinkBatch, MuteLinkedChannelsMutesTheGroupAndRestoresIt)
     }
 }
 
+TEST_F(UsbLinkTest, UpdateExchangesRunInPlaceOfNormalOnesUntilTheLastStep)
+{
+    backend.Add(kBoardAt3, &plug);
+    std::atomic<int> exchanges{0};
+    link->SetFirmwareExchange([&] {
+        if (++exchanges == 5)
+            UpgradeFinished = 1;
+        clock.Sleep(kExchangePauseMs);
+    });
+    link->SetUpgradeRunning(1);
+    link->OnConnectButton();
+    PumpFor(10000);
+    EXPECT_EQ(exchanges.load(), 5);
+    EXPECT_TRUE(board.Requests().empty()) << "no normal exchange while the update runs";
+    EXPECT_TRUE(link->IsConnected());
+    EXPECT_TRUE(WaitsWithinBounds());
+    link->OnConnectButton();
+    EXPECT_FALSE(link->HasWorker());
+}
+
 TEST_F(UsbLinkTest, NotificationHandlersKeepTheImageInStep)
 {
     PositionModeBlock[kPositionSelected] = 9;
