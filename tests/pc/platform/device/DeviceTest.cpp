@@ -37,6 +37,14 @@ TEST(HidDevice, NodeOrderCountsDigitsByValue)
     EXPECT_EQ(paths, (std::vector<std::string>{"/dev/hidraw1", "/dev/hidraw2", "/dev/hidraw02x", "/dev/hidraw10"}));
 }
 
+TEST(HidDevice, ListingOfThisMachineIsInNodeOrder)
+{
+    const std::vector<device::HidDeviceInfo> list = device::EnumerateHidDevices();
+    for (std::size_t i = 1; i < list.size(); ++i)
+        EXPECT_FALSE(device::HidPathBefore(list[i].path, list[i - 1].path)) << list[i].path;
+    EXPECT_EQ(device::EnumerateHidDevices(), list) << "the same on every call";
+}
+
 TEST(HidDevice, ExclusiveOpenRefusesASecondOpener)
 {
     const auto folder = TempFolder();
