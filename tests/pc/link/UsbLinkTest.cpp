@@ -182,7 +182,7 @@ const FaultCase kFaults[] = {
          p.Unplug();
      },
      true, true},
-    {"unplug mid-write of a block",
+    {"unplug while a block goes out",
      {},
      [](UsbLinkTest& t, UsbDspBoard&, BoardSocketLink& p) {
          t.link->SendOutputChannel(4);
