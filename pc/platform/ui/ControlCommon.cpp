@@ -66,7 +66,7 @@ std::string Control::text() const
 
 void Control::command(WORD code)
 {
-    HWND p = parent();
+    HWND p = noticeTarget();
     if (p) SendMessage(p, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id()), code), reinterpret_cast<LPARAM>(hwnd_));
 }
 
@@ -75,13 +75,13 @@ LRESULT Control::notify(NMHDR& hdr, UINT code)
     hdr.hwndFrom = hwnd_;
     hdr.idFrom = static_cast<UINT_PTR>(id());
     hdr.code = code;
-    HWND p = parent();
+    HWND p = noticeTarget();
     return p ? SendMessage(p, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
 }
 
 HBRUSH Control::ctlColor(UINT message, HDC dc)
 {
-    HWND p = parent();
+    HWND p = noticeTarget();
     LRESULT r = p ? SendMessage(p, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd_)) : 0;
     if (!r && IsWindow(hwnd_)) r = ::DefWindowProc(hwnd_, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd_));
     return reinterpret_cast<HBRUSH>(r);

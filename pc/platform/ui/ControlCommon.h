@@ -39,6 +39,8 @@ public:
     DWORD style() const { return static_cast<DWORD>(GetWindowLongPtr(hwnd_, GWL_STYLE)); }
     int id() const { return GetDlgCtrlID(hwnd_); }
     HWND parent() const { return GetParent(hwnd_); }
+    // Where command(), notify() and ctlColor() go: the parent.
+    virtual HWND noticeTarget() const { return parent(); }
     QRect clientRect() const;
     QFont font() const;
     HFONT fontHandle() const { return font_; }

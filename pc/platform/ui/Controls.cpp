@@ -11,6 +11,8 @@ void RegisterStandardControls()
     ctl::RegisterStaticClass();
     ctl::RegisterEditClass();
     ctl::RegisterScrollBarClass();
+    ctl::RegisterListBoxClass();
+    ctl::RegisterComboBoxClass();
 }
 
 }  // namespace ui
@@ -27,4 +29,14 @@ END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CStatic, CWnd)
     ON_WM_DRAWITEM_REFLECT()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CListBox, CWnd)
+    ON_WM_DRAWITEM_REFLECT()
+    ON_WM_MEASUREITEM_REFLECT()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CComboBox, CWnd)
+    ON_WM_DRAWITEM_REFLECT()
+    ON_WM_MEASUREITEM_REFLECT()
 END_MESSAGE_MAP()

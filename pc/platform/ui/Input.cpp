@@ -367,7 +367,9 @@ void WindowSystem::translateInput(const InputEvent& ev)
     case InputEvent::Activate:
         // Only what the host still holds active by now counts: activations the window system asked
         // for itself may arrive late and out of date.
-        if ((top->style & WS_VISIBLE) && top->top && top->top->widget && top->top->widget->isActiveWindow())
+        // Windows that never take the activation (drop-down lists) stay out of it whatever the host says.
+        if ((top->style & WS_VISIBLE) && !(top->exStyle & WS_EX_NOACTIVATE) && top->top && top->top->widget &&
+            top->top->widget->isActiveWindow())
             setActive(topHandle, false);
         return;
     case InputEvent::HostGeometry:

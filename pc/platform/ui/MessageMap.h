@@ -160,6 +160,9 @@ protected:                                             \
 #define ON_WM_DRAWITEM_REFLECT()                                                                         \
     AFX_MAP_ENTRY(WM_REFLECT_BASE + WM_DRAWITEM, 0, 0, 0,                                                \
                   p_->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(c_.lParam)); c_.result = TRUE; return TRUE;)
+#define ON_WM_MEASUREITEM_REFLECT()                                                                      \
+    AFX_MAP_ENTRY(WM_REFLECT_BASE + WM_MEASUREITEM, 0, 0, 0,                                             \
+                  p_->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(c_.lParam)); c_.result = TRUE; return TRUE;)
 #define ON_WM_HSCROLL_REFLECT()                                                                          \
     AFX_MAP_ENTRY(WM_REFLECT_BASE + WM_HSCROLL, 0, 0, 0,                                                 \
                   p_->HScroll(LOWORD(c_.wParam), static_cast<short>(HIWORD(c_.wParam))); return TRUE;)

@@ -1356,3 +1356,14 @@ constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
 // ShellExecute answers above 32 mean success.
 constexpr int SE_ERR_FNF = 2;
 constexpr int SE_ERR_NOASSOC = 31;
+
+// Owner-drawn list items (WM_MEASUREITEM).
+struct MEASUREITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemWidth = 0;
+    UINT itemHeight = 0;
+    ULONG_PTR itemData = 0;
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;

@@ -32,7 +32,7 @@ inline Notice Cmd(UINT id, UINT code) { return {WM_COMMAND, id, code}; }
 inline Notice Ntf(UINT id, UINT code) { return {WM_NOTIFY, id, code}; }
 
 class ControlTest : public ::testing::Test {
-protected:
+public:
     UiTestEnv env;
     SpyWindow top{nullptr, {100, 100, 500, 400}, WS_POPUP | WS_VISIBLE};
     std::vector<Notice> log;
