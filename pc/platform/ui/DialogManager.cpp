@@ -1,5 +1,7 @@
 #include "DialogManager.h"
 
+#include "Controls.h"
+#include "Gdi.h"
 #include "Resources.h"
 #include "Wnd.h"
 #include "WindowSystem.h"
@@ -22,7 +24,8 @@ constexpr int kSavedFocus = kDefId + 8;
 constexpr int kResult = kSavedFocus + 8;
 constexpr int kFlags = kResult + 8;
 constexpr int kUnits = kFlags + 8;
-constexpr int kDialogExtra = kUnits + 8;
+constexpr int kFont = kUnits + 8;
+constexpr int kDialogExtra = kFont + 8;
 
 constexpr LONG_PTR kEnded = 1;
 
@@ -88,12 +91,16 @@ HWND focusInside(HWND hDlg)
     return f && IsChild(hDlg, f) ? f : nullptr;
 }
 
+
+void showDefaultLook(HWND hDlg, HWND focus);
+
 void setDialogFocus(HWND hDlg, HWND control)
 {
     if (!control) return;
     SetFocus(control);
     if (dlgCode(control) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, -1);
     setExtra(hDlg, kSavedFocus, reinterpret_cast<LONG_PTR>(control));
+    showDefaultLook(hDlg, control);
 }
 
 void restoreFocus(HWND hDlg)
@@ -103,17 +110,49 @@ void restoreFocus(HWND hDlg)
     if (saved) setDialogFocus(hDlg, saved);
 }
 
+void setButtonType(HWND button, DWORD type)
+{
+    const auto style = static_cast<DWORD>(GetWindowLongPtr(button, GWL_STYLE));
+    SendMessage(button, BM_SETSTYLE, ((style & 0xFFFF) & ~BS_TYPEMASK) | type, TRUE);
+}
+
+// The default look goes to the focused push button, else to the default button.
+void showDefaultLook(HWND hDlg, HWND focus)
+{
+    HWND target = focus && isPushButton(focus) ? focus : GetDlgItem(hDlg, static_cast<int>(extra(hDlg, kDefId)));
+    if (target && !isPushButton(target)) target = nullptr;
+    std::vector<HWND> all;
+    collectControls(hDlg, all);
+    for (HWND c : all)
+        if (c != target && (dlgCode(c) & DLGC_DEFPUSHBUTTON)) setButtonType(c, BS_PUSHBUTTON);
+    if (target && (dlgCode(target) & DLGC_UNDEFPUSHBUTTON)) setButtonType(target, BS_DEFPUSHBUTTON);
+}
+
 // Makes `id` the default button and gives the buttons the matching look.
 void setDefaultId(HWND hDlg, UINT id)
 {
-    const auto old = static_cast<UINT>(extra(hDlg, kDefId));
-    if (old && old != id) {
-        if (HWND b = GetDlgItem(hDlg, static_cast<int>(old)); b && (dlgCode(b) & DLGC_DEFPUSHBUTTON))
-            SendMessage(b, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-    }
     setExtra(hDlg, kDefId, static_cast<LONG_PTR>(id));
-    if (HWND b = GetDlgItem(hDlg, static_cast<int>(id)); b && (dlgCode(b) & DLGC_UNDEFPUSHBUTTON))
-        SendMessage(b, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    showDefaultLook(hDlg, focusInside(hDlg));
+}
+
+// The first control of the WS_GROUP group that holds c.
+HWND groupStart(HWND hDlg, HWND c)
+{
+    std::vector<HWND> all;
+    collectControls(hDlg, all);
+    auto it = std::find(all.begin(), all.end(), c);
+    if (it == all.end()) return nullptr;
+    while (it != all.begin() && !(styleOf(*it) & WS_GROUP)) --it;
+    return *it;
+}
+
+// Tabbing into a group of radio buttons lands on the checked one.
+HWND checkedRadioOfGroup(HWND hDlg, HWND target)
+{
+    if (!(dlgCode(target) & DLGC_RADIOBUTTON) || SendMessage(target, BM_GETCHECK, 0, 0) == BST_CHECKED) return target;
+    for (HWND c = GetNextDlgGroupItem(hDlg, target, FALSE); c && c != target; c = GetNextDlgGroupItem(hDlg, c, FALSE))
+        if ((dlgCode(c) & DLGC_RADIOBUTTON) && SendMessage(c, BM_GETCHECK, 0, 0) == BST_CHECKED) return c;
+    return target;
 }
 
 void pressButton(HWND hDlg, int id, HWND button)
@@ -192,6 +231,7 @@ HWND CreateDialogFromTemplate(const res::DialogTemplate& tmpl, HWND parent, DLGP
                               DialogAttach attach, void* context)
 {
     registerDialogClass();
+    RegisterStandardControls();
     const DialogUnits units = BaseUnitsOf(tmpl.fontFace, tmpl.fontPoints);
     const auto toX = [&](int du) { return mulDiv(du, units.cx, 4); };
     const auto toY = [&](int du) { return mulDiv(du, units.cy, 8); };
@@ -239,6 +279,12 @@ HWND CreateDialogFromTemplate(const res::DialogTemplate& tmpl, HWND parent, DLGP
 
     setExtra(hDlg, kUnits, static_cast<LONG_PTR>(units.cx | (units.cy << 16)));
     setExtra(hDlg, kDefId, IDOK);
+    HFONT font = nullptr;
+    if (!tmpl.fontFace.empty() && tmpl.fontPoints > 0) {
+        font = CreateFont(-mulDiv(tmpl.fontPoints, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
+                          tmpl.fontFace.c_str());
+        setExtra(hDlg, kFont, reinterpret_cast<LONG_PTR>(font));
+    }
     for (const res::DialogControl& c : tmpl.controls) {
         const LPCTSTR text = c.image ? MAKEINTRESOURCE(c.image) : c.text.c_str();
         const HWND h = CreateWindowEx(c.exStyle | WS_EX_NOPARENTNOTIFY, c.className.c_str(), text, c.style, toX(c.x),
@@ -250,6 +296,7 @@ HWND CreateDialogFromTemplate(const res::DialogTemplate& tmpl, HWND parent, DLGP
             DestroyWindow(hDlg);
             return nullptr;
         }
+        if (font) SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (dlgCode(h) & DLGC_DEFPUSHBUTTON) setExtra(hDlg, kDefId, static_cast<LONG_PTR>(c.id));
     }
 
@@ -354,8 +401,13 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
         restoreFocus(hDlg);
         return 0;
     case WM_NEXTDLGCTL: {
-        const HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                           : GetNextDlgTabItem(hDlg, GetFocus(), wParam != 0);
+        const HWND focus = GetFocus();
+        HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(hDlg, focus, wParam != 0);
+        // Shift+Tab from a radio button leaves its group rather than landing on the group's stop.
+        if (!LOWORD(lParam) && wParam && target && focus && target != focus && (dlgCode(focus) & DLGC_RADIOBUTTON) &&
+            groupStart(hDlg, target) == groupStart(hDlg, focus))
+            target = GetNextDlgTabItem(hDlg, target, TRUE);
+        if (!LOWORD(lParam) && target) target = checkedRadioOfGroup(hDlg, target);
         if (target && IsChild(hDlg, target)) setDialogFocus(hDlg, target);
         return 0;
     }
@@ -363,12 +415,18 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
         const auto id = static_cast<WORD>(extra(hDlg, kDefId));
         return id ? static_cast<LRESULT>(MAKELONG(id, DC_HASDEFID)) : 0;
     }
+    case WM_GETFONT:
+        return extra(hDlg, kFont);
+    case WM_NCDESTROY:
+        // The controls are gone by now; the template's font goes with the dialog.
+        if (const auto font = reinterpret_cast<HFONT>(extra(hDlg, kFont))) {
+            setExtra(hDlg, kFont, 0);
+            DeleteObject(font);
+        }
+        return DefWindowProc(hDlg, message, wParam, lParam);
     case DM_SETDEFID:
         setDefaultId(hDlg, static_cast<UINT>(wParam));
         return TRUE;
-    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
-        return DefWindowProc(hDlg, message, wParam, lParam);
     default:
         return DefWindowProc(hDlg, message, wParam, lParam);
     }

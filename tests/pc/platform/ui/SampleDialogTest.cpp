@@ -1,0 +1,192 @@
+// The dialog manager with the real standard controls: the sample dialogs of pc/res/dialogs
+// (60001 Chinese, 60002 English) laid out, walked with the keyboard, exchanged with members, and
+// kept as screenshots (PNG) in both languages.
+#include "Controls.h"
+#include "DDX.h"
+#include "Dialog.h"
+#include "Gdi.h"
+#include "UiTestEnv.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using ui::test::UiTestEnv;
+
+namespace {
+
+constexpr UINT kChinese = 60001;
+constexpr UINT kEnglish = 60002;
+constexpr int kEdit = 1001, kMute = 1002, kLeft = 1003, kRight = 1004, kList = 1006, kCombo = 1007, kScroll = 1008;
+
+class CSampleDlg : public CDialog {
+public:
+    explicit CSampleDlg(UINT id) : CDialog(id) {}
+    CButton okButton;
+    CListBox list;
+    CComboBox combo;
+    CString name;
+    int mute = BST_CHECKED;
+    int side = 1;
+    int listIndex = 1;
+    int comboIndex = 2;
+    std::vector<int> commands;
+
+    BOOL OnInitDialog() override
+    {
+        // The items come before the base fills the controls from the members.
+        list.SubclassDlgItem(kList, this);
+        combo.SubclassDlgItem(kCombo, this);
+        const bool zh = m_lpszTemplateName == MAKEINTRESOURCE(kChinese);
+        for (const char* s : zh ? std::vector<const char*>{"前左", "前右", "后左", "后右"}
+                                : std::vector<const char*>{"Front left", "Front right", "Rear left", "Rear right"}) {
+            list.AddString(s);
+            combo.AddString(s);
+        }
+        return CDialog::OnInitDialog();
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        commands.push_back(LOWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CDialog::DoDataExchange(pDX);
+        DDX_Control(pDX, IDOK, okButton);
+        DDX_Text(pDX, kEdit, name);
+        DDX_Check(pDX, kMute, mute);
+        DDX_Radio(pDX, kLeft, side);
+        DDX_LBIndex(pDX, kList, listIndex);
+        DDX_CBIndex(pDX, kCombo, comboIndex);
+    }
+};
+
+class SampleDialogTest : public ::testing::Test {
+protected:
+    UiTestEnv env;
+
+    static DWORD buttonType(HWND dlg, int id) { return static_cast<DWORD>(GetWindowLongPtr(GetDlgItem(dlg, id), GWL_STYLE)) & BS_TYPEMASK; }
+    void tab(bool back = false)
+    {
+        if (back) env.keyDown(Qt::Key_Shift, {}, Qt::ShiftModifier);
+        env.pressKey(back ? Qt::Key_Backtab : Qt::Key_Tab, {}, back ? Qt::ShiftModifier : Qt::NoModifier);
+        if (back) env.keyUp(Qt::Key_Shift);
+        env.pump();
+    }
+};
+
+TEST_F(SampleDialogTest, KeyboardWalksTheRealControlsAndMovesTheDefaultLook)
+{
+    CSampleDlg dlg(kEnglish);
+    dlg.name = "Mic 1";
+    ASSERT_TRUE(dlg.Create(kEnglish));
+    dlg.ShowWindow(SW_SHOW);
+    env.pump();
+    ASSERT_EQ(GetDlgCtrlID(GetFocus()), kEdit);
+    std::vector<int> order;
+    for (int i = 0; i < 8; ++i) {
+        tab();
+        order.push_back(GetDlgCtrlID(GetFocus()));
+        if (order.back() == IDCANCEL) {
+            EXPECT_EQ(buttonType(dlg, IDCANCEL), BS_DEFPUSHBUTTON) << "the focused push button looks like the default";
+            EXPECT_EQ(buttonType(dlg, IDOK), BS_PUSHBUTTON);
+        }
+    }
+    // The radio group is one stop: the checked radio button (Right, from the member) takes it.
+    EXPECT_EQ(order, (std::vector<int>{kMute, kRight, kList, kCombo, kScroll, IDOK, IDCANCEL, kEdit}));
+    EXPECT_EQ(buttonType(dlg, IDOK), BS_DEFPUSHBUTTON) << "back on the edit, OK is the default again";
+
+    // Arrows walk the radio group and check what they reach.
+    tab();
+    tab();
+    ASSERT_EQ(GetDlgCtrlID(GetFocus()), kRight);
+    env.pressKey(Qt::Key_Up);
+    env.pump();
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kLeft);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kLeft), BST_CHECKED);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kRight), BST_UNCHECKED);
+
+    // Enter in the edit presses OK, which reads the controls back.
+    tab(true);
+    tab(true);
+    ASSERT_EQ(GetDlgCtrlID(GetFocus()), kEdit);
+    env.pressKey(Qt::Key_Return);
+    env.pump();
+    ASSERT_FALSE(dlg.commands.empty());
+    EXPECT_EQ(dlg.commands.back(), IDOK);
+    EXPECT_EQ(dlg.side, 0);
+    EXPECT_EQ(dlg.name, "Mic 1");
+    dlg.DestroyWindow();
+}
+
+TEST_F(SampleDialogTest, DataExchangeWithTheRealControlsAndTheTemplateFont)
+{
+    CSampleDlg dlg(kEnglish);
+    dlg.listIndex = 3;
+    ASSERT_TRUE(dlg.Create(kEnglish));
+    EXPECT_EQ(dlg.okButton.m_hWnd, GetDlgItem(dlg, IDOK));
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kMute), BST_CHECKED);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(kLeft, kRight), kRight);
+    EXPECT_EQ(dlg.list.GetCurSel(), 3);
+    EXPECT_EQ(dlg.combo.GetCurSel(), 2);
+    CString text;
+    dlg.GetDlgItemText(kEdit, text);
+    EXPECT_EQ(text, "");  // the member was empty: it replaced the template's text
+
+    dlg.SetDlgItemText(kEdit, "Mic 2");
+    dlg.CheckDlgButton(kMute, BST_UNCHECKED);
+    dlg.CheckRadioButton(kLeft, kRight, kLeft);
+    dlg.list.SetCurSel(0);
+    dlg.combo.SetCurSel(-1);
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.name, "Mic 2");
+    EXPECT_EQ(dlg.mute, BST_UNCHECKED);
+    EXPECT_EQ(dlg.side, 0);
+    EXPECT_EQ(dlg.listIndex, 0);
+    EXPECT_EQ(dlg.comboIndex, -1);
+
+    // Every control draws with the template's font, which goes with the dialog.
+    const auto font = reinterpret_cast<HFONT>(dlg.SendMessage(WM_GETFONT));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessage(GetDlgItem(dlg, kEdit), WM_GETFONT, 0, 0)), font);
+    LOGFONT lf{};
+    ASSERT_GT(GetObject(font, sizeof lf, &lf), 0);
+    EXPECT_EQ(lf.lfHeight, -11);  // 8 points at 96 DPI
+    EXPECT_STREQ(lf.lfFaceName, "Arial");
+    dlg.DestroyWindow();
+    EXPECT_EQ(GetObjectType(font), 0);
+}
+
+TEST_F(SampleDialogTest, ScreenshotsInChineseAndEnglish)
+{
+    const char* env_dir = std::getenv("TESSARO_UI_SNAPSHOT_DIR");
+    const QString folder = env_dir && *env_dir ? QString(env_dir) : QDir::current().filePath("ui-snapshots");
+    QDir().mkpath(folder);
+    QImage shots[2];
+    int n = 0;
+    for (const UINT id : {kChinese, kEnglish}) {
+        CSampleDlg dlg(id);
+        dlg.name = id == kChinese ? "麦克风 1" : "Mic 1";
+        ASSERT_TRUE(dlg.Create(id));
+        dlg.ShowWindow(SW_SHOW);
+        env.pump();
+        shots[n] = env.snapshot(dlg);
+        const QString file = folder + (id == kChinese ? "/sample-dialog-zh.png" : "/sample-dialog-en.png");
+        EXPECT_TRUE(shots[n].save(file)) << file.toStdString();
+        ++n;
+        dlg.DestroyWindow();
+    }
+    ASSERT_EQ(shots[0].size(), shots[1].size());
+    EXPECT_EQ(shots[0].width(), 390);   // 260 units x 1.5 px
+    EXPECT_EQ(shots[0].height(), 298);  // 170 units x 1.75 px
+    EXPECT_NE(shots[0], shots[1]) << "the texts differ between the languages";
+}
+
+} // namespace
