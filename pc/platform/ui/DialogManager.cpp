@@ -63,19 +63,21 @@ const res::DialogTemplate* findTemplate(LPCTSTR name)
     return res::FindDialog(static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name)));
 }
 
+DWORD styleOf(HWND c) { return static_cast<DWORD>(GetWindowLongPtr(c, GWL_STYLE)); }
+// By the control's own style bits: a dialog that is not shown yet still has its tab stops.
+bool canTakeFocus(HWND c) { return (styleOf(c) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
+
 // Controls in tab order: children in Z order, with the controls of WS_EX_CONTROLPARENT children
 // (child dialogs) in place of the child itself.
 void collectControls(HWND parent, std::vector<HWND>& out)
 {
     for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         const auto ex = static_cast<DWORD>(GetWindowLongPtr(c, GWL_EXSTYLE));
-        if ((ex & WS_EX_CONTROLPARENT) && IsWindowVisible(c) && IsWindowEnabled(c)) collectControls(c, out);
+        if ((ex & WS_EX_CONTROLPARENT) && canTakeFocus(c)) collectControls(c, out);
         else out.push_back(c);
     }
 }
 
-bool canTakeFocus(HWND c) { return IsWindowVisible(c) && IsWindowEnabled(c); }
-DWORD styleOf(HWND c) { return static_cast<DWORD>(GetWindowLongPtr(c, GWL_STYLE)); }
 
 LRESULT dlgCode(HWND c, const MSG* msg = nullptr)
 {
@@ -203,10 +205,12 @@ namespace ui {
 
 DialogUnits BaseUnitsOf(const std::string& face, int points)
 {
-    if (points <= 0) return {8, 16};
+    // The system font (also what "System" names in a template) has one size with these units.
+    if (points <= 0 || face == "System") return {8, 16};
     // The templates were laid out for Arial 8 with these units; they must not follow the fonts
     // installed here.
-    if (points == 8 && (face == "Arial" || face == "MS Shell Dlg" || face == "MS Sans Serif")) return {6, 14};
+    if (points == 8 && face == "Arial") return {6, 14};
+    if (points == 8 && (face == "MS Shell Dlg" || face == "MS Sans Serif")) return {6, 13};
     QFont font(face.empty() ? QString("Arial") : QString::fromStdString(face));
     font.setPixelSize(mulDiv(points, 96, 72));
     const QFontMetrics m(font);
@@ -302,8 +306,11 @@ HWND CreateDialogFromTemplate(const res::DialogTemplate& tmpl, HWND parent, DLGP
 
     const HWND first = GetNextDlgTabItem(hDlg, nullptr, FALSE);
     if (SendMessage(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam) && IsWindow(hDlg) && first &&
-        IsWindow(first))
-        setDialogFocus(hDlg, first);
+        IsWindow(first)) {
+        // A dialog not shown yet takes the focus when it is activated.
+        if (IsWindowVisible(hDlg)) setDialogFocus(hDlg, first);
+        else setExtra(hDlg, kSavedFocus, reinterpret_cast<LONG_PTR>(first));
+    }
     if (!IsWindow(hDlg)) return nullptr;
     if ((tmpl.style & WS_VISIBLE) && !DialogEnded(hDlg)) ShowWindow(hDlg, SW_SHOWNORMAL);
     return hDlg;

@@ -164,6 +164,23 @@ TEST_F(DialogTest, ArialEightTemplateIsLaidOutAtOneAndAHalfByOneAndThreeQuarterP
     EXPECT_EQ(du.bottom, 28);
     EXPECT_EQ(dlg.initCalls, 1);
     dlg.DestroyWindow();
+
+    // The system font's units (8 x 16): a 159 x 77 template covers its 318 x 154 background picture.
+    res::DialogTemplate system = popupTemplate({control(10, 48, 18, 94, 12)});
+    system.fontFace = "System";
+    system.fontPoints = 10;
+    system.cx = 159;
+    system.cy = 77;
+    TestDialog lock;
+    ASSERT_TRUE(lock.CreateIndirect(&system));
+    lock.GetClientRect(&client);
+    EXPECT_EQ(client.right, 318);
+    EXPECT_EQ(client.bottom, 154);
+    const RECT e = childRect(lock.m_hWnd, 10);
+    EXPECT_EQ(e.left, 96);
+    EXPECT_EQ(e.top, 36);
+    EXPECT_EQ(e.right - e.left, 188);
+    lock.DestroyWindow();
 }
 
 TEST_F(DialogTest, TabWalksTheTabStopsInTemplateOrderAndSkipsTheRest)
@@ -338,6 +355,47 @@ TEST_F(DialogTest, BackgroundComesFromTheDialogsOwnColourAnswer)
     EXPECT_EQ(env.pixel(coloured, {150, 100}) & 0xFFFFFFu, rgb(GetSysColor(COLOR_HIGHLIGHT)));
     plain.DestroyWindow();
     coloured.DestroyWindow();
+}
+
+// A dialog procedure of its own, without the class library: what it answers and how it ends.
+INT_PTR CALLBACK plainDialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* log = reinterpret_cast<std::vector<std::string>*>(GetWindowLongPtr(hDlg, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG:
+        SetWindowLongPtr(hDlg, DWLP_USER, lParam);
+        reinterpret_cast<std::vector<std::string>*>(lParam)->push_back("init " + std::to_string(GetDlgCtrlID(reinterpret_cast<HWND>(wParam))));
+        return FALSE;  // leaves the focus to the activation
+    case DM_GETDEFID:
+        // Results of ordinary messages go through DWLP_MSGRESULT.
+        SetWindowLongPtr(hDlg, DWLP_MSGRESULT, MAKELONG(7, DC_HASDEFID));
+        return TRUE;
+    case WM_COMMAND:
+        if (log) log->push_back("command " + std::to_string(LOWORD(wParam)));
+        if (LOWORD(wParam) == IDCANCEL) EndDialog(hDlg, 77);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+TEST_F(DialogTest, PlainDialogProcedureAnswersThroughTheMessageResultAndEndsTheModalRun)
+{
+    SpyWindow owner(nullptr, {100, 100, 700, 500}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    env.pump();
+    const res::DialogTemplate t = popupTemplate({control(3, 0, 0, 10, 10), control(7, 0, 20, 10, 10)});
+    std::vector<std::string> log;
+    HWND seen = nullptr;
+    env.whenIdle([&] {
+        seen = GetActiveWindow();
+        EXPECT_EQ(SendMessage(seen, DM_GETDEFID, 0, 0), MAKELONG(7, DC_HASDEFID));
+        env.requestClose(seen);
+    });
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &t, owner.hwnd(), &plainDialogProc, reinterpret_cast<LPARAM>(&log)), 77);
+    EXPECT_EQ(log, (std::vector<std::string>{"init 3", "command 2"}));
+    EXPECT_FALSE(IsWindow(seen));
+    EXPECT_TRUE(IsWindowEnabled(owner.hwnd()));
+    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(59999), owner.hwnd(), &plainDialogProc, 0), -1) << "no such template";
 }
 
 // ---- dialog data exchange and the message box ----------------------------------------------------
