@@ -1,6 +1,7 @@
 // Registration of the control classes and the class-library wrappers' shared parts.
 #include "Controls.h"
 
+#include "CommonControls.h"
 #include "ControlCommon.h"
 
 namespace ui {
@@ -13,6 +14,10 @@ void RegisterStandardControls()
     ctl::RegisterScrollBarClass();
     ctl::RegisterListBoxClass();
     ctl::RegisterComboBoxClass();
+    ctl::RegisterUpDownClass();
+    ctl::RegisterProgressClass();
+    ctl::RegisterTabControlClass();
+    ctl::RegisterListViewClass();
 }
 
 }  // namespace ui

@@ -1367,3 +1367,7 @@ struct MEASUREITEMSTRUCT {
     ULONG_PTR itemData = 0;
 };
 using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+
+// Colours the common controls take for "their own default" and "none".
+constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
+constexpr COLORREF CLR_DEFAULT = 0xFF000000;
