@@ -55,13 +55,7 @@ ui::FileDialogAnswer askQt(const ui::FileDialogRequest& r)
         if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) d.selectNameFilter(filters[r.filterIndex - 1]);
     }
     if (!r.fileName.empty()) d.selectFile(QString::fromStdString(r.fileName));
-    bool finished = false;
-    QObject::connect(&d, &QDialog::finished, [&] {
-        finished = true;
-        ui::WakeModalLoop();
-    });
-    d.open();
-    ui::RunModalService([&] { return finished; });
+    ui::RunQtDialog(d);
     ui::FileDialogAnswer a;
     if (d.result() != QDialog::Accepted || d.selectedFiles().isEmpty()) return a;
     a.ok = true;
@@ -200,13 +194,7 @@ INT_PTR CPrintDialog::DoModal()
         d.setOption(QAbstractPrintDialog::PrintToFile, !(r.flags & (PD_HIDEPRINTTOFILE | PD_DISABLEPRINTTOFILE)));
         if (r.minPage || r.maxPage) d.setMinMax(r.minPage, r.maxPage);
         if (r.flags & PD_PAGENUMS) d.setFromTo(r.fromPage, r.toPage);
-        bool finished = false;
-        QObject::connect(&d, &QDialog::finished, [&] {
-            finished = true;
-            ui::WakeModalLoop();
-        });
-        d.open();
-        ui::RunModalService([&] { return finished; });
+        ui::RunQtDialog(d);
         if (d.result() == QDialog::Accepted) {
             a.ok = true;
             a.outputFile = printer.outputFileName().toStdString();

@@ -71,14 +71,7 @@ int showQtBox(HWND owner, const std::string& text, const std::string& caption, U
     for (const auto& [button, id] : made)
         if (id == onClose) box.setEscapeButton(button);
 
-    bool finished = false;
-    QObject::connect(&box, &QMessageBox::finished, [&] {
-        finished = true;
-        ui::WakeModalLoop();
-    });
-    box.setWindowModality(Qt::NonModal);
-    box.show();
-    ui::RunModalService([&] { return finished; });
+    ui::RunQtDialog(box);
     for (const auto& [button, id] : made)
         if (box.clickedButton() == button) return id;
     return onClose ? onClose : IDCANCEL;

@@ -2,6 +2,8 @@
 
 #include "Wnd.h"
 
+#include <QDialog>
+
 namespace ui {
 
 ModalDrivers& CurrentModalDrivers()
@@ -33,5 +35,20 @@ void RunModalService(const std::function<bool()>& finished)
 }
 
 void WakeModalLoop() { PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0); }
+
+int RunQtDialog(QDialog& dialog)
+{
+    bool finished = false;
+    const auto connection = QObject::connect(&dialog, &QDialog::finished, [&] {
+        finished = true;
+        WakeModalLoop();
+    });
+    // Not modal for Qt: the service disables the owner itself, and other windows stay usable.
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.show();
+    RunModalService([&] { return finished; });
+    QObject::disconnect(connection);
+    return dialog.result();
+}
 
 } // namespace ui

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+class QDialog;
+
 namespace ui {
 
 struct MessageBoxRequest {
@@ -130,5 +132,8 @@ private:
 // when it sets what finished() reads from outside a window message.
 void RunModalService(const std::function<bool()>& finished);
 void WakeModalLoop();
+// Shows a Qt dialog (message box, file or print dialog) and runs the modal service until it is done;
+// returns its result (QDialog::Accepted or Rejected).
+int RunQtDialog(QDialog& dialog);
 
 } // namespace ui
