@@ -1,6 +1,7 @@
 // The dialog manager with the real standard controls: the sample dialogs of pc/res/dialogs
 // (60001 Chinese, 60002 English) laid out, walked with the keyboard, exchanged with members, and
 // kept as screenshots (PNG) in both languages.
+#include "CommonControls.h"
 #include "Controls.h"
 #include "DDX.h"
 #include "Dialog.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr UINT kChinese = 60001;
 constexpr UINT kEnglish = 60002;
 constexpr int kEdit = 1001, kMute = 1002, kLeft = 1003, kRight = 1004, kList = 1006, kCombo = 1007, kScroll = 1008;
+constexpr int kGainEdit = 1009, kSpin = 1010, kProgress = 1011, kTabs = 1012, kReport = 1013;
 
 class CSampleDlg : public CDialog {
 public:
@@ -29,6 +31,10 @@ public:
     CButton okButton;
     CListBox list;
     CComboBox combo;
+    CSpinButtonCtrl spin;
+    CProgressCtrl progress;
+    CTabCtrl tabs;
+    CListCtrl report;
     CString name;
     int mute = BST_CHECKED;
     int side = 1;
@@ -41,11 +47,29 @@ public:
         // The items come before the base fills the controls from the members.
         list.SubclassDlgItem(kList, this);
         combo.SubclassDlgItem(kCombo, this);
+        spin.SubclassDlgItem(kSpin, this);
+        progress.SubclassDlgItem(kProgress, this);
+        tabs.SubclassDlgItem(kTabs, this);
+        report.SubclassDlgItem(kReport, this);
         const bool zh = m_lpszTemplateName == MAKEINTRESOURCE(kChinese);
-        for (const char* s : zh ? std::vector<const char*>{"前左", "前右", "后左", "后右"}
-                                : std::vector<const char*>{"Front left", "Front right", "Rear left", "Rear right"}) {
+        const auto text = [zh](const char* chinese, const char* english) { return zh ? chinese : english; };
+        const std::vector<const char*> speakers = zh ? std::vector<const char*>{"前左", "前右", "后左", "后右"}
+                                                     : std::vector<const char*>{"Front left", "Front right", "Rear left", "Rear right"};
+        for (const char* s : speakers) {
             list.AddString(s);
             combo.AddString(s);
+        }
+        spin.SetRange(0, 100);
+        spin.SetPos(12);
+        progress.SetRange(0, 100);
+        progress.SetPos(60);
+        tabs.InsertItem(0, text("输入", "Input"));
+        tabs.InsertItem(1, text("输出", "Output"));
+        report.InsertColumn(0, text("通道", "Channel"), LVCFMT_LEFT, 150);
+        report.InsertColumn(1, text("增益", "Gain"), LVCFMT_RIGHT, 80);
+        for (int i = 0; i < 2; ++i) {
+            report.InsertItem(i, speakers[static_cast<std::size_t>(i)]);
+            report.SetItemText(i, 1, i == 0 ? "-3.5 dB" : "0.0 dB");
         }
         return CDialog::OnInitDialog();
     }
@@ -91,7 +115,7 @@ TEST_F(SampleDialogTest, KeyboardWalksTheRealControlsAndMovesTheDefaultLook)
     env.pump();
     ASSERT_EQ(GetDlgCtrlID(GetFocus()), kEdit);
     std::vector<int> order;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 11; ++i) {
         tab();
         order.push_back(GetDlgCtrlID(GetFocus()));
         if (order.back() == IDCANCEL) {
@@ -99,8 +123,9 @@ TEST_F(SampleDialogTest, KeyboardWalksTheRealControlsAndMovesTheDefaultLook)
             EXPECT_EQ(buttonType(dlg, IDOK), BS_PUSHBUTTON);
         }
     }
-    // The radio group is one stop: the checked radio button (Right, from the member) takes it.
-    EXPECT_EQ(order, (std::vector<int>{kMute, kRight, kList, kCombo, kScroll, IDOK, IDCANCEL, kEdit}));
+    // The radio group is one stop: the checked radio button (Right, from the member) takes it. The
+    // up-down control, the group box and the label are no stops.
+    EXPECT_EQ(order, (std::vector<int>{kMute, kRight, kList, kCombo, kScroll, kGainEdit, kTabs, kReport, IDOK, IDCANCEL, kEdit}));
     EXPECT_EQ(buttonType(dlg, IDOK), BS_DEFPUSHBUTTON) << "back on the edit, OK is the default again";
 
     // Arrows walk the radio group and check what they reach.
