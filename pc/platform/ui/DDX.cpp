@@ -197,7 +197,11 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
         if (pDX->m_hWndLastControl && pDX->m_bEditLastControl) SendMessage(pDX->m_hWndLastControl, EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
         return;
     }
-    if (value.GetLength() > nChars)
+    // Characters, as the edit counts its limit; a Chinese character is one, whatever its bytes.
+    int characters = 0;
+    for (const char c : value.str())
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    if (characters > nChars)
         refuse(pDX, format(ui::UiText("请输入不超过 %d 个字符。", "Please enter no more than %d characters."), nChars));
 }
 

@@ -512,6 +512,7 @@ TEST_F(DataExchangeTest, SavedValuesAreParsedOrRefusedWithTheFocusOnTheControl)
         {6, "1e-3", nullptr, [&] { return dlg.gain == 0.001; }},
         {6, "abc", "Please enter a number."},
         {2, "123456789", "Please enter no more than 8 characters."},
+        {2, "麦克风一二三四五", nullptr, [&] { return dlg.name == "麦克风一二三四五"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
