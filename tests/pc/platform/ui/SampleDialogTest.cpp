@@ -6,6 +6,8 @@
 #include "DDX.h"
 #include "Dialog.h"
 #include "Gdi.h"
+#include "Resources.h"
+#include "SpyWindow.h"
 #include "UiTestEnv.h"
 
 #include <QDir>
@@ -212,6 +214,57 @@ TEST_F(SampleDialogTest, ScreenshotsInChineseAndEnglish)
     EXPECT_EQ(shots[0].width(), 390);   // 260 units x 1.5 px
     EXPECT_EQ(shots[0].height(), 298);  // 170 units x 1.75 px
     EXPECT_NE(shots[0], shots[1]) << "the texts differ between the languages";
+}
+
+} // namespace
+
+namespace {
+
+// The main editor form as a view: made from template 101 inside a frame-like window.
+class CEditorForm : public CFormView {
+public:
+    CEditorForm() : CFormView(101) {}
+    CButton connect;
+    int exchanges = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        ++exchanges;
+        DDX_Control(pDX, 1413, connect);
+    }
+};
+
+TEST_F(SampleDialogTest, MainFormTemplateBuildsAsAViewOfItsBackgroundsSize)
+{
+    ui::test::SpyWindow frame(nullptr, {0, 0, 1300, 760}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    CEditorForm form;
+    const RECT rect{0, 0, 1280, 726};
+    ASSERT_TRUE(form.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, CWnd::FromHandle(frame), 0xE900));
+    EXPECT_EQ(form.GetDlgCtrlID(), 0xE900);
+    EXPECT_TRUE(form.IsWindowVisible());
+    EXPECT_EQ(form.exchanges, 0) << "controls are filled by OnInitialUpdate, not at creation";
+    form.OnInitialUpdate();
+    EXPECT_EQ(form.exchanges, 1);
+    EXPECT_EQ(form.connect.m_hWnd, form.GetDlgItem(1413)->m_hWnd);
+    // Connect sits at (690, 3) units: (1035, 5) px in the form's client area (inside its border).
+    RECT r;
+    ::GetWindowRect(form.connect.m_hWnd, &r);
+    POINT p{r.left, r.top};
+    form.ScreenToClient(&p);
+    EXPECT_EQ(p.x, 1035);
+    EXPECT_EQ(p.y, 5);
+    EXPECT_EQ(r.right - r.left, 72);
+    // Every control of the template exists, hidden ones included.
+    const res::DialogTemplate* t = res::FindDialog(101);
+    ASSERT_NE(t, nullptr);
+    int found = 0;
+    for (const res::DialogControl& c : t->controls)
+        if (c.id != res::kUnnamedControl && form.GetDlgItem(static_cast<int>(c.id))) ++found;
+    int named = 0;
+    for (const res::DialogControl& c : t->controls) named += c.id != res::kUnnamedControl;
+    EXPECT_EQ(found, named);
+    form.DestroyWindow();
 }
 
 } // namespace
