@@ -35,7 +35,8 @@ private:
     void release(bool click);
     void click();
     void uncheckGroupSiblings();
-    void paint(HDC dc, UINT action);
+    void paint(HDC dc) override { paintAs(dc, ODA_DRAWENTIRE); }
+    void paintAs(HDC dc, UINT action);
     void paintPush(QPainter& p, const QRect& r, const QString& text);
     void paintCheck(QPainter& p, const QRect& r, const QString& text, const QColor& textColour);
     void paintGroup(QPainter& p, const QRect& r, const QString& text, const QColor& textColour, HDC dc, HBRUSH brush);
@@ -47,6 +48,7 @@ private:
     bool tracking_ = false;  // left button held on the button (capture)
     bool spaceDown_ = false;
     HGDIOBJ image_ = nullptr;
+    QRect bitmapAt_;  // where a BS_BITMAP push button shows its bitmap
 };
 
 LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -63,15 +65,6 @@ LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         if (kind() == BS_GROUPBOX) return HTTRANSPARENT;
         return defaultProc(message, wParam, lParam);
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        paint(dc, ODA_DRAWENTIRE);
-        EndPaint(hwnd(), &ps);
-        return 0;
-    }
     case WM_ENABLE:
         invalidate();
         return 0;
@@ -254,11 +247,11 @@ void Button::drawNow(UINT action)
 {
     if (!IsWindowVisible(hwnd())) return;
     HDC dc = GetDC(hwnd());
-    paint(dc, action);
+    paintAs(dc, action);
     ReleaseDC(hwnd(), dc);
 }
 
-void Button::paint(HDC dc, UINT action)
+void Button::paintAs(HDC dc, UINT action)
 {
     const QRect r = clientRect();
     const DWORD k = kind();
@@ -295,9 +288,11 @@ void Button::paint(HDC dc, UINT action)
     if (!p) return;
     p->save();
     p->setFont(font());
+    bitmapAt_ = QRect();
     if (pushLook) paintPush(*p, r, text);
     else paintCheck(*p, r, text, textColour);
     p->restore();
+    if (!bitmapAt_.isNull()) DrawBitmap(dc, image_, {}, true, bitmapAt_);
 }
 
 void Button::paintPush(QPainter& p, const QRect& r, const QString& text)
@@ -324,8 +319,12 @@ void Button::paintPush(QPainter& p, const QRect& r, const QString& text)
     else if ((s & BS_CENTER) == BS_RIGHT) align |= Qt::AlignRight;
     else align |= Qt::AlignHCenter;
     if (s & BS_MULTILINE) align = (align & ~Qt::TextSingleLine) | Qt::TextWordWrap;
-    p.setPen(enabled() ? SysColour(COLOR_BTNTEXT) : SysColour(COLOR_GRAYTEXT));
-    p.drawText(textRect, align, text);
+    if ((s & BS_BITMAP) && image_) {
+        bitmapAt_ = textRect;
+    } else {
+        p.setPen(enabled() ? SysColour(COLOR_BTNTEXT) : SysColour(COLOR_GRAYTEXT));
+        p.drawText(textRect, align, text);
+    }
     if (focused()) DrawFocus(p, body.adjusted(3, 3, -3, -3));
 }
 

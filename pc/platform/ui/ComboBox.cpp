@@ -61,7 +61,7 @@ private:
     int cur() const { return list_ ? static_cast<int>(SendMessage(list_, LB_GETCURSEL, 0, 0)) : -1; }
     int fieldHeight() const { return (list() ? list()->itemHeight() : QFontMetrics(font()).height()) + 6; }
     void takeText();
-    void paint(HDC dc);
+    void paint(HDC dc) override;
 
     HWND list_ = nullptr;
     int droppedHeight_ = 100;
@@ -220,11 +220,8 @@ void ComboBox::closeUp(bool ok)
 
 void ComboBox::paint(HDC dc)
 {
-    HBRUSH brush = ctlColor(WM_CTLCOLORLISTBOX, dc);
-    if (dead()) return;
+    if (!fillBackground(WM_CTLCOLORLISTBOX, dc)) return;
     const QRect r = clientRect();
-    RECT whole = FromQ(r);
-    FillRect(dc, &whole, brush);
     QRect field = r.adjusted(2, 2, -2, -2);
     QRect button(field.right() - kButtonWidth + 1, field.top(), kButtonWidth, field.height());
     field.setRight(button.left() - 1);
@@ -284,15 +281,6 @@ LRESULT ComboBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETDLGCODE:
         return dropped_ ? DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS : DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        paint(dc);
-        EndPaint(hwnd(), &ps);
-        return 0;
-    }
     case WM_ENABLE:
         invalidate();
         return 0;

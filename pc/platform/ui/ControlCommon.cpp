@@ -34,6 +34,15 @@ LRESULT Control::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(font_);
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd_, &ps);
+        paint(dc);
+        EndPaint(hwnd_, &ps);
+        return 0;
+    }
     default:
         return defaultProc(message, wParam, lParam);
     }
@@ -85,6 +94,15 @@ HBRUSH Control::ctlColor(UINT message, HDC dc)
     LRESULT r = p ? SendMessage(p, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd_)) : 0;
     if (!r && IsWindow(hwnd_)) r = ::DefWindowProc(hwnd_, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd_));
     return reinterpret_cast<HBRUSH>(r);
+}
+
+bool Control::fillBackground(UINT message, HDC dc)
+{
+    HBRUSH brush = ctlColor(message, dc);
+    if (dead()) return false;
+    RECT whole = FromQ(clientRect());
+    FillRect(dc, &whole, brush);
+    return true;
 }
 
 void RegisterControlClass(const char* name, WNDPROC proc, UINT classStyle, LPCTSTR cursor)
@@ -146,6 +164,26 @@ void DrawFocus(QPainter& p, const QRect& r)
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.restore();
+}
+
+QSize BitmapSize(HGDIOBJ bitmap)
+{
+    BITMAP bm;
+    if (!bitmap || GetObject(bitmap, sizeof bm, &bm) == 0) return {};
+    return QSize(bm.bmWidth, bm.bmHeight);
+}
+
+QSize DrawBitmap(HDC dc, HGDIOBJ bitmap, QPoint at, bool centreIn, const QRect& box)
+{
+    const QSize size = BitmapSize(bitmap);
+    if (size.isEmpty()) return size;
+    if (centreIn) at = QPoint(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(dc, at.x(), at.y(), size.width(), size.height(), memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    return size;
 }
 
 QString StripMnemonic(const QString& s)

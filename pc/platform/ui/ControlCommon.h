@@ -31,8 +31,10 @@ public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    // Handles one message; the base answers the font messages and passes the rest to DefWindowProc.
+    // Handles one message; the base answers the font messages, paints through paint() (a control
+    // fills its whole client area, so nothing is erased first) and passes the rest to DefWindowProc.
     virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual void paint(HDC) {}
 
     HWND hwnd() const { return hwnd_; }
     bool dead() const { return dead_; }
@@ -55,6 +57,9 @@ public:
     LRESULT notify(NMHDR& hdr, UINT code);
     // Asks the parent for the colours of a WM_CTLCOLOR* kind; falls back on the default answer.
     HBRUSH ctlColor(UINT message, HDC dc);
+    // Asks for the colours and fills the client area with the brush; false when the parent's
+    // handler destroyed the control.
+    bool fillBackground(UINT message, HDC dc);
 
     LRESULT defaultProc(UINT message, WPARAM wParam, LPARAM lParam) { return ::DefWindowProc(hwnd_, message, wParam, lParam); }
 
@@ -100,6 +105,10 @@ RECT FromQ(const QRect& r);
 void DrawEdge3D(QPainter& p, const QRect& r, bool sunken);
 // Dotted focus rectangle.
 void DrawFocus(QPainter& p, const QRect& r);
+// Draws a bitmap (HBITMAP of the drawing layer) into dc with its top-left corner at (x, y); returns
+// its size (empty for no bitmap).
+QSize DrawBitmap(HDC dc, HGDIOBJ bitmap, QPoint at, bool centreIn = false, const QRect& box = {});
+QSize BitmapSize(HGDIOBJ bitmap);
 // Removes single '&' markers (a doubled one stays as '&'); the marked letter is not underlined.
 QString StripMnemonic(const QString& s);
 
@@ -150,6 +159,17 @@ public:
     FrameScrollBar(const FrameScrollBar&) = delete;
     FrameScrollBar& operator=(const FrameScrollBar&) = delete;
     QRect rect() const;  // window coordinates
+    // The frame and mouse messages of the bar (WM_NCPAINT, WM_NCLBUTTONDOWN on HTVSCROLL, its timer,
+    // moves and the release while tracking); true with the result when the bar took the message.
+    bool handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The first visible row after a WM_VSCROLL code (top clamping is the caller's).
+    static int scrolledTop(WPARAM code, int top, int page, int count);
+    // Rows of a list behind the bar: the first visible row kept inside [0, count - page], the row
+    // to start at so that row i shows, and the bar set to the rows (shown only when they do not
+    // all fit, unless always).
+    static int clampTop(int top, int count, int page) { return std::clamp(top, 0, std::max(0, count - page)); }
+    static int topShowing(int i, int top, int page) { return i < top ? i : i >= top + page ? i - page + 1 : top; }
+    void setRows(int count, int page, int top, bool always);
     void paint();
     bool press(LPARAM screenPoint);
     bool tracking() const;

@@ -51,7 +51,7 @@ private:
     void charTyped(char32_t ch);
     void copy();
     void paste();
-    void paint(HDC dc);
+    void paint(HDC dc) override;
     int wordStart(int pos) const;
     int wordEnd(int pos) const;
 
@@ -276,12 +276,9 @@ void Edit::charTyped(char32_t ch)
 void Edit::paint(HDC dc)
 {
     const bool grey = readOnly() || !enabled();
-    HBRUSH brush = ctlColor(grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, dc);
-    if (dead()) return;
+    if (!fillBackground(grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, dc)) return;
     const QColor textColour = enabled() ? TextColourOf(dc, SysColour(COLOR_WINDOWTEXT)) : SysColour(COLOR_GRAYTEXT);
     const QRect r = clientRect();
-    RECT whole = FromQ(r);
-    FillRect(dc, &whole, brush);
     QPainter* p = DcPainter(dc);
     if (!p) return;
     p->save();
@@ -326,15 +323,6 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
         placeCaret();
         notifyChange(false, false);
         return r;
-    }
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        paint(dc);
-        EndPaint(hwnd(), &ps);
-        return 0;
     }
     case WM_SIZE:
         scrollToCaret();

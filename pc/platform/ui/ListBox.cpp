@@ -84,31 +84,19 @@ void ListBox::selChange()
 
 void ListBox::setTop(int top)
 {
-    top = std::clamp(top, 0, std::max(0, count() - visibleRows()));
+    top = FrameScrollBar::clampTop(top, count(), visibleRows());
     if (top == top_) return;
     top_ = top;
     SetScrollPos(hwnd(), SB_VERT, top_, TRUE);
     invalidate();
 }
 
-void ListBox::ensureVisible(int i)
-{
-    if (i < top_) setTop(i);
-    else if (i >= top_ + visibleRows()) setTop(i - visibleRows() + 1);
-}
+void ListBox::ensureVisible(int i) { setTop(FrameScrollBar::topShowing(i, top_, visibleRows())); }
 
 void ListBox::updateScrollBar()
 {
-    const bool needed = count() > visibleRows() || (style() & LBS_DISABLENOSCROLL);
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = std::max(0, count() - 1);
-    info.nPage = static_cast<UINT>(visibleRows());
-    info.nPos = top_;
-    SetScrollInfo(hwnd(), SB_VERT, &info, TRUE);
-    if (needed != ((style() & WS_VSCROLL) != 0)) ShowScrollBar(hwnd(), SB_VERT, needed);
-    if (top_ > std::max(0, count() - visibleRows())) setTop(count() - visibleRows());
+    frame_.setRows(count(), visibleRows(), top_, (style() & LBS_DISABLENOSCROLL) != 0);
+    setTop(top_);
 }
 
 int ListBox::find(int after, const char* text, bool exact) const
@@ -181,16 +169,19 @@ void ListBox::drawItem(HDC dc, int i, UINT action)
 
 void ListBox::paint(HDC dc)
 {
-    HBRUSH brush = ctlColor(WM_CTLCOLORLISTBOX, dc);
-    if (dead()) return;
-    RECT whole = FromQ(clientRect());
-    FillRect(dc, &whole, brush);
+    if (!fillBackground(WM_CTLCOLORLISTBOX, dc)) return;
     const int last = std::min(count(), top_ + visibleRows() + 1);
     for (int i = top_; i < last && !dead(); ++i) drawItem(dc, i, ODA_DRAWENTIRE);
 }
 
 LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A press on the bar in the frame takes the focus as a press on the list would.
+    if ((message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK) && wParam == static_cast<WPARAM>(HTVSCROLL) && !combo_ && !focused()) {
+        SetFocus(hwnd());
+        if (dead()) return 0;
+    }
+    if (LRESULT r = 0; frame_.handle(message, wParam, lParam, r)) return r;
     switch (message) {
     case WM_CREATE:
         measureItems();
@@ -207,46 +198,8 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return defaultProc(message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        paint(dc);
-        EndPaint(hwnd(), &ps);
-        return 0;
-    }
-    case WM_NCPAINT: {
-        const LRESULT r = defaultProc(message, wParam, lParam);
-        frame_.paint();
-        return r;
-    }
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-        if (wParam == static_cast<WPARAM>(HTVSCROLL)) {
-            if (!combo_ && !focused()) SetFocus(hwnd());
-            if (!dead()) frame_.press(lParam);
-            return 0;
-        }
-        return defaultProc(message, wParam, lParam);
-    case WM_TIMER:
-        if (wParam == FrameScrollBar::timerId()) {
-            frame_.timer();
-            return 0;
-        }
-        return defaultProc(message, wParam, lParam);
     case WM_VSCROLL:
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: setTop(top_ - 1); break;
-        case SB_LINEDOWN: setTop(top_ + 1); break;
-        case SB_PAGEUP: setTop(top_ - visibleRows()); break;
-        case SB_PAGEDOWN: setTop(top_ + visibleRows()); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: setTop(static_cast<short>(HIWORD(wParam))); break;
-        case SB_TOP: setTop(0); break;
-        case SB_BOTTOM: setTop(count()); break;
-        default: break;
-        }
+        setTop(FrameScrollBar::scrolledTop(wParam, top_, visibleRows(), count()));
         return 0;
     case WM_MOUSEWHEEL: {
         const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
@@ -272,10 +225,6 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (frame_.tracking()) {
-            frame_.move(lParam);
-            return 0;
-        }
         if (tracking_ && !multiple()) {
             const QPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             const int i = itemAt({std::clamp(p.x(), 0, clientRect().width() - 1), p.y()});
@@ -283,10 +232,6 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_LBUTTONUP:
-        if (frame_.tracking()) {
-            frame_.release();
-            return 0;
-        }
         if (tracking_) {
             tracking_ = false;
             if (GetCapture() == hwnd()) ReleaseCapture();

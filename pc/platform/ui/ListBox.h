@@ -37,7 +37,7 @@ protected:
     void setTop(int top);
     void ensureVisible(int i);
     void updateScrollBar();
-    void paint(HDC dc);
+    void paint(HDC dc) override;
     void drawItem(HDC dc, int i, UINT action);
     void selChange();
     int find(int after, const char* text, bool exact) const;

@@ -55,7 +55,7 @@ private:
     void ensureVisible(int i);
     void updateScrollBar();
     void activate(UINT code, int row, QPoint at);
-    void paint(HDC dc);
+    void paint(HDC dc) override;
     int autoWidth(int column, bool header) const;
 
     std::vector<Column> columns_;
@@ -139,31 +139,20 @@ void ListView::selectOnly(int i)
 
 void ListView::setTop(int top)
 {
-    top = std::clamp(top, 0, std::max(0, count() - visibleRows()));
+    top = FrameScrollBar::clampTop(top, count(), visibleRows());
     if (top == top_) return;
     top_ = top;
     SetScrollPos(hwnd(), SB_VERT, top_, TRUE);
     invalidate();
 }
 
-void ListView::ensureVisible(int i)
-{
-    if (i < top_) setTop(i);
-    else if (i >= top_ + visibleRows()) setTop(i - visibleRows() + 1);
-}
+void ListView::ensureVisible(int i) { setTop(FrameScrollBar::topShowing(i, top_, visibleRows())); }
 
 void ListView::updateScrollBar()
 {
     if (style() & LVS_NOSCROLL) return;
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMax = std::max(0, count() - 1);
-    info.nPage = static_cast<UINT>(visibleRows());
-    info.nPos = top_;
-    SetScrollInfo(hwnd(), SB_VERT, &info, TRUE);
-    const bool needed = count() > visibleRows();
-    if (needed != ((style() & WS_VSCROLL) != 0)) ShowScrollBar(hwnd(), SB_VERT, needed);
-    if (top_ > std::max(0, count() - visibleRows())) setTop(count() - visibleRows());
+    frame_.setRows(count(), visibleRows(), top_, false);
+    setTop(top_);
 }
 
 void ListView::activate(UINT code, int row, QPoint at)
@@ -247,6 +236,7 @@ void ListView::paint(HDC dc)
 
 LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (LRESULT r = 0; frame_.handle(message, wParam, lParam, r)) return r;
     switch (message) {
     case WM_CREATE:
         updateScrollBar();
@@ -256,42 +246,8 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return defaultProc(message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        paint(dc);
-        EndPaint(hwnd(), &ps);
-        return 0;
-    }
-    case WM_NCPAINT: {
-        const LRESULT r = defaultProc(message, wParam, lParam);
-        frame_.paint();
-        return r;
-    }
-    case WM_NCLBUTTONDOWN:
-        if (wParam == static_cast<WPARAM>(HTVSCROLL)) {
-            frame_.press(lParam);
-            return 0;
-        }
-        return defaultProc(message, wParam, lParam);
-    case WM_TIMER:
-        if (wParam == FrameScrollBar::timerId()) {
-            frame_.timer();
-            return 0;
-        }
-        return defaultProc(message, wParam, lParam);
     case WM_VSCROLL:
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: setTop(top_ - 1); break;
-        case SB_LINEDOWN: setTop(top_ + 1); break;
-        case SB_PAGEUP: setTop(top_ - visibleRows()); break;
-        case SB_PAGEDOWN: setTop(top_ + visibleRows()); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: setTop(static_cast<short>(HIWORD(wParam))); break;
-        default: break;
-        }
+        setTop(FrameScrollBar::scrolledTop(wParam, top_, visibleRows(), count()));
         return 0;
     case WM_MOUSEWHEEL:
         setTop(top_ - 3 * (static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA));

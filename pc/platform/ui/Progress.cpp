@@ -16,15 +16,6 @@ public:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         switch (message) {
-        case WM_ERASEBKGND:
-            return TRUE;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            paint(dc);
-            EndPaint(hwnd(), &ps);
-            return 0;
-        }
         case PBM_SETRANGE:
         case PBM_SETRANGE32: {
             const LRESULT old = MAKELONG(static_cast<WORD>(low_), static_cast<WORD>(high_));
@@ -84,7 +75,7 @@ private:
         if (pos_ != old) invalidate();
         return old;
     }
-    void paint(HDC dc)
+    void paint(HDC dc) override
     {
         QPainter* p = DcPainter(dc);
         if (!p) return;

@@ -214,21 +214,6 @@ public:
         const bool vertical = (style() & SBS_VERT) != 0;
         const UINT scrollMsg = vertical ? WM_VSCROLL : WM_HSCROLL;
         switch (message) {
-        case WM_ERASEBKGND:
-            return TRUE;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            ctlColor(WM_CTLCOLORSCROLLBAR, dc);
-            if (!dead())
-                if (QPainter* p = DcPainter(dc)) {
-                    p->save();
-                    model_.paint(*p, clientRect(), vertical, drag_.pressed);
-                    p->restore();
-                }
-            EndPaint(hwnd(), &ps);
-            return 0;
-        }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             if (style() & WS_TABSTOP) SetFocus(hwnd());
@@ -317,6 +302,17 @@ public:
         }
     }
 
+    void paint(HDC dc) override
+    {
+        ctlColor(WM_CTLCOLORSCROLLBAR, dc);
+        if (dead()) return;
+        if (QPainter* p = DcPainter(dc)) {
+            p->save();
+            model_.paint(*p, clientRect(), (style() & SBS_VERT) != 0, drag_.pressed);
+            p->restore();
+        }
+    }
+
 private:
     ScrollBarModel model_;
     ScrollDrag drag_;
@@ -394,6 +390,63 @@ void FrameScrollBar::release()
 }
 
 UINT_PTR FrameScrollBar::timerId() { return ScrollDrag::kRepeatTimer; }
+
+bool FrameScrollBar::handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    result = 0;
+    switch (message) {
+    case WM_NCPAINT:
+        result = DefWindowProc(hwnd_, message, wParam, lParam);
+        paint();
+        return true;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam != static_cast<WPARAM>(HTVSCROLL)) return false;
+        press(lParam);
+        return true;
+    case WM_TIMER:
+        if (wParam != timerId()) return false;
+        timer();
+        return true;
+    case WM_MOUSEMOVE:
+        if (!tracking()) return false;
+        move(lParam);
+        return true;
+    case WM_LBUTTONUP:
+        if (!tracking()) return false;
+        release();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FrameScrollBar::setRows(int count, int page, int top, bool always)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = std::max(0, count - 1);
+    info.nPage = static_cast<UINT>(page);
+    info.nPos = top;
+    SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
+    const bool needed = always || count > page;
+    if (needed != ((GetWindowLongPtr(hwnd_, GWL_STYLE) & WS_VSCROLL) != 0)) ShowScrollBar(hwnd_, SB_VERT, needed);
+}
+
+int FrameScrollBar::scrolledTop(WPARAM code, int top, int page, int count)
+{
+    switch (LOWORD(code)) {
+    case SB_LINEUP: return top - 1;
+    case SB_LINEDOWN: return top + 1;
+    case SB_PAGEUP: return top - page;
+    case SB_PAGEDOWN: return top + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return static_cast<short>(HIWORD(code));
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return count;
+    default: return top;
+    }
+}
 
 void RegisterScrollBarClass() { RegisterControlClass(WC_SCROLLBAR, &ControlProc<ScrollBar>, CS_DBLCLKS); }
 

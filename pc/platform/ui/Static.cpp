@@ -18,7 +18,7 @@ public:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void paint(HDC dc);
+    void paint(HDC dc) override;
     DWORD kind() const { return style() & SS_TYPEMASK; }
     HGDIOBJ image_ = nullptr;
 };
@@ -39,15 +39,6 @@ LRESULT Static::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (style() & SS_NOTIFY) command(wParam ? STN_ENABLE : STN_DISABLE);
         if (!dead()) invalidate();
         return 0;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        paint(dc);
-        EndPaint(hwnd(), &ps);
-        return 0;
-    }
     case WM_SETTEXT: {
         LRESULT r = defaultProc(message, wParam, lParam);
         invalidate();
@@ -58,6 +49,10 @@ LRESULT Static::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case STM_SETIMAGE: {
         HGDIOBJ old = image_;
         image_ = reinterpret_cast<HGDIOBJ>(lParam);
+        // A bitmap static takes the bitmap's size unless it centres the picture in itself.
+        const QSize size = BitmapSize(image_);
+        if (kind() == SS_BITMAP && !(style() & SS_CENTERIMAGE) && !size.isEmpty())
+            SetWindowPos(hwnd(), nullptr, 0, 0, size.width(), size.height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         invalidate();
         return reinterpret_cast<LRESULT>(old);
     }
@@ -123,7 +118,10 @@ void Static::paint(HDC dc)
         RECT whole = FromQ(r);
         FillRect(dc, &whole, brush);
     }
-    if (k == SS_BITMAP || k == SS_ICON) return;  // the picture is drawn by the drawing layer's owner
+    if (k == SS_BITMAP || k == SS_ICON) {
+        DrawBitmap(dc, image_, QPoint(0, 0), (style() & SS_CENTERIMAGE) != 0, r);
+        return;
+    }
     QString text = ToQ(this->text());
     if (!(style() & SS_NOPREFIX)) text = StripMnemonic(text);
     QPainter* p = DcPainter(dc);

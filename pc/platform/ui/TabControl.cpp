@@ -35,7 +35,7 @@ private:
     int tabAt(QPoint p) const;
     // Moves to tab i, asking the parent first; true when the tab changed.
     bool choose(int i);
-    void paint(HDC dc);
+    void paint(HDC dc) override;
 
     std::vector<Item> items_;
     int cur_ = -1;
@@ -77,11 +77,8 @@ bool TabControl::choose(int i)
 
 void TabControl::paint(HDC dc)
 {
-    HBRUSH brush = ctlColor(WM_CTLCOLORDLG, dc);
-    if (dead()) return;
+    if (!fillBackground(WM_CTLCOLORDLG, dc)) return;
     const QRect r = clientRect();
-    RECT whole = FromQ(r);
-    FillRect(dc, &whole, brush);
     QPainter* p = DcPainter(dc);
     if (!p) return;
     p->save();
@@ -108,15 +105,6 @@ void TabControl::paint(HDC dc)
 LRESULT TabControl::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        paint(dc);
-        EndPaint(hwnd(), &ps);
-        return 0;
-    }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:

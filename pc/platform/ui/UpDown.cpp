@@ -49,7 +49,7 @@ private:
     void writeBuddy();
     void setBuddy(HWND buddy);
     void placeBesideBuddy();
-    void paint(HDC dc);
+    void paint(HDC dc) override;
 
     int lower_ = 100;
     int upper_ = 0;
@@ -232,15 +232,6 @@ LRESULT UpDown::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         setBuddy(nullptr);
         return defaultProc(message, wParam, lParam);
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        paint(dc);
-        EndPaint(hwnd(), &ps);
-        return 0;
-    }
     case WM_ENABLE:
         invalidate();
         return 0;

@@ -87,4 +87,20 @@ TEST_F(Statics, SetTextRepaintsAndAmpersandsAreMarkers)
     EXPECT_EQ(ui::ctl::StripMnemonic(QStringLiteral("&Save && load")), QStringLiteral("Save & load"));
 }
 
+TEST_F(Statics, BitmapStaticTakesTheBitmapsSizeAndShowsIt)
+{
+    const std::vector<DWORD> red(4 * 3, 0x00FF0000);
+    HBITMAP bitmap = CreateBitmap(4, 3, 1, 32, red.data());
+    HWND s = make(WC_STATIC, "", SS_BITMAP, {20, 20, 120, 60}, 304);
+    EXPECT_EQ(SendMessage(s, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)), 0);
+    env.pump();
+    RECT r;
+    GetClientRect(s, &r);
+    EXPECT_EQ(r.right, 4);
+    EXPECT_EQ(r.bottom, 3);
+    EXPECT_EQ(env.pixel(s, {3, 2}) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
+    DestroyWindow(s);
+    DeleteObject(bitmap);
+}
+
 }  // namespace
