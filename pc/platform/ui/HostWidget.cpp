@@ -57,6 +57,11 @@ void HostWidget::syncFromWindow()
     syncing_ = true;
     Qt::WindowFlags flags = (w->style & WS_CAPTION) == WS_CAPTION ? Qt::Window : (Qt::Tool | Qt::FramelessWindowHint);
     if (w->exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+    // A window that never takes the activation (a drop-down list) keeps the keyboard where it was.
+    if (w->exStyle & WS_EX_NOACTIVATE) {
+        flags |= Qt::WindowDoesNotAcceptFocus;
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     if (flags != windowFlags()) {
         // Qt hides a widget whose flags change; the window stays as visible as it was.
         const bool shown = isVisible();
