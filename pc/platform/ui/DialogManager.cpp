@@ -173,6 +173,23 @@ bool returnsDirectly(UINT message)
     }
 }
 
+// A bitmap static of a template shows its picture; the dialog owns it and deletes it at its end.
+constexpr const char* kTemplateImage = "ui.dialog.templateImage";
+
+void showTemplateBitmap(HWND control, unsigned id)
+{
+    const HBITMAP bitmap = LoadBitmap(nullptr, MAKEINTRESOURCE(id));
+    if (!bitmap) return;
+    SetProp(control, kTemplateImage, bitmap);
+    SendMessage(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+}
+
+void releaseTemplateBitmaps(HWND hDlg)
+{
+    for (HWND c = GetWindow(hDlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (HANDLE bitmap = RemoveProp(c, kTemplateImage)) DeleteObject(static_cast<HGDIOBJ>(bitmap));
+}
+
 struct PendingAttach {
     ui::DialogAttach attach = nullptr;
     void* context = nullptr;
@@ -301,6 +318,7 @@ HWND CreateDialogFromTemplate(const res::DialogTemplate& tmpl, HWND parent, DLGP
             return nullptr;
         }
         if (font) SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (c.image && (c.style & SS_TYPEMASK) == SS_BITMAP) showTemplateBitmap(h, c.image);
         if (dlgCode(h) & DLGC_DEFPUSHBUTTON) setExtra(hDlg, kDefId, static_cast<LONG_PTR>(c.id));
     }
 
@@ -422,6 +440,9 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
         const auto id = static_cast<WORD>(extra(hDlg, kDefId));
         return id ? static_cast<LRESULT>(MAKELONG(id, DC_HASDEFID)) : 0;
     }
+    case WM_DESTROY:
+        releaseTemplateBitmaps(hDlg);
+        return DefWindowProc(hDlg, message, wParam, lParam);
     case WM_GETFONT:
         return extra(hDlg, kFont);
     case WM_NCDESTROY:

@@ -220,6 +220,34 @@ TEST_F(SampleDialogTest, ScreenshotsInChineseAndEnglish)
 
 namespace {
 
+TEST_F(SampleDialogTest, BitmapStaticOfATemplateShowsItsPictureUntilTheDialogEnds)
+{
+    res::DialogTemplate t;
+    t.cx = 100;
+    t.cy = 60;
+    t.style = WS_POPUP | DS_SETFONT;
+    t.fontFace = "Arial";
+    t.fontPoints = 8;
+    res::DialogControl picture;
+    picture.id = 5;
+    picture.className = "Static";
+    picture.style = WS_CHILD | WS_VISIBLE | SS_BITMAP;
+    picture.image = 451; // a 64 x 28 skin button
+    picture.cx = 10;
+    picture.cy = 10;
+    t.controls.push_back(picture);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    const auto bitmap = reinterpret_cast<HGDIOBJ>(dlg.SendDlgItemMessage(5, STM_GETIMAGE, IMAGE_BITMAP));
+    ASSERT_NE(bitmap, nullptr);
+    RECT r;
+    ::GetWindowRect(dlg.GetDlgItem(5)->m_hWnd, &r);
+    EXPECT_EQ(r.right - r.left, 64);
+    EXPECT_EQ(r.bottom - r.top, 28);
+    dlg.DestroyWindow();
+    EXPECT_EQ(GetObjectType(bitmap), 0) << "the dialog deleted the picture it loaded";
+}
+
 // The main editor form as a view: made from template 101 inside a frame-like window.
 class CEditorForm : public CFormView {
 public:
