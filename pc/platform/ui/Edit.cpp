@@ -145,6 +145,7 @@ void Edit::notifyChange(bool maxed, bool show)
     if (dead()) return;
     invalidate();
     if (show) UpdateWindow(hwnd());
+    if (dead()) return;
     command(EN_CHANGE);
     if (maxed && !dead()) command(EN_MAXTEXT);
 }

@@ -262,7 +262,8 @@ LRESULT ListBox::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CHAR: {
         if (wParam < 0x20 || !hasStrings()) return 0;
-        const std::string typed = FromQ(QString::fromUcs4(reinterpret_cast<const uint*>(&wParam), 1));
+        const uint codePoint = static_cast<uint>(wParam);
+        const std::string typed = FromQ(QString::fromUcs4(&codePoint, 1));
         const int i = find(cur_, typed.c_str(), false);
         if (i >= 0 && i != cur_) setCur(i, true);
         return 0;

@@ -61,6 +61,43 @@ TEST_F(Edits, TypingNotifiesUpdateThenChangeForEachCharacter)
     EXPECT_EQ(notices(), (std::vector<Notice>{Cmd(kId, EN_UPDATE), Cmd(kId, EN_CHANGE), Cmd(kId, EN_KILLFOCUS)}));
 }
 
+TEST_F(Edits, NotificationTable)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Edits&)> input;
+        std::vector<Notice> expected;
+    };
+    const Case cases[] = {
+        {"a press takes the focus", [](Edits& t) { t.env.click(t.edit, {10, 10}); }, {Cmd(kId, EN_SETFOCUS)}},
+        {"a press and a release outside only select", [](Edits& t) {
+             t.env.mouseDown(t.edit, {2, 10});
+             t.env.mouseMove(t.edit, {400, 10});
+             t.env.mouseUp(t.edit, {400, 10});
+         }, {}},
+        {"wheel", [](Edits& t) { t.env.wheel(t.edit, {10, 10}, -120); }, {}},
+        {"arrow and Home keys", [](Edits& t) {
+             t.env.pressKey(Qt::Key_Left);
+             t.env.pressKey(Qt::Key_Home);
+         }, {}},
+        {"a typed letter", [](Edits& t) { t.type("q"); }, {Cmd(kId, EN_UPDATE), Cmd(kId, EN_CHANGE)}},
+        {"Backspace at the start changes nothing", [](Edits& t) {
+             t.env.pressKey(Qt::Key_Home);
+             t.env.pressKey(Qt::Key_Backspace, "\b");
+         }, {}},
+        {"the focus goes", [](Edits& t) { SetFocus(t.other); }, {Cmd(kId, EN_KILLFOCUS)}},
+    };
+    SetWindowText(edit, "some text");
+    env.pump();
+    notices();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.input(*this);
+        env.pump();
+        EXPECT_EQ(notices(), c.expected);
+    }
+}
+
 TEST_F(Edits, UpdateComesBeforeTheNewTextIsShownAndChangeAfter)
 {
     SetFocus(edit);
