@@ -375,7 +375,7 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE, const res::DialogTemplate* tmpl, HWND 
     if (disabledOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
     if (hDlg && IsWindow(hDlg)) {
         // The owner is active again before the dialog goes, so the focus returns to it.
-        if (owner && IsWindow(owner) && GetActiveWindow() == hDlg) SetActiveWindow(owner);
+        if (owner && IsWindow(owner)) SetActiveWindow(owner);
         DestroyWindow(hDlg);
     }
     return result;
@@ -386,6 +386,8 @@ BOOL EndDialog(HWND hDlg, INT_PTR result)
     if (!isDialog(hDlg)) return FALSE;
     setExtra(hDlg, kResult, result);
     setExtra(hDlg, kFlags, extra(hDlg, kFlags) | kEnded);
+    // As on the system, an ended dialog is hidden at once (a modeless one stays so until destroyed).
+    SetWindowPos(hDlg, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // Wakes a modal loop that is waiting for input.
     PostMessage(hDlg, WM_NULL, 0, 0);
     return TRUE;

@@ -315,6 +315,20 @@ TEST_F(DialogTest, ADialogThatKeepsEnterAndEscapeHandsThemToTheFocusedControl)
     EXPECT_EQ(keysSeen, (std::vector<std::string>{"1:13", "1:27"}));
 }
 
+TEST_F(DialogTest, ModelessDialogIsHiddenByItsCancelAndStaysUntilDestroyed)
+{
+    const res::DialogTemplate t = popupTemplate({control(1, 0, 0, 10, 10)});
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    dlg.ShowWindow(SW_SHOW);
+    env.pump();
+    env.pressKey(Qt::Key_Escape);
+    env.pump();
+    EXPECT_TRUE(IsWindow(dlg.m_hWnd));
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    dlg.DestroyWindow();
+}
+
 TEST_F(DialogTest, ChildDialogLivesInsideItsParentAndWalksItsOwnControls)
 {
     SpyWindow top(nullptr, {0, 0, 600, 400}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
@@ -395,6 +409,7 @@ TEST_F(DialogTest, PlainDialogProcedureAnswersThroughTheMessageResultAndEndsTheM
     EXPECT_EQ(log, (std::vector<std::string>{"init 3", "command 2"}));
     EXPECT_FALSE(IsWindow(seen));
     EXPECT_TRUE(IsWindowEnabled(owner.hwnd()));
+    EXPECT_EQ(GetActiveWindow(), owner.hwnd());
     EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(59999), owner.hwnd(), &plainDialogProc, 0), -1) << "no such template";
 }
 

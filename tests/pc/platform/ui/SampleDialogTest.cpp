@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -146,8 +147,8 @@ TEST_F(SampleDialogTest, KeyboardWalksTheRealControlsAndMovesTheDefaultLook)
     ASSERT_EQ(GetDlgCtrlID(GetFocus()), kEdit);
     env.pressKey(Qt::Key_Return);
     env.pump();
-    ASSERT_FALSE(dlg.commands.empty());
-    EXPECT_EQ(dlg.commands.back(), IDOK);
+    EXPECT_NE(std::find(dlg.commands.begin(), dlg.commands.end(), IDOK), dlg.commands.end());
+    EXPECT_FALSE(dlg.IsWindowVisible()) << "OK ended the (modeless) dialog, which hides it";
     EXPECT_EQ(dlg.side, 0);
     EXPECT_EQ(dlg.name, "Mic 1");
     dlg.DestroyWindow();
