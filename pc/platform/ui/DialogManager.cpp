@@ -29,12 +29,6 @@ constexpr int kDialogExtra = kFont + 8;
 
 constexpr LONG_PTR kEnded = 1;
 
-int mulDiv(int a, int b, int c)
-{
-    const long long p = static_cast<long long>(a) * b;
-    return static_cast<int>((p >= 0 ? p + c / 2 : p - c / 2) / c);
-}
-
 LONG_PTR extra(HWND h, int index) { return GetWindowLongPtr(h, index); }
 void setExtra(HWND h, int index, LONG_PTR v) { SetWindowLongPtr(h, index, v); }
 
@@ -229,7 +223,7 @@ DialogUnits BaseUnitsOf(const std::string& face, int points)
     if (points == 8 && face == "Arial") return {6, 14};
     if (points == 8 && (face == "MS Shell Dlg" || face == "MS Sans Serif")) return {6, 13};
     QFont font(face.empty() ? QString("Arial") : QString::fromStdString(face));
-    font.setPixelSize(mulDiv(points, 96, 72));
+    font.setPixelSize(MulDiv(points, 96, 72));
     const QFontMetrics m(font);
     const int width = m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return {(width / 26 + 1) / 2, m.height()};
@@ -254,8 +248,8 @@ HWND CreateDialogFromTemplate(const res::DialogTemplate& tmpl, HWND parent, DLGP
     registerDialogClass();
     RegisterStandardControls();
     const DialogUnits units = BaseUnitsOf(tmpl.fontFace, tmpl.fontPoints);
-    const auto toX = [&](int du) { return mulDiv(du, units.cx, 4); };
-    const auto toY = [&](int du) { return mulDiv(du, units.cy, 8); };
+    const auto toX = [&](int du) { return MulDiv(du, units.cx, 4); };
+    const auto toY = [&](int du) { return MulDiv(du, units.cy, 8); };
 
     DWORD style = tmpl.style & ~WS_VISIBLE;
     DWORD exStyle = tmpl.exStyle;
@@ -302,7 +296,7 @@ HWND CreateDialogFromTemplate(const res::DialogTemplate& tmpl, HWND parent, DLGP
     setExtra(hDlg, kDefId, IDOK);
     HFONT font = nullptr;
     if (!tmpl.fontFace.empty() && tmpl.fontPoints > 0) {
-        font = CreateFont(-mulDiv(tmpl.fontPoints, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
+        font = CreateFont(-MulDiv(tmpl.fontPoints, 96, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
                           tmpl.fontFace.c_str());
         setExtra(hDlg, kFont, reinterpret_cast<LONG_PTR>(font));
     }
@@ -561,10 +555,10 @@ BOOL MapDialogRect(HWND hDlg, LPRECT rect)
 {
     if (!rect || !IsWindow(hDlg)) return FALSE;
     const DialogUnits u = DialogBaseUnitsOf(hDlg);
-    rect->left = mulDiv(rect->left, u.cx, 4);
-    rect->right = mulDiv(rect->right, u.cx, 4);
-    rect->top = mulDiv(rect->top, u.cy, 8);
-    rect->bottom = mulDiv(rect->bottom, u.cy, 8);
+    rect->left = MulDiv(rect->left, u.cx, 4);
+    rect->right = MulDiv(rect->right, u.cx, 4);
+    rect->top = MulDiv(rect->top, u.cy, 8);
+    rect->bottom = MulDiv(rect->bottom, u.cy, 8);
     return TRUE;
 }
 
