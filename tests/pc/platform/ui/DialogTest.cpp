@@ -3,6 +3,7 @@
 // Controls here are a small window class of the test's own, so that nothing but the dialog
 // manager decides what the keys do.
 #include "DDX.h"
+#include "Dc.h"
 #include "Dialog.h"
 #include "ModalDrivers.h"
 #include "MessageBox.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -369,6 +371,39 @@ TEST_F(DialogTest, BackgroundComesFromTheDialogsOwnColourAnswer)
     EXPECT_EQ(env.pixel(coloured, {150, 100}) & 0xFFFFFFu, rgb(GetSysColor(COLOR_HIGHLIGHT)));
     plain.DestroyWindow();
     coloured.DestroyWindow();
+}
+
+// As the application's dialogs do: the dialog's brush through OnCtlColor in the message map.
+class CBrushDialog : public CDialog {
+public:
+    HBRUSH brush = CreateSolidBrush(RGB(10, 120, 200));
+    std::vector<UINT> kinds;
+    ~CBrushDialog() override { DeleteObject(brush); }
+
+protected:
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+    {
+        kinds.push_back(nCtlColor);
+        if (nCtlColor == CTLCOLOR_DLG) return brush;
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBrushDialog, CDialog)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, MessageMapColourHandlerPaintsTheDialogBackground)
+{
+    const res::DialogTemplate t = popupTemplate({control(1, 0, 0, 10, 10)});
+    CBrushDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    dlg.ShowWindow(SW_SHOW);
+    env.pump();
+    EXPECT_EQ(env.pixel(dlg, {150, 100}) & 0xFFFFFFu, 0x0A78C8u);
+    EXPECT_NE(std::find(dlg.kinds.begin(), dlg.kinds.end(), CTLCOLOR_DLG), dlg.kinds.end());
+    dlg.DestroyWindow();
 }
 
 // A dialog procedure of its own, without the class library: what it answers and how it ends.
