@@ -135,6 +135,29 @@ public:
         const auto r = static_cast<DWORD>(::SendMessage(m_hWnd, TCM_SETITEMSIZE, 0, MAKELPARAM(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy))));
         return CSize(LOWORD(r), HIWORD(r));
     }
+    // Owner-drawn tabs (TCS_OWNERDRAWFIXED): called through the reflected WM_DRAWITEM.
+    virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+// The column titles of a list view (its child with id 0).
+class CHeaderCtrl : public CWnd {
+public:
+    int GetItemCount() const { return static_cast<int>(::SendMessage(m_hWnd, HDM_GETITEMCOUNT, 0, 0)); }
+    BOOL GetItem(int nPos, HDITEM* pHeaderItem) const
+    {
+        return static_cast<BOOL>(::SendMessage(m_hWnd, HDM_GETITEM, static_cast<WPARAM>(nPos), reinterpret_cast<LPARAM>(pHeaderItem)));
+    }
+    BOOL SetItem(int nPos, HDITEM* pHeaderItem)
+    {
+        return static_cast<BOOL>(::SendMessage(m_hWnd, HDM_SETITEM, static_cast<WPARAM>(nPos), reinterpret_cast<LPARAM>(pHeaderItem)));
+    }
+    BOOL GetItemRect(int nIndex, LPRECT lpRect) const
+    {
+        return static_cast<BOOL>(::SendMessage(m_hWnd, HDM_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpRect)));
+    }
 };
 
 // An opaque place in a walk over selected rows (one past the row's index; null ends the walk).
@@ -143,6 +166,11 @@ using POSITION = __POSITION*;
 
 class CListCtrl : public CWnd {
 public:
+    ~CListCtrl() override
+    {
+        // The header window belongs to the list window, not to this object.
+        if (m_header.m_hWnd) m_header.Detach();
+    }
     using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
     {
@@ -239,6 +267,18 @@ public:
     }
     UINT GetItemState(int nItem, UINT nMask) const { return static_cast<UINT>(::SendMessage(m_hWnd, LVM_GETITEMSTATE, static_cast<WPARAM>(nItem), nMask)); }
     int GetItemCount() const { return static_cast<int>(::SendMessage(m_hWnd, LVM_GETITEMCOUNT, 0, 0)); }
+    // The header window's object (null without a header); the list object keeps it.
+    CHeaderCtrl* GetHeaderCtrl() const
+    {
+        HWND header = reinterpret_cast<HWND>(::SendMessage(m_hWnd, LVM_GETHEADER, 0, 0));
+        if (!header) return nullptr;
+        if (m_header.m_hWnd != header) {
+            if (m_header.m_hWnd) m_header.Detach();
+            if (auto* other = dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(header))) return other;
+            if (!m_header.Attach(header)) return nullptr;
+        }
+        return &m_header;
+    }
     BOOL DeleteItem(int nItem) { return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_DELETEITEM, static_cast<WPARAM>(nItem), 0)); }
     BOOL DeleteAllItems() { return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_DELETEALLITEMS, 0, 0)); }
     int GetNextItem(int nItem, int nFlags) const
@@ -284,4 +324,7 @@ public:
     COLORREF GetTextColor() const { return static_cast<COLORREF>(::SendMessage(m_hWnd, LVM_GETTEXTCOLOR, 0, 0)); }
     BOOL SetTextBkColor(COLORREF cr) { return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_SETTEXTBKCOLOR, 0, cr)); }
     COLORREF GetTextBkColor() const { return static_cast<COLORREF>(::SendMessage(m_hWnd, LVM_GETTEXTBKCOLOR, 0, 0)); }
+
+private:
+    mutable CHeaderCtrl m_header;
 };

@@ -21,10 +21,25 @@
 namespace ui::ctl {
 namespace {
 
+constexpr const char* kHeaderClass = "SysHeader32";
+
+void copyText(const std::string& text, LPTSTR out, int room)
+{
+    if (!out || room <= 0) return;
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(room - 1));
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
 class ListView : public Control {
 public:
     explicit ListView(HWND hwnd) : Control(hwnd), frame_(hwnd) {}
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The header child: the column titles it shows and the presses on them.
+    LRESULT headerMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void paintHeader(QPainter& p, const QRect& r) const;
+    void columnClicked(int column);
+    int columnAt(int x) const;
 
 private:
     struct Column {
@@ -46,7 +61,6 @@ private:
     int totalWidth() const;
     QRect rowRect(int i) const { return QRect(0, headerHeight() + (i - top_) * rowHeight(), std::max(totalWidth(), clientRect().width()), rowHeight()); }
     int rowAt(QPoint p) const;
-    int columnAt(int x) const;
     const std::string& textOf(int row, int sub) const;
     bool setState(int i, UINT state, UINT mask);
     // Selects and focuses row i only (the others lose the selection first).
@@ -68,7 +82,44 @@ private:
     COLORREF textBk_ = CLR_DEFAULT;
     bool pressed_ = false;
     bool rightPressed_ = false;
+    HWND header_ = nullptr;
     FrameScrollBar frame_;
+};
+
+// The header control of a list view ("SysHeader32", child id 0): it shows the list's columns and
+// answers HDM_GETITEMCOUNT, HDM_GETITEM, HDM_SETITEM and HDM_GETITEMRECT from them.
+class Header : public Control {
+public:
+    using Control::Control;
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        ListView* list = owner();
+        switch (message) {
+        case HDM_GETITEMCOUNT:
+        case HDM_GETITEM:
+        case HDM_SETITEM:
+        case HDM_GETITEMRECT:
+            return list ? list->headerMessage(message, wParam, lParam) : 0;
+        case WM_LBUTTONDOWN:
+            if (list) list->columnClicked(list->columnAt(GET_X_LPARAM(lParam)));
+            return 0;
+        default:
+            return Control::handle(message, wParam, lParam);
+        }
+    }
+    void paint(HDC dc) override
+    {
+        ListView* list = owner();
+        QPainter* p = DcPainter(dc);
+        if (!list || !p) return;
+        p->save();
+        p->setFont(font());
+        list->paintHeader(*p, clientRect());
+        p->restore();
+    }
+
+private:
+    ListView* owner() const { return dynamic_cast<ListView*>(reinterpret_cast<Control*>(GetWindowLongPtr(parent(), 0))); }
 };
 
 int ListView::totalWidth() const
@@ -215,23 +266,71 @@ void ListView::paint(HDC dc)
             p->drawLine(x - 1, headerHeight(), x - 1, r.height());
         }
     }
-    if (headerHeight() > 0) {
-        int left = 0;
-        for (const Column& c : columns_) {
-            const QRect cell(left, 0, c.width, headerHeight());
-            p->fillRect(cell, SysColour(COLOR_BTNFACE));
-            DrawEdge3D(*p, cell, false);
-            p->setPen(SysColour(COLOR_BTNTEXT));
-            p->drawText(cell.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ToQ(c.text));
-            left += c.width;
-        }
-        if (left < r.width()) {
-            const QRect rest(left, 0, r.width() - left, headerHeight());
-            p->fillRect(rest, SysColour(COLOR_BTNFACE));
-            DrawEdge3D(*p, rest, false);
-        }
-    }
+    if (headerHeight() > 0 && !header_) paintHeader(*p, QRect(0, 0, r.width(), headerHeight()));
     p->restore();
+}
+
+void ListView::paintHeader(QPainter& p, const QRect& r) const
+{
+    int left = 0;
+    for (const Column& c : columns_) {
+        const QRect cell(left, 0, c.width, r.height());
+        p.fillRect(cell, SysColour(COLOR_BTNFACE));
+        DrawEdge3D(p, cell, false);
+        p.setPen(SysColour(COLOR_BTNTEXT));
+        const int align = (c.fmt & LVCFMT_CENTER) == LVCFMT_CENTER ? Qt::AlignHCenter : (c.fmt & LVCFMT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+        p.drawText(cell.adjusted(6, 0, -6, 0), align | Qt::AlignVCenter | Qt::TextSingleLine, ToQ(c.text));
+        left += c.width;
+    }
+    if (left < r.width()) {
+        const QRect rest(left, 0, r.width() - left, r.height());
+        p.fillRect(rest, SysColour(COLOR_BTNFACE));
+        DrawEdge3D(p, rest, false);
+    }
+}
+
+void ListView::columnClicked(int column)
+{
+    if (column < 0 || (style() & LVS_NOSORTHEADER)) return;
+    NMLISTVIEW nm;
+    nm.iSubItem = column;
+    notify(nm.hdr, LVN_COLUMNCLICK);
+}
+
+LRESULT ListView::headerMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case HDM_GETITEMCOUNT:
+        return static_cast<LRESULT>(columns_.size());
+    case HDM_GETITEMRECT: {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        if (!rect || !ValidIndex(wParam, columns_.size())) return FALSE;
+        int left = 0;
+        for (std::size_t c = 0; c < wParam; ++c) left += columns_[c].width;
+        *rect = RECT{left, 0, left + columns_[wParam].width, headerHeight()};
+        return TRUE;
+    }
+    case HDM_GETITEM:
+    case HDM_SETITEM: {
+        auto* item = reinterpret_cast<HDITEM*>(lParam);
+        if (!item || !ValidIndex(wParam, columns_.size())) return FALSE;
+        Column& c = columns_[wParam];
+        if (message == HDM_GETITEM) {
+            if (item->mask & HDI_WIDTH) item->cxy = c.width;
+            if (item->mask & HDI_FORMAT) item->fmt = (c.fmt & HDF_JUSTIFYMASK) | HDF_STRING;
+            if (item->mask & HDI_TEXT) copyText(c.text, item->pszText, item->cchTextMax);
+            return TRUE;
+        }
+        if (item->mask & HDI_WIDTH) c.width = std::max(0, item->cxy);
+        if (item->mask & HDI_FORMAT) c.fmt = item->fmt & HDF_JUSTIFYMASK;
+        if ((item->mask & HDI_TEXT) && item->pszText) c.text = item->pszText;
+        invalidate();
+        if (header_) InvalidateRect(header_, nullptr, TRUE);
+        return TRUE;
+    }
+    default:
+        return 0;
+    }
 }
 
 LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -239,11 +338,26 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
     if (LRESULT r = 0; frame_.handle(message, wParam, lParam, r)) return r;
     switch (message) {
     case WM_CREATE:
+        if (!(style() & LVS_NOCOLUMNHEADER))
+            header_ = CreateWindowEx(0, kHeaderClass, "", WS_CHILD | WS_VISIBLE, 0, 0, std::max(1, clientRect().width()), headerHeight(),
+                                     hwnd(), nullptr, nullptr, nullptr);
         updateScrollBar();
         return defaultProc(message, wParam, lParam);
     case WM_SIZE:
+        if (header_) MoveWindow(header_, 0, 0, std::max(1, clientRect().width()), headerHeight(), TRUE);
         updateScrollBar();
         return defaultProc(message, wParam, lParam);
+    case WM_SETFONT: {
+        const LRESULT r = Control::handle(message, wParam, lParam);
+        if (header_) {
+            SendMessage(header_, WM_SETFONT, wParam, FALSE);
+            MoveWindow(header_, 0, 0, std::max(1, clientRect().width()), headerHeight(), TRUE);
+        }
+        updateScrollBar();
+        return r;
+    }
+    case LVM_GETHEADER:
+        return reinterpret_cast<LRESULT>(header_);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_VSCROLL:
@@ -266,12 +380,7 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (dead()) return 0;
         const QPoint at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         if (at.y() < headerHeight()) {
-            const int c = columnAt(at.x());
-            if (c >= 0 && message == WM_LBUTTONDOWN && !(style() & LVS_NOSORTHEADER)) {
-                NMLISTVIEW nm;
-                nm.iSubItem = c;
-                notify(nm.hdr, LVN_COLUMNCLICK);
-            }
+            if (message == WM_LBUTTONDOWN) columnClicked(columnAt(at.x()));
             return 0;
         }
         const int i = rowAt(at);
@@ -340,6 +449,7 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (col->mask & LVCF_WIDTH) c.width = std::max(0, col->cx);
         if (col->mask & LVCF_FMT) c.fmt = col->fmt;
         invalidate();
+        if (header_) InvalidateRect(header_, nullptr, TRUE);
         return message == LVM_INSERTCOLUMN ? at : TRUE;
     }
     case LVM_GETCOLUMN: {
@@ -348,11 +458,7 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
         const Column& c = columns_[wParam];
         if (col->mask & LVCF_WIDTH) col->cx = c.width;
         if (col->mask & LVCF_FMT) col->fmt = c.fmt;
-        if ((col->mask & LVCF_TEXT) && col->pszText && col->cchTextMax > 0) {
-            const std::size_t n = std::min(c.text.size(), static_cast<std::size_t>(col->cchTextMax - 1));
-            std::memcpy(col->pszText, c.text.data(), n);
-            col->pszText[n] = '\0';
-        }
+        if (col->mask & LVCF_TEXT) copyText(c.text, col->pszText, col->cchTextMax);
         return TRUE;
     }
     case LVM_DELETECOLUMN:
@@ -371,6 +477,7 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
                                  : cx == LVSCW_AUTOSIZE_USEHEADER ? autoWidth(static_cast<int>(wParam), true)
                                                                   : std::max(0, cx);
         invalidate();
+        if (header_) InvalidateRect(header_, nullptr, TRUE);
         return TRUE;
     }
     case LVM_INSERTITEM: {
@@ -428,12 +535,7 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
         const Row& row = rows_[static_cast<std::size_t>(item->iItem)];
         if (item->mask & LVIF_PARAM) item->lParam = row.param;
         if (item->mask & LVIF_STATE) item->state = row.state & item->stateMask;
-        if ((item->mask & LVIF_TEXT) && item->pszText && item->cchTextMax > 0) {
-            const std::string& t = textOf(item->iItem, item->iSubItem);
-            const std::size_t n = std::min(t.size(), static_cast<std::size_t>(item->cchTextMax - 1));
-            std::memcpy(item->pszText, t.data(), n);
-            item->pszText[n] = '\0';
-        }
+        if (item->mask & LVIF_TEXT) copyText(textOf(item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
         return TRUE;
     }
     case LVM_DELETEITEM: {
@@ -547,6 +649,10 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-void RegisterListViewClass() { RegisterControlClass(WC_LISTVIEW, &ControlProc<ListView>, CS_DBLCLKS); }
+void RegisterListViewClass()
+{
+    RegisterControlClass(WC_LISTVIEW, &ControlProc<ListView>, CS_DBLCLKS);
+    RegisterControlClass(kHeaderClass, &ControlProc<Header>, 0);
+}
 
 }  // namespace ui::ctl

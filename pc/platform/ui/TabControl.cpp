@@ -95,6 +95,25 @@ void TabControl::paint(HDC dc)
         p->drawLine(t.topLeft(), t.topRight());
         p->setPen(SysColour(COLOR_3DDKSHADOW));
         p->drawLine(t.topRight(), t.bottomRight());
+        if (style() & TCS_OWNERDRAWFIXED) {
+            // The owner draws the inside of each tab.
+            p->restore();
+            DRAWITEMSTRUCT dis;
+            dis.CtlType = ODT_TAB;
+            dis.CtlID = static_cast<UINT>(id());
+            dis.itemID = static_cast<UINT>(i);
+            dis.itemAction = ODA_DRAWENTIRE;
+            dis.itemState = sel ? ODS_SELECTED : 0;
+            dis.hwndItem = hwnd();
+            dis.hDC = dc;
+            dis.rcItem = FromQ(t.adjusted(1, 1, -1, 0));
+            dis.itemData = static_cast<ULONG_PTR>(items_[static_cast<std::size_t>(i)].param);
+            if (HWND to = parent()) SendMessage(to, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+            if (dead() || !(p = DcPainter(dc))) return;
+            p->save();
+            p->setFont(font());
+            continue;
+        }
         p->setPen(enabled() ? TextColourOf(dc, SysColour(COLOR_BTNTEXT)) : SysColour(COLOR_GRAYTEXT));
         p->drawText(t, Qt::AlignCenter | Qt::TextSingleLine, ToQ(items_[static_cast<std::size_t>(i)].text));
         if (sel && focused()) DrawFocus(*p, t.adjusted(3, 3, -3, -3));

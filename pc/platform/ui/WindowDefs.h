@@ -1371,3 +1371,37 @@ using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 // Colours the common controls take for "their own default" and "none".
 constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000;
+
+// Header control (the column titles of a list view) and owner-drawn tabs.
+constexpr UINT ODT_TAB = 101;
+constexpr UINT ODT_HEADER = 100;
+constexpr DWORD TCS_OWNERDRAWFIXED = 0x2000;
+constexpr UINT HDM_FIRST = 0x1200;
+constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
+constexpr UINT HDM_GETITEM = HDM_FIRST + 3;
+constexpr UINT HDM_SETITEM = HDM_FIRST + 4;
+constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;
+constexpr UINT LVM_GETHEADER = LVM_FIRST + 31;
+constexpr UINT HDI_WIDTH = 0x0001;
+constexpr UINT HDI_HEIGHT = HDI_WIDTH;
+constexpr UINT HDI_TEXT = 0x0002;
+constexpr UINT HDI_FORMAT = 0x0004;
+constexpr UINT HDI_LPARAM = 0x0008;
+constexpr int HDF_LEFT = 0x0000;
+constexpr int HDF_RIGHT = 0x0001;
+constexpr int HDF_CENTER = 0x0002;
+constexpr int HDF_JUSTIFYMASK = 0x0003;
+constexpr int HDF_STRING = 0x4000;
+
+struct HDITEM {
+    UINT mask = 0;
+    int cxy = 0;
+    LPTSTR pszText = nullptr;
+    HBITMAP hbm = nullptr;
+    int cchTextMax = 0;
+    int fmt = 0;
+    LPARAM lParam = 0;
+    int iImage = 0;
+    int iOrder = 0;
+};
+using LPHDITEM = HDITEM*;

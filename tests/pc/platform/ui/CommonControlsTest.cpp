@@ -77,6 +77,25 @@ TEST_F(Tabs, ClicksKeysAndTheVeto)
     tabs.DestroyWindow();
 }
 
+TEST_F(Tabs, OwnerDrawnTabsAreDrawnByTheOwnerOnePerTab)
+{
+    HWND tabs = make(WC_TABCONTROL, "", TCS_OWNERDRAWFIXED, {20, 20, 320, 120}, 904);
+    for (const char* name : {"A", "B"}) {
+        TCITEM item;
+        item.mask = TCIF_TEXT | TCIF_PARAM;
+        item.pszText = const_cast<char*>(name);
+        item.lParam = name[0];
+        SendMessage(tabs, TCM_INSERTITEM, 9, reinterpret_cast<LPARAM>(&item));
+    }
+    log.clear();
+    InvalidateRect(tabs, nullptr, TRUE);
+    env.pump();
+    std::vector<Notice> drawn;
+    for (const Notice& n : log)
+        if (n.message == WM_DRAWITEM) drawn.push_back(n);
+    EXPECT_EQ(drawn, (std::vector<Notice>{{WM_DRAWITEM, 904, ODA_DRAWENTIRE | (ODS_SELECTED << 16)}, {WM_DRAWITEM, 904, ODA_DRAWENTIRE}}));
+}
+
 struct ListViewFixture : ControlTest {
     CListCtrl list;
     std::vector<std::pair<UINT, int>> changes;  // (code, row) of the state notices
@@ -148,11 +167,35 @@ TEST_F(ListViewReport, ClicksChangeTheSelectionOneRowAtATime)
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 4);
 }
 
+TEST_F(ListViewReport, TheHeaderChildAnswersForTheColumns)
+{
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetDlgCtrlID(), 0);
+    EXPECT_EQ(header->GetItemCount(), 2);
+    char title[8] = {};
+    HDITEM item;
+    item.mask = HDI_WIDTH | HDI_FORMAT | HDI_TEXT;
+    item.pszText = title;
+    item.cchTextMax = sizeof title;
+    ASSERT_TRUE(header->GetItem(1, &item));
+    EXPECT_EQ(item.cxy, 80);
+    EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, HDF_RIGHT);
+    EXPECT_STREQ(title, "Gain");
+    item.cchTextMax = 3;  // a short buffer gets a cut, terminated title
+    ASSERT_TRUE(header->GetItem(0, &item));
+    EXPECT_STREQ(title, "Ch");
+    list.SetColumnWidth(0, 120);
+    item.mask = HDI_WIDTH;
+    header->GetItem(0, &item);
+    EXPECT_EQ(item.cxy, 120);
+}
+
 TEST_F(ListViewReport, HeaderDoubleClickAndDeletion)
 {
     env.click(list, {150, 5});
     env.pump();
-    EXPECT_EQ(notices(), (std::vector<Notice>{Ntf(903, NM_SETFOCUS), Ntf(903, LVN_COLUMNCLICK)}));
+    EXPECT_EQ(notices(), (std::vector<Notice>{Ntf(903, LVN_COLUMNCLICK)})) << "the header takes no focus";
     env.click(list, row(2));
     env.click(list, row(2));
     env.pump();
