@@ -119,8 +119,6 @@ LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (kind() == BS_OWNERDRAW) drawNow(ODA_FOCUS);
         else invalidate();
         if (style() & BS_NOTIFY) command(BN_SETFOCUS);
-        // A radio button that gets the focus from the keyboard is also chosen.
-        if (!dead() && kind() == BS_AUTORADIOBUTTON && !tracking_ && GetKeyState(VK_LBUTTON) >= 0 && check_ == BST_UNCHECKED) click();
         return 0;
     case WM_KILLFOCUS:
         spaceDown_ = false;

@@ -127,7 +127,6 @@ QColor TextColourOf(HDC dc, const QColor& fallback)
     return c == CLR_INVALID ? fallback : FromColorRef(c);
 }
 
-bool TransparentText(HDC dc) { return GetBkMode(dc) == TRANSPARENT; }
 
 QString ToQ(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
 std::string FromQ(const QString& s) { return s.toUtf8().toStdString(); }

@@ -93,8 +93,6 @@ QColor FromColorRef(COLORREF c);
 QColor SysColour(int index);
 // The text colour a WM_CTLCOLOR* answer left in dc (fallback when the parent set none).
 QColor TextColourOf(HDC dc, const QColor& fallback);
-// Whether the parent asked for text without a background (SetBkMode TRANSPARENT).
-bool TransparentText(HDC dc);
 QString ToQ(const std::string& utf8);
 inline QString ToQ(const char* utf8) { return QString::fromUtf8(utf8 ? utf8 : ""); }
 std::string FromQ(const QString& s);
