@@ -7,6 +7,7 @@
 #include "Resources.h"
 
 #include <QPagedPaintDevice>
+#include <QPrinter>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -908,10 +909,17 @@ int GetRgnBox(HRGN region, LPRECT rect)
 
 // ---- Printing ------------------------------------------------------------------------------------
 
-int StartDoc(HDC dc, const DOCINFO*)
+int StartDoc(HDC dc, const DOCINFO* info)
 {
     DcState* s = state(dc);
     if (!s || !s->printer || s->docStarted) return -1;
+    // A document given an output file goes there (print to file) instead of to the printer.
+    if (info && info->lpszOutput && *info->lpszOutput) {
+        auto* printer = dynamic_cast<QPrinter*>(s->printer);
+        if (!printer) return -1;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromUtf8(info->lpszOutput));
+    }
     if (!s->painter.begin(s->printer)) return -1;
     dc->ownPainter = &s->painter;
     s->docStarted = true;

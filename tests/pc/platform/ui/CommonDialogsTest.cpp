@@ -14,10 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -265,3 +267,27 @@ TEST_F(CommonDialogsTest, RealWindowsComeBackWithWhatWasChosen)
 }
 
 } // namespace
+
+TEST_F(CommonDialogsTest, DocumentWithAnOutputFileIsPrintedToThatFile)
+{
+    const std::string chosen = path("chosen.pdf");
+    const std::string output = path("output.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(chosen));
+    const HDC dc = ui::CreatePrinterDC(&printer);
+    ASSERT_NE(dc, nullptr);
+
+    DOCINFO info;
+    info.lpszDocName = "list";
+    info.lpszOutput = output.c_str();
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    TextOut(dc, 100, 100, "Page", 4);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(output)));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(chosen)));
+}
