@@ -79,9 +79,11 @@ void DSPSerial::uartread()
 {
     const QByteArray chunk = line_->readAll();
     if (line_->hasError()) {
-        // The port keeps an error until it is cleared; clear it so the next ticks read again.
+        // The port keeps an error until it is cleared; clear it so the next ticks read again. Bytes that
+        // arrived before the error are still a reply and are handled as usual.
         line_->clearError();
-        return;
+        if (chunk.isEmpty())
+            return;
     }
     if (chunk.isEmpty()) {
         if (++emptyTicks_ >= kAbandonTicks) {

@@ -82,9 +82,9 @@ void Serial::uartread()
 {
     const QByteArray chunk = line_->readAll();
     if (line_->hasError()) {
-        // The port keeps an error until it is cleared; clear it so the next polls read again.
+        // The port keeps an error until it is cleared; clear it so the next polls read again. Bytes that
+        // arrived before the error are still the panel's and are handled as usual.
         line_->clearError();
-        return;
     }
     if (chunk.isEmpty())
         return;

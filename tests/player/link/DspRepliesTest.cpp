@@ -335,6 +335,20 @@ TEST_F(DspReplies, PortErrorIsClearedAndPollingGoesOn)
     dsp->runtimeout();
     ASSERT_EQ(line->written.size(), 2);
     EXPECT_EQ(decode(line->written.last()).command, 0x90);
+
+    // A reply that arrived before the port reported an error is still taken, and the wait ends with it.
+    int systems = 0;
+    QObject::connect(dsp.get(), &DSPSerial::setsystemconfig, [&](const System &) { ++systems; });
+    line->incoming.append(reply(4, 0x90, Bytes(24, 0x5A)));
+    line->failNextRead = true;
+    dsp->runtimeout();
+    EXPECT_FALSE(line->error);
+    EXPECT_EQ(systems, 1);
+    EXPECT_EQ(dsp->mirror().system.bytes[0], 0x5A);
+    EXPECT_FALSE(dsp->isOutstanding());
+    dsp->runtimeout();
+    ASSERT_EQ(line->written.size(), 3);
+    EXPECT_EQ(decode(line->written.last()).command, 0x92);
 }
 
 TEST_F(DspReplies, FirmwareRelayFramesAndAcknowledgements)

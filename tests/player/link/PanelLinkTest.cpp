@@ -388,6 +388,14 @@ TEST_F(PanelLink, FrameSplitAcrossPollsIsKept)
     panel->readtimeout();
     EXPECT_FALSE(line->error);
     EXPECT_EQ(read(4, 0x03).size(), 1u);
+
+    // A request that arrived before the port reported an error is still answered.
+    const int before = line->written.size();
+    line->incoming.append(frame);
+    line->failNextRead = true;
+    panel->readtimeout();
+    EXPECT_FALSE(line->error);
+    EXPECT_EQ(line->written.size(), before + 1);
 }
 
 TEST_F(PanelLink, BrowserCommands)

@@ -106,9 +106,9 @@ public:
     QByteArray readAll() override
     {
         if (failNextRead) {
+            // As a real port does: what arrived before the failure is still handed out with it.
             failNextRead = false;
             error = true;
-            return {};
         }
         return incoming.isEmpty() ? QByteArray() : incoming.takeFirst();
     }
