@@ -272,10 +272,15 @@ void CKTVCommand::DispatchData()
 
     OnFrameReplied();
     const BYTE* data = p.frame + kReplyHeaderBytes;
-    switch (p.blockType) {
-    case BlockType::System: StoreItem(data, n); break;
-    case BlockType::Effect: StoreEffect(data, n); break;
-    default: StoreBlock(data, n); break;
+    {
+        // The user-interface thread loads, stores and saves these records under ModelLock: a reply
+        // lands whole before or after, never in the middle of such a pass.
+        const std::lock_guard model{ModelLock};
+        switch (p.blockType) {
+        case BlockType::System: StoreItem(data, n); break;
+        case BlockType::Effect: StoreEffect(data, n); break;
+        default: StoreBlock(data, n); break;
+        }
     }
     PopHead();
 }

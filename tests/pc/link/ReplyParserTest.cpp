@@ -5,6 +5,7 @@
 #include "LinkTestSupport.h"
 #include "UpgradeStatus.h"
 
+#include <future>
 #include <string>
 
 namespace linktest {
@@ -228,6 +229,36 @@ TEST_F(LinkTest, DataRepliesForEveryBlockAndItem)
         EXPECT_EQ(TakePosted(), c.posted);
         EXPECT_EQ(channel.GetCount(), c.queueAfter);
     }
+}
+
+// The user-interface thread loads, stores and saves the image under ModelLock; a reply's bytes go in
+// under it too. Each notification below is posted right after its store: at that moment another
+// thread must find the lock taken.
+TEST_F(LinkTest, DataRepliesAreStoredUnderTheModelLock)
+{
+    std::vector<UINT> heldAt;
+    channel.SetPoster([&](HWND, UINT message, WPARAM, LPARAM) {
+        const bool free = std::async(std::launch::async, [] {
+                              if (!ModelLock.try_lock())
+                                  return false;
+                              ModelLock.unlock();
+                              return true;
+                          }).get();
+        if (!free)
+            heldAt.push_back(message);
+        return TRUE;
+    });
+    Queue(BuildBlockRequest(0, 3, 11, TRUE, TRUE));
+    Queue(BuildSystemRequest(136, 0, 0));
+    Queue(BuildSystemRequest(134, 2, 0));
+    Queue(BuildSystemRequest(64, 0, 0));
+    Stream(Reply(0, 3, 11, kAB, Pattern(60, 296)));
+    Stream(Reply(0, 4, 136, 0, Pattern(61, 17)));
+    Stream(Reply(2, 4, 134, 0, Pattern(62, 16)));
+    Stream(Reply(0, 4, 64, 0, Pattern(63, 8)));
+    EXPECT_EQ(heldAt, (std::vector<UINT>{WM_ALL_DATA_RECEIVED, WM_IDENTITY_RECEIVED, WM_PRESET_NAME_RECEIVED,
+                                         WM_POSITION_RECEIVED}));
+    EXPECT_EQ(channel.GetCount(), 0);
 }
 
 TEST_F(LinkTest, PresetNameKeepsItsLastByte)
