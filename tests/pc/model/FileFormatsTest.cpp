@@ -3,10 +3,13 @@
 
 #include "Archive.h"
 #include "BlockTestKit.h"
+#include "FailureReport.h"
 #include "TarselDocModel.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace {
 
@@ -259,6 +262,33 @@ TEST_F(FileFormatsTest, FixtureWithTheDeliberateChanges)
     const Bytes saved = Save(&CTarselDocModel::SerializePreset);
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(saved[i], expected[i]) << "byte " << i;
+}
+
+// Whatever a preset file holds, its curves stay finite, and what one load makes of it is what the
+// model keeps: saving, loading that save and saving again gives the same bytes.
+TEST_F(FileFormatsTest, ArbitraryPresetBodiesSettleAfterOneLoad)
+{
+    const ScopedFailureReporter quiet([](const CString& text) { ADD_FAILURE() << "reported: " << text.str(); });
+    std::mt19937 rng(7);
+    const Bytes fresh = Save(&CTarselDocModel::SerializePreset);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        Bytes file = fresh;
+        for (std::size_t i = 20; i < file.size(); ++i)
+            file[i] = static_cast<BYTE>(rng());
+        ASSERT_TRUE(Load(&CTarselDocModel::SerializePreset, file));
+        CKTV_Data& m = doc->GetModel();
+        m.LayoutCurves(35, 10, 635, 410);
+        for (int c = 0; c < kOutputChannels; ++c) {
+            CKTVEQ& eq = m.GetOutput(c)->GetEq();
+            eq.UpdateSumCurve();
+            for (int i = 0; i < kFrequencyPoints; ++i)
+                ASSERT_TRUE(std::isfinite(eq.GetSumLevels()[i])) << "output " << c << " point " << i;
+        }
+        const Bytes once = Save(&CTarselDocModel::SerializePreset);
+        ASSERT_TRUE(Load(&CTarselDocModel::SerializePreset, once));
+        EXPECT_EQ(Save(&CTarselDocModel::SerializePreset), once);
+    }
 }
 
 } // namespace
