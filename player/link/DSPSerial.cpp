@@ -286,6 +286,10 @@ bool DSPSerial::queueOutputWrite(quint8 channel, quint8 unit)
 
 bool DSPSerial::queueSystemWrite(quint8 command)
 {
+    // Remote clients can send set commands faster than the link drains them; the data go out from the
+    // mirror when the entry is sent, so identical writes beyond the cap would carry nothing new.
+    if (!FindthesameID(kGroupSystem, command, 0))
+        return false;
     return queueRequest({kWrite, kDeviceNumber, 0, kGroupSystem, command, 0, 0});
 }
 

@@ -44,7 +44,7 @@ public:
     static constexpr int kStartupPollMs = 50;
     static constexpr int kSyncedPollMs = 20;
     static constexpr quint16 kAbandonTicks = 301; // empty ticks before an unanswered request is given up
-    static constexpr int kDuplicateCap = 5;       // identical output writes allowed in the queue
+    static constexpr int kDuplicateCap = 5;       // identical output or system writes allowed in the queue
 
     // A link on a real serial port, paced by a Qt timer.
     explicit DSPSerial(QObject *parent = nullptr);

@@ -226,6 +226,17 @@ TEST_F(DspLink, SixIdenticalOutputWritesQueueFive)
         EXPECT_EQ(board.requests()[board.requests().size() - 7 + i].data[0], 0x77);
 }
 
+TEST_F(DspLink, FloodOfIdenticalSystemWritesQueuesFive)
+{
+    synchronise();
+    int taken = 0;
+    for (int i = 0; i < 1000; ++i)
+        taken += dsp->queueSystemWrite(0x90) ? 1 : 0;
+    EXPECT_EQ(taken, 5);
+    EXPECT_TRUE(dsp->queueSystemWrite(0x95)); // another part is not a duplicate
+    EXPECT_EQ(dsp->queue().size(), 6);
+}
+
 TEST_F(DspLink, UnansweredRequestIsAbandonedAfter301EmptyTicks)
 {
     start();
