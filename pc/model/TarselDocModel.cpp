@@ -1,7 +1,6 @@
 #include "TarselDocModel.h"
 
 #include "Archive.h"
-#include "TextCodec.h"
 
 #include <cstring>
 #include <memory>
@@ -35,48 +34,15 @@ static_assert(kTagBytes + 1 + kPositionModeBytes == kModeFileBytes);
 
 void SetMusicMark(PresetImage& preset) { preset.music.values[kMusicStoredFlagByte - sizeof preset.music.bands] = 1; }
 
-// The length prefix of an archive text, as the archive writes it; wide tells the 16-bit form.
-ULONGLONG ReadLengthPrefix(CArchive& ar, bool& wide)
-{
-    wide = false;
-    BYTE b;
-    ar >> b;
-    if (b < 0xFF)
-        return b;
-    WORD w;
-    ar >> w;
-    if (w == 0xFFFE) {
-        wide = true;
-        ar >> b;
-        if (b < 0xFF)
-            return b;
-        ar >> w;
-    }
-    if (w < 0xFFFF)
-        return w;
-    DWORD d;
-    ar >> d;
-    return d < 0xFFFFFFFFu ? d : ~0ULL;
-}
-
 } // namespace
 
 BOOL CTarselDocModel::ReadTag(CArchive& ar, const CString& tag, const CString* alsoAccepted)
 {
     bool wide = false;
-    const ULONGLONG length = ReadLengthPrefix(ar, wide);
+    const ULONGLONG length = ar.ReadLengthPrefix(wide);
     if (length > kMaxTagLength)
         return FALSE;
-    CString text;
-    if (wide) {
-        std::u16string units(static_cast<std::size_t>(length), u'\0');
-        ar.Read(units.data(), static_cast<UINT>(length * 2));
-        text = TextCodec::Utf16ToUtf8(units);
-    } else {
-        std::string raw(static_cast<std::size_t>(length), '\0');
-        ar.Read(raw.data(), static_cast<UINT>(length));
-        text = CString::FromGbk(raw);
-    }
+    const CString text = ar.ReadTextAfterPrefix(length, wide);
     return text == tag || (alsoAccepted && text == *alsoAccepted);
 }
 

@@ -246,6 +246,12 @@ CArchive& CArchive::operator>>(CString& text)
 {
     bool wide = false;
     const ULONGLONG length = ReadLengthPrefix(wide);
+    text = ReadTextAfterPrefix(length, wide);
+    return *this;
+}
+
+CString CArchive::ReadTextAfterPrefix(ULONGLONG length, bool wide)
+{
     const ULONGLONG bytes = wide ? length * 2 : length;
     // A length the file cannot hold is a damaged file, not a reason to allocate gigabytes.
     const ULONGLONG left = file_->GetLength() - std::min(file_->GetLength(), file_->GetPosition());
@@ -254,11 +260,9 @@ CArchive& CArchive::operator>>(CString& text)
     if (wide) {
         std::u16string units(static_cast<std::size_t>(length), u'\0');
         Read(units.data(), static_cast<UINT>(bytes));
-        text = TextCodec::Utf16ToUtf8(units);
-    } else {
-        std::string raw(static_cast<std::size_t>(length), '\0');
-        Read(raw.data(), static_cast<UINT>(bytes));
-        text = CString::FromGbk(raw);
+        return CString(TextCodec::Utf16ToUtf8(units));
     }
-    return *this;
+    std::string raw(static_cast<std::size_t>(length), '\0');
+    Read(raw.data(), static_cast<UINT>(bytes));
+    return CString::FromGbk(raw);
 }

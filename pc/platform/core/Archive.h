@@ -156,10 +156,15 @@ public:
     // character form (marker 0xFF 0xFFFE).
     CArchive& operator<<(const CString& text);
     CArchive& operator>>(CString& text);
+    // The length prefix of such a text alone (in characters; wide tells the 16-bit form), so that a
+    // caller can refuse a length before anything is read or allocated.
+    ULONGLONG ReadLengthPrefix(bool& wide);
+    // The characters of a text whose prefix was read; throws endOfFile for a length the file does
+    // not hold.
+    CString ReadTextAfterPrefix(ULONGLONG length, bool wide);
 
 private:
     void ThrowEndOfFile() const;
-    ULONGLONG ReadLengthPrefix(bool& wide);
 
     CFile* file_;
     bool loading_;
