@@ -7,10 +7,62 @@
 #include <vector>
 
 class CArchive;
+class CObject;
+
+// The run-time record of a class: its name, size, schema, base class and, for classes the
+// framework makes by record (documents, frames, views), how to make one. Records are plain
+// constant data, so they are ready before any constructor of a static object runs.
+struct CRuntimeClass {
+    LPCSTR m_lpszClassName;
+    int m_nObjectSize;
+    UINT m_wSchema;                      // 0xFFFF for classes that are not serializable
+    CObject* (*m_pfnCreateObject)();     // null for classes that cannot be made by record
+    const CRuntimeClass* m_pBaseClass;   // null only for CObject
+
+    // A new object of the class, or null when the class cannot be made by record.
+    CObject* CreateObject() const;
+    // TRUE when this class is pBaseClass or derives from it.
+    BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
+};
+
+// The record of a class: RUNTIME_CLASS(CTarselView).
+#define RUNTIME_CLASS(class_name) (const_cast<CRuntimeClass*>(&class_name::class##class_name))
+
+#define DECLARE_DYNAMIC(class_name)                 \
+public:                                             \
+    static const CRuntimeClass class##class_name;   \
+    CRuntimeClass* GetRuntimeClass() const override;
+
+#define DECLARE_DYNCREATE(class_name) \
+    DECLARE_DYNAMIC(class_name)       \
+    static CObject* CreateObject();
+
+#define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
+
+#define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                           \
+    const CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), \
+                                                         schema, create, RUNTIME_CLASS(base_class_name)};  \
+    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
+    AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
+
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)            \
+    CObject* class_name::CreateObject() { return new class_name; }  \
+    AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, &class_name::CreateObject)
+
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)       \
+    CObject* class_name::CreateObject() { return new class_name; }  \
+    AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, &class_name::CreateObject)
 
 class CObject {
 public:
+    static const CRuntimeClass classCObject;
+
     virtual ~CObject() = default;
+    virtual CRuntimeClass* GetRuntimeClass() const;
+    // TRUE when the object's class is pClass or derives from it.
+    BOOL IsKindOf(const CRuntimeClass* pClass) const;
     // Writes or reads the object's own fields; the base has none.
     virtual void Serialize(CArchive& ar) {}
 

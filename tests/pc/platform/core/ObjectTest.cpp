@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -112,3 +113,89 @@ TEST(FailureReport, ReachesTheConnectedReporter)
 }
 
 } // namespace
+
+// A small family: an abstract-by-record base, a class made by record, a serializable one, and a
+// document-like class that also derives from a plain (non-object) model class.
+namespace rtc {
+class CShape : public CObject {
+    DECLARE_DYNAMIC(CShape)
+};
+IMPLEMENT_DYNAMIC(CShape, CObject)
+
+class CCircle : public CShape {
+    DECLARE_DYNCREATE(CCircle)
+public:
+    int radius = 7;
+};
+IMPLEMENT_DYNCREATE(CCircle, CShape)
+
+class CSquare : public CShape {
+    DECLARE_SERIAL(CSquare)
+};
+IMPLEMENT_SERIAL(CSquare, CShape, 1)
+
+struct PlainModel {
+    virtual ~PlainModel() = default;
+    int samples = 3;
+};
+
+class CModelShape : public PlainModel, public CShape {
+    DECLARE_DYNCREATE(CModelShape)
+};
+IMPLEMENT_DYNCREATE(CModelShape, CShape)
+}  // namespace rtc
+
+TEST(RuntimeClass, KindFollowsTheDeclaredBases)
+{
+    using namespace rtc;
+    CCircle circle;
+    CSquare square;
+    CModelShape model;
+    struct Case {
+        const CObject* object;
+        const CRuntimeClass* asked;
+        BOOL expected;
+    } cases[] = {
+        {&circle, RUNTIME_CLASS(CCircle), TRUE},  {&circle, RUNTIME_CLASS(CShape), TRUE},
+        {&circle, RUNTIME_CLASS(CObject), TRUE},  {&circle, RUNTIME_CLASS(CSquare), FALSE},
+        {&square, RUNTIME_CLASS(CSquare), TRUE},  {&square, RUNTIME_CLASS(CCircle), FALSE},
+        {&model, RUNTIME_CLASS(CShape), TRUE},    {&model, RUNTIME_CLASS(CCircle), FALSE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.object->IsKindOf(c.asked), c.expected) << c.object->GetRuntimeClass()->m_lpszClassName
+                                                           << " as " << c.asked->m_lpszClassName;
+
+    // A class without a record of its own answers with its nearest base's.
+    Tracked plain(1);
+    EXPECT_EQ(plain.GetRuntimeClass(), RUNTIME_CLASS(CObject));
+    EXPECT_FALSE(plain.IsKindOf(RUNTIME_CLASS(CShape)));
+}
+
+TEST(RuntimeClass, RecordsNameSizeSchemaAndBase)
+{
+    using namespace rtc;
+    EXPECT_STREQ(RUNTIME_CLASS(CCircle)->m_lpszClassName, "CCircle");
+    EXPECT_EQ(RUNTIME_CLASS(CCircle)->m_nObjectSize, static_cast<int>(sizeof(CCircle)));
+    EXPECT_EQ(RUNTIME_CLASS(CCircle)->m_pBaseClass, RUNTIME_CLASS(CShape));
+    EXPECT_EQ(RUNTIME_CLASS(CCircle)->m_wSchema, 0xFFFFu);
+    EXPECT_EQ(RUNTIME_CLASS(CSquare)->m_wSchema, 1u);
+    EXPECT_EQ(RUNTIME_CLASS(CObject)->m_pBaseClass, nullptr);
+}
+
+TEST(RuntimeClass, CreateObjectMakesTheRecordedClassOrNothing)
+{
+    using namespace rtc;
+    EXPECT_EQ(RUNTIME_CLASS(CShape)->CreateObject(), nullptr);
+    EXPECT_EQ(RUNTIME_CLASS(CObject)->CreateObject(), nullptr);
+
+    std::unique_ptr<CObject> circle(RUNTIME_CLASS(CCircle)->CreateObject());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->GetRuntimeClass(), RUNTIME_CLASS(CCircle));
+    EXPECT_EQ(static_cast<CCircle*>(circle.get())->radius, 7);
+
+    // The object pointer of a class with a plain first base still leads to the whole object.
+    std::unique_ptr<CObject> made(RUNTIME_CLASS(CModelShape)->CreateObject());
+    ASSERT_TRUE(made->IsKindOf(RUNTIME_CLASS(CModelShape)));
+    auto* model = static_cast<CModelShape*>(made.get());
+    EXPECT_EQ(static_cast<PlainModel*>(model)->samples, 3);
+}
