@@ -32,10 +32,12 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun runToEnd(const QStringList &args)
+ProgramRun runToEnd(const QStringList &args, const QString &program = QStringLiteral(MIRRUN_PROGRAM),
+                    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
-    p.start(QStringLiteral(MIRRUN_PROGRAM), args);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
     EXPECT_TRUE(p.waitForFinished(30000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -56,6 +58,32 @@ TEST(MirrunProgram, CommandLineHelpAndErrors)
     const ProgramRun noFolder = runToEnd({QStringLiteral("--program-dir"), dir.path() + QStringLiteral("/missing")});
     EXPECT_EQ(noFolder.exitCode, 2);
     EXPECT_TRUE(noFolder.err.contains(QLatin1String("missing")));
+}
+
+// The README's way of starting the daemon, against this build and without building.
+TEST(MirrunProgram, RunScriptStartsTheBuiltDaemon)
+{
+    testsupport::ensureCoreApplication();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESSARO_BUILD_DIR"), QStringLiteral(TESSARO_BINARY_DIR));
+    env.insert(QStringLiteral("TESSARO_NO_BUILD"), QStringLiteral("1"));
+    const QString script = QStringLiteral(TESSARO_SOURCE_DIR "/run.sh");
+
+    const ProgramRun help = runToEnd({QStringLiteral("mirrun"), QStringLiteral("--help")}, script, env);
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    for (const char *option : {"--panel-port", "--dsp-port", "--tcp-port", "--media-root", "--watch-dir",
+                               "--program-dir", "--mplayer", "--upgrade-program", "--audio-output"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+
+    const ProgramRun badPort =
+        runToEnd({QStringLiteral("mirrun"), QStringLiteral("--tcp-port"), QStringLiteral("http")}, script, env);
+    EXPECT_EQ(badPort.exitCode, 2);
+    EXPECT_TRUE(badPort.err.contains(QLatin1String("http")));
+
+    env.insert(QStringLiteral("TESSARO_BUILD_DIR"), QStringLiteral(TESSARO_BINARY_DIR "/no-such-build"));
+    const ProgramRun missing = runToEnd({QStringLiteral("mirrun"), QStringLiteral("--help")}, script, env);
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_TRUE(missing.err.contains(QLatin1String("not built")));
 }
 
 TEST(MirrunProgram, ReadsTheDspOnTheGivenPort)
