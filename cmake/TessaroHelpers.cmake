@@ -1,11 +1,13 @@
 # Shared build helpers.
 
-# Adds each listed directory that has a CMakeLists.txt of its own.
+# Adds each listed directory; a listed directory without a CMakeLists.txt stops the configuration, so a
+# mistyped or removed folder cannot drop out of the build unnoticed.
 function(tessaro_add_subdirs)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "tessaro_add_subdirs: ${CMAKE_CURRENT_SOURCE_DIR}/${dir} has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 
