@@ -1,7 +1,9 @@
 // Walks a generated stick of 20,000 files in 2,000 folders (16,000 audio files) the way the enumeration
 // thread does, and runs find over the same tree for comparison. Run by hand from a release build:
 //   bench/player_scan/player_scan_bench
-// and compare BM_FindFile with BM_FindCommand (the aim: within twice find's time).
+// BM_ThreadPassDelivered is the daemon's real figure: the walk on its thread with every file delivered
+// to a receiver in the event loop, as the media library gets them. Compare it with BM_FindCommand; it
+// is meant to stay within 1.5 times find's time. BM_FindFile is the walk alone, for reference.
 #include "EumeThread.h"
 
 #include <benchmark/benchmark.h>
@@ -54,8 +56,8 @@ void BM_FindFile(benchmark::State& state)
 {
     mirrun::EumeThread thread;
     long found = 0;
-    QObject::connect(&thread, &mirrun::EumeThread::sendmediaInfo, &thread,
-                     [&](QString, QString, QString, QString) { ++found; }, Qt::DirectConnection);
+    QObject::connect(&thread, &mirrun::EumeThread::sendmediaFiles, &thread,
+                     [&](QVector<mirrun::FoundFile> files) { found += files.size(); }, Qt::DirectConnection);
     const QString root = stick();
     for (auto _ : state) {
         found = 0;
@@ -67,8 +69,9 @@ void BM_FindFile(benchmark::State& state)
 }
 BENCHMARK(BM_FindFile)->Unit(benchmark::kMillisecond);
 
-// The whole pass as the daemon runs it: the thread walks, every file crosses to the event loop as a
-// queued call, and the receiver has them all once the end report arrives.
+// The whole pass as the daemon runs it: the thread walks, the files cross to the event loop in queued
+// batches, the receiver takes each file as the media library does (a copy of its four texts appended
+// to a list), and it has them all once the end report arrives.
 void BM_ThreadPassDelivered(benchmark::State& state)
 {
     static int argc = 1;
@@ -79,13 +82,18 @@ void BM_ThreadPassDelivered(benchmark::State& state)
     QObject receiver;
     long found = 0;
     bool over = false;
-    QObject::connect(&thread, &mirrun::EumeThread::sendmediaInfo, &receiver,
-                     [&](QString, QString, QString, QString) { ++found; });
+    QVector<mirrun::FoundFile> playList;
+    QObject::connect(&thread, &mirrun::EumeThread::sendmediaFiles, &receiver, [&](QVector<mirrun::FoundFile> files) {
+        for (mirrun::FoundFile& file : files)
+            playList.append(std::move(file));
+        found += files.size();
+    });
     QObject::connect(&thread, &mirrun::EumeThread::sendEumOver, &receiver, [&](QString) { over = true; });
     const QString root = stick();
     for (auto _ : state) {
         found = 0;
         over = false;
+        playList.clear();
         thread.addDevice({root, "BENCH-UUID"});
         while (!over)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -79,7 +79,7 @@ MusicBox::MusicBox(const Settings& settings_, std::unique_ptr<MediaEngine> engin
     connect(player, &MediaEngine::songPosition, this, &MusicBox::RevtSonginPos);
 
     connect(devWatcher, &QFileSystemWatcher::directoryChanged, this, &MusicBox::refreshUSBdeviceList);
-    connect(&enumerator, &EumeThread::sendmediaInfo, this, &MusicBox::RecmediaInfo);
+    connect(&enumerator, &EumeThread::sendmediaFiles, this, &MusicBox::RecmediaFiles);
     connect(&enumerator, &EumeThread::sendEumOver, this, &MusicBox::RecmedieOver);
 
     refreshUSBdeviceList();
@@ -109,6 +109,12 @@ void MusicBox::setResume(int minute, const QString& path, const QString& device)
 }
 
 // --- play list ---------------------------------------------------------------------------------------
+
+void MusicBox::RecmediaFiles(QVector<FoundFile> files)
+{
+    for (FoundFile& file : files)
+        RecmediaInfo(std::move(file.name), std::move(file.path), std::move(file.suffix), std::move(file.device));
+}
 
 void MusicBox::RecmediaInfo(QString name, QString path, QString suffix, QString device)
 {

@@ -113,6 +113,7 @@ private slots:
     void playdeaytimerout();
     void update_Time();
     void RevtSonginPos(int value);
+    void RecmediaFiles(QVector<mirrun::FoundFile> files);
     void RecmediaInfo(QString name, QString path, QString suffix, QString device);
     void RecmedieOver(QString device);
     void GetHttpSeverPlayFeilePath(QString path);

@@ -3,7 +3,9 @@
 #include "AudioSuffix.h"
 #include "FolderListing.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,12 +26,20 @@ struct EumeThread::Walk {
         }
     };
 
+    EumeThread* thread;
     QString device;
     QByteArray boundary; // canonical mount point
     std::unordered_set<FolderId, FolderIdHash> visited;
+    QVector<FoundFile> batch;
+    int batchLimit = 1; // the first file goes out alone
 };
 
-EumeThread::EumeThread() = default;
+EumeThread::EumeThread()
+{
+    qRegisterMetaType<FoundFile>();
+    qRegisterMetaType<QVector<FoundFile>>();
+    qRegisterMetaType<QVector<FoundFile>>("QVector<mirrun::FoundFile>");
+}
 
 EumeThread::~EumeThread()
 {
@@ -98,11 +108,23 @@ void EumeThread::run()
 int EumeThread::FindFile(const QString& folder, QString device)
 {
     Walk walk;
+    walk.thread = this;
     walk.device = std::move(device);
     walk.boundary = canonicalPath(folder.toUtf8());
     if (walk.boundary.isEmpty())
         return -1;
-    return scanFolder(walk, folder, 0);
+    const int result = scanFolder(walk, folder, 0);
+    deliver(walk);
+    return result;
+}
+
+void EumeThread::deliver(Walk& walk)
+{
+    if (walk.batch.isEmpty())
+        return;
+    emit walk.thread->sendmediaFiles(std::exchange(walk.batch, {}));
+    walk.batchLimit = std::min(2 * walk.batchLimit, int(kMaxBatchFiles));
+    walk.batch.reserve(walk.batchLimit);
 }
 
 int EumeThread::scanFolder(Walk& walk, const QString& folder, int depth)
@@ -129,8 +151,11 @@ int EumeThread::scanFolder(Walk& walk, const QString& folder, int depth)
             continue;
         }
         const QString suffix = fileSuffix(entry.name);
-        if (isAudioSuffix(suffix))
-            emit sendmediaInfo(entry.name, entryPath, suffix, walk.device);
+        if (!isAudioSuffix(suffix))
+            continue;
+        walk.batch.append({entry.name, entryPath, suffix, walk.device});
+        if (walk.batch.size() >= walk.batchLimit)
+            deliver(walk);
     }
     return 0;
 }

@@ -1,6 +1,12 @@
 // The media enumeration thread: walks each queued storage device depth first and reports every audio
-// file it finds, one signal per file, then announces that its work list has run empty. It only reads
-// the file system and keeps no results.
+// file it finds, then announces that its work list has run empty. It only reads the file system and
+// keeps no results.
+//
+// Files are reported in batches, in walk order: the first file of each device alone and at once (so
+// the library can start playing while the walk goes on), then batches that double in size up to
+// kMaxBatchFiles; a device's last batch goes out when its walk ends, before the next device's files
+// and before the work-list-empty report. One queued call per batch instead of one per file keeps the
+// delivery from costing more than the walk itself.
 //
 // Order of the reports: within a folder, its sub-folders' trees first (ascending by name), then its own
 // audio files (ascending by name); see FolderListing.h for the listing rules.
@@ -17,6 +23,7 @@
 
 #include "devInfo.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QThread>
 #include <QVector>
@@ -25,10 +32,20 @@
 
 namespace mirrun {
 
+// One audio file found by the walk.
+struct FoundFile {
+    QString name;   // file name with suffix
+    QString path;   // the scanned folder's path, "/", the name
+    QString suffix; // the text after the name's last "."
+    QString device; // the work item's device identifier
+    bool operator==(const FoundFile&) const = default;
+};
+
 class EumeThread : public QThread {
     Q_OBJECT
 public:
     static constexpr int kMaxFolderDepth = 64;
+    static constexpr int kMaxBatchFiles = 256;
 
     EumeThread();
     // Stops a running pass at the next folder and waits for the thread.
@@ -48,8 +65,8 @@ public:
     int FindFile(const QString& folder, QString device);
 
 signals:
-    // One audio file: its name with suffix, its full path, its suffix and the device it lies on.
-    void sendmediaInfo(QString name, QString path, QString suffix, QString device);
+    // Audio files in walk order, never empty.
+    void sendmediaFiles(QVector<mirrun::FoundFile> files);
     // The work list has run empty; carries the identifier of the last item taken off it.
     void sendEumOver(QString device);
 
@@ -59,6 +76,7 @@ protected:
 private:
     struct Walk;
     int scanFolder(Walk& walk, const QString& folder, int depth);
+    static void deliver(Walk& walk);
 
     mutable std::mutex mutex;
     QVector<devInfo> workList;
@@ -66,3 +84,6 @@ private:
 };
 
 } // namespace mirrun
+
+Q_DECLARE_METATYPE(mirrun::FoundFile)
+Q_DECLARE_METATYPE(QVector<mirrun::FoundFile>)

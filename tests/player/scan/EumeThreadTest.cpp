@@ -16,10 +16,7 @@ using mirrun::test::FolderTree;
 
 namespace {
 
-struct Found {
-    QString name, path, suffix, device;
-    bool operator==(const Found&) const = default;
-};
+using Found = FoundFile;
 
 std::ostream& operator<<(std::ostream& os, const Found& f)
 {
@@ -33,10 +30,10 @@ protected:
     void SetUp() override
     {
         testsupport::ensureCoreApplication();
-        QObject::connect(&thread, &EumeThread::sendmediaInfo, &receiver,
-                         [this](QString name, QString path, QString suffix, QString device) {
-                             found.push_back({name, path, suffix, device});
-                         });
+        QObject::connect(&thread, &EumeThread::sendmediaFiles, &receiver, [this](QVector<FoundFile> files) {
+            batches.push_back(files.size());
+            found.insert(found.end(), files.begin(), files.end());
+        });
         QObject::connect(&thread, &EumeThread::sendEumOver, &receiver,
                          [this](QString device) { overs.push_back(device); });
     }
@@ -54,6 +51,7 @@ protected:
     QObject receiver;
     EumeThread thread;
     std::vector<Found> found;
+    std::vector<int> batches; // sizes of the deliveries, in order
     std::vector<QString> overs;
 };
 
@@ -82,6 +80,38 @@ TEST_F(EnumerationTest, SubFolderTreesBeforeFilesInNameOrder)
     };
     EXPECT_EQ(found, expected);
     EXPECT_EQ(overs, std::vector<QString>{"UUID-1"});
+}
+
+// One queued call per batch: each device's first file alone, then doubling batches, the rest at the end of
+// the device's walk; the concatenation is the walk order, and the next device starts over with one file.
+TEST_F(EnumerationTest, FilesArriveInDoublingBatchesInWalkOrder)
+{
+    FolderTree tree;
+    std::vector<QString> expected;
+    for (int folder = 0; folder < 10; ++folder) {
+        for (int file = 0; file < 100; ++file) {
+            const QString relative = QString("big/d%1/%2.mp3").arg(folder).arg(file, 3, 10, QChar('0'));
+            tree.addFile(relative);
+            expected.push_back(tree.path(relative));
+        }
+    }
+    tree.addFile("small/a.mp3");
+    tree.addFile("small/b.mp3");
+    tree.addFile("small/c.mp3");
+    expected.push_back(tree.path("small/a.mp3"));
+    expected.push_back(tree.path("small/b.mp3"));
+    expected.push_back(tree.path("small/c.mp3"));
+
+    thread.addDevice({tree.path("big"), "BIG"});
+    thread.addDevice({tree.path("small"), "SMALL"});
+    finish(1);
+
+    std::vector<QString> paths;
+    for (const Found& f : found)
+        paths.push_back(f.path);
+    EXPECT_EQ(paths, expected);
+    EXPECT_EQ(batches, (std::vector<int>{1, 2, 4, 8, 16, 32, 64, 128, 256, 256, 233, 1, 2}));
+    ASSERT_EQ(EumeThread::kMaxBatchFiles, 256);
 }
 
 TEST_F(EnumerationTest, OnlyAudioSuffixesAndNoHiddenEntries)
@@ -131,8 +161,8 @@ TEST_F(EnumerationTest, DeviceAddedDuringAPassIsTakenByThatPass)
     bool added = false;
     // Runs on the enumeration thread while the first device is being scanned.
     QObject::connect(
-        &thread, &EumeThread::sendmediaInfo, &thread,
-        [&](QString, QString, QString, QString) {
+        &thread, &EumeThread::sendmediaFiles, &thread,
+        [&](QVector<FoundFile>) {
             if (!added) {
                 added = true;
                 thread.addDevice({tree.path("two"), "TWO"});
@@ -232,14 +262,34 @@ TEST(EnumerationWakeUp, DeviceQueuedWhileAPassEndsIsStillScanned)
     EXPECT_EQ(overs.load(), rounds);
 }
 
+// The destructor stops a running pass at the next folder instead of waiting for the whole walk: the first
+// file's receiver holds the walk until the destructor has asked it to stop, and nothing after that folder
+// is reported, not even the end report.
 TEST(EnumerationShutdown, DestroyingTheThreadStopsARunningPass)
 {
     testsupport::ensureCoreApplication();
     FolderTree tree;
     for (int i = 0; i < 200; ++i)
-        tree.addFile(QString("stick/f%1/s%2/a.mp3").arg(i).arg(i));
+        tree.addFile(QString("stick/f%1/s%2/a.mp3").arg(i, 3, 10, QChar('0')).arg(i));
     auto thread = std::make_unique<EumeThread>();
+    std::atomic<int> reported{0};
+    std::atomic<bool> stopSeen{false};
+    std::atomic<int> overs{0};
+    EumeThread* const walker = thread.get();
+    QObject::connect(
+        walker, &EumeThread::sendmediaFiles, walker,
+        [&](QVector<FoundFile> files) {
+            reported += files.size();
+            // Bounded, so a destructor that never asks cannot hang the test; it then fails below.
+            stopSeen = mirrun::test::pollUntil([&] { return walker->isInterruptionRequested(); });
+        },
+        Qt::DirectConnection);
+    QObject::connect(walker, &EumeThread::sendEumOver, walker, [&](QString) { ++overs; }, Qt::DirectConnection);
+
     thread->addDevice({tree.path("stick"), "X"});
-    thread.reset(); // must neither hang nor leave the thread running
-    SUCCEED();
+    ASSERT_TRUE(mirrun::test::pollUntil([&] { return reported.load() > 0; }));
+    thread.reset();
+    EXPECT_TRUE(stopSeen);
+    EXPECT_EQ(reported.load(), 1);
+    EXPECT_EQ(overs.load(), 0);
 }
