@@ -362,12 +362,12 @@ CSendData* CKTV_OutData::PushMix3(BOOL send)
 CSendData* CKTV_OutData::PushFir(BOOL send)
 {
     if (OutputChannelImage* image = Image()) {
-        image->firType = fir_.a;
-        image->firTapCode = fir_.b;
-        image->firAttenuation = fir_.c;
-        image->firWindow = fir_.d;
-        image->firLowPassEdge = fir_.e;
-        image->firHighPassEdge = fir_.f;
+        image->firType = fir_.type;
+        image->firTapCode = fir_.tapCode;
+        image->firAttenuation = fir_.attenuation;
+        image->firWindow = fir_.window;
+        image->firLowPassEdge = fir_.lowPassEdge;
+        image->firHighPassEdge = fir_.highPassEdge;
     }
     return Unit(send, kUnitFir);
 }

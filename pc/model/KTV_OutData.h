@@ -31,10 +31,14 @@ constexpr int kUnitMix3 = 35;
 constexpr int kUnitFir = 36;
 constexpr int kOutputFilterCount = kOutputBands + 2; // bands, high-pass, low-pass
 
-// The FIR designer's six values, carried unchanged.
+// The FIR designer's six values (unit 36), carried unchanged; FirDesign.h reads them.
 struct FirSettings {
-    BYTE a = 0, b = 0, c = 0, d = 0;
-    WORD e = 0, f = 0;
+    BYTE type = 0;          // 0 high-pass .. 4 all-pass, 5 off
+    BYTE tapCode = 0;       // 0, 1, 2: 64, 128, 256 taps
+    BYTE attenuation = 0;   // dB, Kaiser window only
+    BYTE window = 0;        // 0..9
+    WORD lowPassEdge = 0;   // Hz
+    WORD highPassEdge = 0;  // Hz
 };
 
 class CKTV_OutData : public CObject {

@@ -241,7 +241,7 @@ TEST_F(FileFormatsTest, FixtureBuiltByHand)
     EXPECT_EQ(m.GetOutput(3)->GetPolarity(), 0);
     EXPECT_EQ(m.GetOutput(5)->GetHpf()->GetFreq(), 80);
     EXPECT_EQ(m.GetOutput(0)->GetBand(30)->GetFreq(), 19225);
-    EXPECT_EQ(m.GetOutput(0)->GetFir().c, 20);
+    EXPECT_EQ(m.GetOutput(0)->GetFir().attenuation, 20);
     EXPECT_STREQ(m.GetEffect()->GetName(), "Echo");
     EXPECT_EQ(m.GetEffect()->GetParam(10), 123);
     EXPECT_STREQ(m.GetMicInput(0)->GetName(), "Vox");
