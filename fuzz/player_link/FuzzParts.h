@@ -49,10 +49,12 @@ class FuzzLine final : public mirrun::SerialLine {
 public:
     bool open(const QString &) override { return true; }
     bool isOpen() const override { return true; }
+    void close() override {}
     void write(const QByteArray &bytes) override { lastWrite = bytes; }
     QByteArray readAll() override { return std::exchange(next, QByteArray()); }
     qint64 bytesWaiting() const override { return next.size(); }
     bool hasError() const override { return error; }
+    bool isLost() const override { return false; }
     void clearError() override { error = false; }
 
     QByteArray next;

@@ -39,7 +39,7 @@ DSPSerial::DSPSerial(QObject *parent)
 }
 
 DSPSerial::DSPSerial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject *parent)
-    : QObject(parent), line_(std::move(line)), timer_(std::move(timer))
+    : QObject(parent), line_(std::move(line)), timer_(std::move(timer)), port_(*line_)
 {
     timer_->setTick([this] { runtimeout(); });
 }
@@ -52,7 +52,7 @@ void DSPSerial::SerialInit(const QString &path)
         qDebug() << "devicePat is Null";
         return;
     }
-    if (line_->open(path))
+    if (port_.open(path))
         timer_->start(kStartupPollMs);
     InitializationPackage();
     outstanding_ = false;
@@ -64,6 +64,11 @@ void DSPSerial::SerialInit(const QString &path)
 
 void DSPSerial::runtimeout()
 {
+    if (port_.isLost()) {
+        if (port_.retry(timer_->interval()))
+            portReopened();
+        return;
+    }
     if (!outstanding_ && !relayMode_) {
         if (!synchronised_)
             InitializationPackage();
@@ -78,14 +83,12 @@ void DSPSerial::runtimeout()
 void DSPSerial::uartread()
 {
     const QByteArray chunk = line_->readAll();
-    if (line_->hasError()) {
-        // The port keeps an error until it is cleared; clear it so the next ticks read again. Bytes that
-        // arrived before the error are still a reply and are handled as usual.
-        line_->clearError();
-        if (chunk.isEmpty())
-            return;
-    }
+    const bool failed = line_->hasError();
+    port_.afterRead();
+    // Bytes that arrived before an error are still a reply and are handled as usual.
     if (chunk.isEmpty()) {
+        if (failed)
+            return;
         if (++emptyTicks_ >= kAbandonTicks) {
             emptyTicks_ = 0;
             outstanding_ = false;
@@ -550,6 +553,15 @@ void DSPSerial::clearStartupMarks()
     systemTwoMark_ = false;
     factsMark_ = false;
     channelMarks_.fill(false);
+}
+
+void DSPSerial::portReopened()
+{
+    // Whatever was under way went with the old port; the DSP may have restarted meanwhile.
+    parser_.reset();
+    outstanding_ = false;
+    emptyTicks_ = 0;
+    clearStartupMarks();
 }
 
 void DSPSerial::rereadDspState()

@@ -12,6 +12,7 @@
 #include "FrameParser.h"
 #include "LinkRecords.h"
 #include "PollTimer.h"
+#include "PortRecovery.h"
 #include "SerialLine.h"
 #include "TransmitBuffer.h"
 
@@ -53,7 +54,10 @@ public:
 
     // Opens the port and, when it opens, starts polling every 50 ms. A port that does not open leaves the link
     // silent. Either way the first start-up request is prepared.
+    // A port lost later (the DSP's end hung up) is closed and opened again once a second; meanwhile no
+    // queued request is taken, and once it is open again the DSP is read again as after a falling busy byte.
     void SerialInit(const QString &path);
+    bool portLost() const { return port_.isLost(); }
 
     DspMirror &mirror() { return mirror_; }
     const DspMirror &mirror() const { return mirror_; }
@@ -147,9 +151,11 @@ private:
     void handleRelay(const Frame &reply);
     void sendRelayAck(quint8 command);
     void clearStartupMarks();
+    void portReopened();
 
     std::unique_ptr<SerialLine> line_;
     std::unique_ptr<PollTimer> timer_;
+    PortRecovery port_;
     TransmitBuffer tx_;
     FrameParser parser_;
     DspMirror mirror_;

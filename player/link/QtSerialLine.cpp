@@ -1,5 +1,7 @@
 #include "QtSerialLine.h"
 
+#include <poll.h>
+
 namespace mirrun {
 
 bool QtSerialLine::open(const QString &path)
@@ -37,6 +39,21 @@ bool QtSerialLine::hasError() const
         return false;
     default:
         return true;
+    }
+}
+
+bool QtSerialLine::isLost() const
+{
+    switch (port_.error()) {
+    case QSerialPort::ResourceError:
+        return true;
+    case QSerialPort::ReadError: {
+        // A read error alone may pass (a framing fault, say); with the far end hung up every read fails.
+        pollfd fd{port_.handle(), POLLIN, 0};
+        return ::poll(&fd, 1, 0) == 1 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    }
+    default:
+        return false;
     }
 }
 

@@ -48,7 +48,7 @@ Serial::Serial(QObject *parent) : Serial(std::make_unique<QtSerialLine>(), std::
 }
 
 Serial::Serial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject *parent)
-    : QObject(parent), line_(std::move(line)), timer_(std::move(timer))
+    : QObject(parent), line_(std::move(line)), timer_(std::move(timer)), port_(*line_)
 {
     timer_->setTick([this] { readtimeout(); });
 }
@@ -57,7 +57,7 @@ Serial::~Serial() = default;
 
 void Serial::SerialInit(const QString &path)
 {
-    if (path.isEmpty() || !line_->open(path)) {
+    if (path.isEmpty() || !port_.open(path)) {
         qDebug() << "devicePat is Null";
         return;
     }
@@ -75,17 +75,20 @@ void Serial::readtimeout()
 {
     if (busy_)
         return;
+    if (port_.isLost()) {
+        // A frame begun on the old port never ends.
+        if (port_.retry(timer_->interval()))
+            parser_.reset();
+        return;
+    }
     uartread();
 }
 
 void Serial::uartread()
 {
     const QByteArray chunk = line_->readAll();
-    if (line_->hasError()) {
-        // The port keeps an error until it is cleared; clear it so the next polls read again. Bytes that
-        // arrived before the error are still the panel's and are handled as usual.
-        line_->clearError();
-    }
+    // Bytes that arrived before an error are still the panel's and are handled as usual.
+    port_.afterRead();
     if (chunk.isEmpty())
         return;
     busy_ = true;

@@ -13,6 +13,7 @@
 #include "LinkRecords.h"
 #include "PanelBrowser.h"
 #include "PollTimer.h"
+#include "PortRecovery.h"
 #include "SerialLine.h"
 #include "TransmitBuffer.h"
 
@@ -54,8 +55,10 @@ public:
     ~Serial() override;
 
     // Opens the port and, when it opens, polls every 10 ms. A missing path or a port that does not open
-    // leaves the link silent.
+    // leaves the link silent. A port lost later (the panel's end hung up) is closed and opened again once
+    // a second.
     void SerialInit(const QString &path);
+    bool portLost() const { return port_.isLost(); }
     // The program that the panel's upgrade command (8/0xAA) runs. It is started directly, by its path, with
     // no arguments and no shell, and waited for; the event loop is blocked meanwhile.
     void setUpgradeProgram(const QString &program) { upgradeProgram_ = program; }
@@ -129,6 +132,7 @@ private:
 
     std::unique_ptr<SerialLine> line_;
     std::unique_ptr<PollTimer> timer_;
+    PortRecovery port_;
     TransmitBuffer tx_;
     FrameParser parser_;
     PanelMirror mirror_;

@@ -14,6 +14,7 @@ public:
     // Opens the device for reading and writing at 115200 baud, 8N1, no flow control.
     virtual bool open(const QString &path) = 0;
     virtual bool isOpen() const = 0;
+    virtual void close() = 0;
     // Writes the bytes in one write and pushes them out without blocking.
     virtual void write(const QByteArray &bytes) = 0;
     // Every byte that has arrived so far.
@@ -21,6 +22,10 @@ public:
     virtual qint64 bytesWaiting() const = 0;
     // An error of the port (a failed read above all) stays reported until it is cleared.
     virtual bool hasError() const = 0;
+    // True when the reported error means the device is gone: the port can no longer be used (a USB-serial
+    // adapter pulled), or a read failed because the far end hung up. Such a port stays readable and fails
+    // every read, so the link closes it and opens it again later.
+    virtual bool isLost() const = 0;
     virtual void clearError() = 0;
 };
 

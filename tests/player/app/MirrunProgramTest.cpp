@@ -1,6 +1,7 @@
 // The mirrun program itself: its command line, its working folder, and both links on pseudo-terminals with
 // the simulated DSP board and the simulated front panel: the start-up reads, the front-panel gate, the moment
-// the media library may start, and the 10 s re-read after a play-mode change (this one runs in real time).
+// the media library may start, the 10 s re-read after a play-mode change (this one runs in real time), and a
+// link whose far end hangs up and comes back.
 
 #include "EventPump.h"
 #include "SimulatedDsp.h"
@@ -16,6 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using testsupport::Bytes;
@@ -240,5 +247,126 @@ TEST(MirrunProgram, BothLinksFromStartUpToTheReReadAfterAPlayModeChange)
     EXPECT_GE(m.captured(1).toInt(), 4);
     EXPECT_EQ(text.count(QLatin1String("Media library starts")), 1);
 }
+
+// CPU time (user and system) the process has used so far, in seconds.
+double cpuSeconds(qint64 pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which ends at the last ")": state is field 3, utime 14, stime 15.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n >= 14)
+            ticks += std::stod(field);
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// Points a link in the test's folder at a new device, replacing the old link in one step.
+bool pointLink(const QString &link, const std::string &target)
+{
+    const QString fresh = link + QStringLiteral(".new");
+    QFile::remove(fresh);
+    return QFile::link(QString::fromStdString(target), fresh) &&
+           std::rename(fresh.toLocal8Bit().constData(), link.toLocal8Bit().constData()) == 0;
+}
+
+enum class HangUp { Panel, Dsp };
+
+class MirrunHangUp : public ::testing::TestWithParam<HangUp> {};
+
+// No remote client connects here: a client's connection once hid the spin after a hang-up.
+TEST_P(MirrunHangUp, LinkWhoseFarEndHangsUpStaysIdleAndAnswersWhenTheDeviceIsBack)
+{
+    testsupport::ensureCoreApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto panelPty = std::make_unique<testsupport::PtyPair>();
+    auto dspPty = std::make_unique<testsupport::PtyPair>();
+    auto panel = std::make_unique<testsupport::SimulatedPanel>(*panelPty);
+    auto board = std::make_unique<SimulatedDsp>(*dspPty);
+    board->channelCount = 1;
+    const QString panelPath = dir.filePath(QStringLiteral("ttyPanel"));
+    const QString dspPath = dir.filePath(QStringLiteral("ttyDsp"));
+    ASSERT_TRUE(pointLink(panelPath, panelPty->slavePath()));
+    ASSERT_TRUE(pointLink(dspPath, dspPty->slavePath()));
+    const QString log = dir.filePath(QStringLiteral("mirrun.log"));
+
+    QProcess mirrun;
+    struct Stop {
+        QProcess &p;
+        ~Stop()
+        {
+            p.kill();
+            p.waitForFinished();
+        }
+    } stop{mirrun};
+    mirrun.setStandardErrorFile(log);
+    mirrun.start(QStringLiteral(MIRRUN_PROGRAM),
+                 {QStringLiteral("--panel-port"), panelPath, QStringLiteral("--dsp-port"), dspPath,
+                  QStringLiteral("--program-dir"), dir.path(), QStringLiteral("--tcp-port"), QStringLiteral("0"),
+                  QStringLiteral("--audio-output"), QStringLiteral("null")});
+    ASSERT_TRUE(mirrun.waitForStarted());
+    auto logText = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    ASSERT_EQ(serveUntil(*board, "4/25/00", 30s).back(), "4/25/00");
+    ASSERT_TRUE(statusRead(*panel).has_value());
+
+    // The far end hangs up: both its sides close, as when an adapter is pulled.
+    if (GetParam() == HangUp::Panel) {
+        panel.reset();
+        panelPty.reset();
+    } else {
+        board.reset();
+        dspPty.reset();
+    }
+    const double cpuBefore = cpuSeconds(mirrun.processId());
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < 3000) {
+        if (board)
+            board->serveOne(100ms); // the DSP link goes on while the panel is away
+        else
+            panel->quietFor(100ms);
+    }
+    const double cpu = cpuSeconds(mirrun.processId()) - cpuBefore;
+    EXPECT_LT(cpu, 0.3 * double(wall.elapsed()) / 1000.0)
+        << "CPU seconds used in " << wall.elapsed() << " ms after the hang-up";
+
+    // The device comes back at the same path.
+    if (GetParam() == HangUp::Panel) {
+        panelPty = std::make_unique<testsupport::PtyPair>();
+        panel = std::make_unique<testsupport::SimulatedPanel>(*panelPty);
+        ASSERT_TRUE(pointLink(panelPath, panelPty->slavePath()));
+        std::optional<PanelFrame> status;
+        QElapsedTimer clock;
+        clock.start();
+        while (!status && clock.elapsed() < 30000) {
+            board->serveOne(0ms);
+            panel->read(4, 0x03);
+            status = panel->receive(500ms);
+        }
+        ASSERT_TRUE(status.has_value()) << "the panel is not answered again";
+        EXPECT_EQ(status->key(), "66 4/03");
+    } else {
+        dspPty = std::make_unique<testsupport::PtyPair>();
+        board = std::make_unique<SimulatedDsp>(*dspPty);
+        board->channelCount = 1;
+        ASSERT_TRUE(pointLink(dspPath, dspPty->slavePath()));
+        // Read again as after a falling busy byte: everything but the saved position, then heartbeats.
+        EXPECT_EQ(serveUntil(*board, "4/25/00", 30s),
+                  (std::vector<std::string>{"4/90/00", "4/92/00", "4/94/00", "3/00/AB", "4/25/00"}));
+    }
+    EXPECT_EQ(logText().count(QLatin1String(" lost;")), 1) << logText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, MirrunHangUp, ::testing::Values(HangUp::Panel, HangUp::Dsp),
+                         [](const ::testing::TestParamInfo<HangUp> &info) {
+                             return info.param == HangUp::Panel ? std::string("Panel") : std::string("Dsp");
+                         });
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "QtSerialLine.h"
 #include "SimulatedDsp.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 
@@ -335,3 +338,78 @@ TEST_F(DspLink, MissingDeviceLeavesTheLinkSilent)
 }
 
 } // namespace
+
+// The DSP's end hangs up and comes back at the same path (a link in the test's folder, as a udev name
+// would be on the board).
+TEST(DspLinkHangUp, PortIsClosedReopenedOnceASecondAndTheDspIsReadAgainWithNothingQueuedLost)
+{
+    QtReady qt;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("ttyDSP"));
+    auto pty = std::make_unique<testsupport::PtyPair>();
+    auto board = std::make_unique<SimulatedDsp>(*pty);
+    ASSERT_TRUE(QFile::link(QString::fromStdString(pty->slavePath()), path));
+
+    auto l = std::make_unique<QtSerialLine>();
+    auto t = std::make_unique<ManualPollTimer>();
+    QtSerialLine *line = l.get();
+    ManualPollTimer *timer = t.get();
+    DSPSerial dsp(std::move(l), std::move(t));
+    dsp.SerialInit(path);
+    auto exchange = [&] {
+        dsp.runtimeout();
+        const std::optional<DspRequest> request = board->serveOne();
+        if (!request)
+            return std::string("(none)");
+        const std::size_t size = board->lastReplySize();
+        EXPECT_TRUE(testsupport::pumpUntil([&] { return line->bytesWaiting() >= qint64(size); }));
+        dsp.runtimeout();
+        return request->key();
+    };
+    for (int i = 0; i < 4 + board->channelCount; ++i)
+        exchange();
+    ASSERT_TRUE(dsp.isSynchronised());
+    ASSERT_EQ(timer->interval(), 20);
+
+    // A heartbeat goes out, then the far end hangs up before it answers.
+    dsp.runtimeout();
+    board.reset();
+    pty.reset();
+    EXPECT_TRUE(testsupport::pumpUntil([&] {
+        dsp.runtimeout();
+        return dsp.portLost();
+    })) << "the hang-up was not noticed";
+    EXPECT_FALSE(line->isOpen());
+
+    // A write queued while the port is closed waits; the tick takes nothing from the queue.
+    ASSERT_TRUE(dsp.queueOutputWrite(1, 2));
+    for (int i = 0; i < 3 * 50; ++i) // three seconds of 20 ms ticks with the device away
+        dsp.runtimeout();
+    EXPECT_TRUE(dsp.portLost());
+    EXPECT_EQ(dsp.queue().size(), 1);
+
+    // The device is back at the same path: within a second of ticks the port is open again.
+    pty = std::make_unique<testsupport::PtyPair>();
+    board = std::make_unique<SimulatedDsp>(*pty);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(pty->slavePath()), path));
+    int ticks = 0;
+    while (dsp.portLost() && ticks < 50) {
+        dsp.runtimeout();
+        ++ticks;
+    }
+    EXPECT_FALSE(dsp.portLost());
+    EXPECT_EQ(ticks, 50);
+    EXPECT_EQ(dsp.queue().size(), 1);
+
+    // The DSP is read again (not the saved position), then the queued write goes out, then heartbeats.
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < kFullRead.size() + 2; ++i)
+        keys.push_back(exchange());
+    std::vector<std::string> expected = kFullRead;
+    expected.push_back("3/01/02");
+    expected.push_back("4/25/00");
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(dsp.isSynchronised());
+}

@@ -398,6 +398,50 @@ TEST_F(PanelLink, FrameSplitAcrossPollsIsKept)
     EXPECT_EQ(line->written.size(), before + 1);
 }
 
+TEST_F(PanelLink, PortWhosePanelHungUpIsClosedAndOpenedAgainOnceASecond)
+{
+    panel->setDspDataComplete();
+    const QByteArray frame = qbytes(testsupport::panelFrame(0xB4, 4, 0x03, 0, {0}));
+
+    // Half a request, then the far end hangs up: the port is closed, not read over and over.
+    line->incoming.append(frame.left(9));
+    panel->readtimeout();
+    line->hungUp = true;
+    line->failNextRead = true;
+    panel->readtimeout();
+    EXPECT_TRUE(panel->portLost());
+    EXPECT_FALSE(line->opened);
+    EXPECT_FALSE(line->error);
+
+    // One attempt a second (100 polls of 10 ms) while the device stays away.
+    line->openFails = true;
+    const int opensBefore = line->opens;
+    for (int i = 0; i < 99; ++i)
+        panel->readtimeout();
+    EXPECT_EQ(line->opens, opensBefore);
+    panel->readtimeout();
+    EXPECT_EQ(line->opens, opensBefore + 1);
+    EXPECT_TRUE(panel->portLost());
+
+    // Back at the same path: the half request from before is forgotten and the next one is answered.
+    line->openFails = false;
+    line->hungUp = false;
+    for (int i = 0; i < 100 && panel->portLost(); ++i)
+        panel->readtimeout();
+    EXPECT_FALSE(panel->portLost());
+    EXPECT_TRUE(line->opened);
+    EXPECT_EQ(line->opens, opensBefore + 2);
+    const std::vector<PanelFrame> replies = read(4, 0x03);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].key(), "66 4/03");
+
+    // A read error while the far end is still there leaves the port open.
+    line->failNextRead = true;
+    panel->readtimeout();
+    EXPECT_FALSE(panel->portLost());
+    EXPECT_TRUE(line->opened);
+}
+
 TEST_F(PanelLink, BrowserCommands)
 {
     panel->setDspDataComplete();

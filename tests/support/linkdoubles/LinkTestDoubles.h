@@ -100,8 +100,13 @@ inline void VirtualClock::advance(long long ms)
 // A line that records what is written and hands out scripted chunks, one per read.
 class FakeSerialLine final : public mirrun::SerialLine {
 public:
-    bool open(const QString &) override { return opened = true; }
+    bool open(const QString &) override
+    {
+        ++opens;
+        return opened = !openFails;
+    }
     bool isOpen() const override { return opened; }
+    void close() override { opened = false; }
     void write(const QByteArray &bytes) override { written.append(bytes); }
     QByteArray readAll() override
     {
@@ -114,11 +119,15 @@ public:
     }
     qint64 bytesWaiting() const override { return incoming.isEmpty() ? 0 : incoming.first().size(); }
     bool hasError() const override { return error; }
+    bool isLost() const override { return error && hungUp; }
     void clearError() override { error = false; }
 
     bool opened = false;
+    bool openFails = false;
+    int opens = 0;
     bool error = false;
     bool failNextRead = false;
+    bool hungUp = false; // a failed read then means the device is gone
     QList<QByteArray> written;
     QList<QByteArray> incoming;
 };
