@@ -11,6 +11,7 @@
 
 #include <climits>
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 namespace mirrun {
@@ -41,6 +42,15 @@ bool isFolder(const QByteArray& path)
 {
     struct stat st {};
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Bytes of the client's stream not read yet: in the socket's own buffer or still in the kernel's.
+qint64 waitingBytes(QTcpSocket& socket)
+{
+    int queued = 0;
+    if (::ioctl(int(socket.socketDescriptor()), FIONREAD, &queued) != 0)
+        queued = 0;
+    return socket.bytesAvailable() + queued;
 }
 
 } // namespace
@@ -146,11 +156,11 @@ void QHttpServer::on_readyRead()
     const QByteArray bytes = clientSocket->read(kMaxCommandBytes);
     if (bytes.isEmpty())
         return;
-    // The read buffer holds at most kMaxCommandBytes, so a full read means a longer request: drop
-    // it and every following full read, up to and including its shorter tail.
-    const bool full = bytes.size() >= kMaxCommandBytes;
-    if (full || discarding) {
-        discarding = full;
+    // The read buffer holds at most kMaxCommandBytes, so a full read means a longer request: drop it.
+    // One read is one command, so the request ends where the socket runs dry: it goes on only while
+    // more of it is already waiting, and a read after a pause is the client's next command.
+    if (bytes.size() >= kMaxCommandBytes || discarding) {
+        discarding = waitingBytes(*clientSocket) > 0;
         return;
     }
     executeCommand(bytes);

@@ -19,7 +19,7 @@
 // Safety: only folders that resolve (links and ".." followed) under the media root are listed; any other
 // folder command gets no reply. One client connection at a time: a new one replaces the old, which is
 // closed and freed; a reply only goes to the connection that asked. A read is capped at
-// kMaxCommandBytes; a longer request is dropped whole. Replies are dropped while more than
+// kMaxCommandBytes; a longer request is dropped whole, up to where the socket runs dry. Replies are dropped while more than
 // kMaxPendingReplyBytes wait to be sent to a client that does not read.
 #pragma once
 

@@ -362,6 +362,25 @@ TEST_F(CommandServerTest, BadRequestsKeepItServingWithAFlatFileCount)
     EXPECT_EQ(client.ask("/Q9/Get/Folder" + root + "/stick/", kArrayEnd).count("\"FileName\""), 2);
 }
 
+TEST_F(CommandServerTest, OverlongJunkEndsWhereTheSocketRunsDry)
+{
+    // Lengths around whole multiples of the read cap: the read that takes the end of the junk may fill
+    // the buffer exactly, and the client's next command must still be its own read.
+    const qint64 cap = QHttpServer::kMaxCommandBytes;
+    for (const qint64 size : {cap, 2 * cap, cap - 1, cap + 1, 3 * cap + 13}) {
+        SCOPED_TRACE(size);
+        TcpClient client(server.port());
+        ASSERT_TRUE(server.settle(client));
+        server.clearEmitted();
+        client.send(QByteArray(int(size), 'A'));
+        ASSERT_TRUE(server.settle(client)); // the server has read all of the junk
+        EXPECT_TRUE(client.ask(kStateRequest, kStateEnd).startsWith(kStateHeader));
+        client.send("/Q9/Set/Mute/");
+        ASSERT_TRUE(server.settle(client));
+        EXPECT_EQ(server.emitted(), std::vector<std::string>{"SetMute"});
+    }
+}
+
 TEST_F(CommandServerTest, RepliesToAClientThatDoesNotReadAreCapped)
 {
     for (int i = 0; i < 1000; ++i)
