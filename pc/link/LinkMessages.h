@@ -37,3 +37,5 @@ constexpr UINT WM_BUSY_PROGRESS = kLinkMessageBase + 170; // 1194
 // the update dialog's bar moves one step on, and its status text becomes
 // UpgradeStatusText(wParam, LanguageFlag) when that is not null (UpgradeStatus.h).
 constexpr UINT WM_UPGRADE_STEP = kLinkMessageBase + 171; // 1195
+// the update dialog's status text becomes UpgradeStatusText(wParam, LanguageFlag); the bar stays.
+constexpr UINT WM_UPGRADE_STATUS = kLinkMessageBase + 172; // 1196

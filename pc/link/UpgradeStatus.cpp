@@ -15,6 +15,8 @@ constexpr StatusTexts kTexts[] = {
     {"数据传输", nullptr},
     {"DSP更新开始", "Programming......"},
     {"DSP更新完成!", "DSP end of the update!"},
+    {"搜索待升级设备", "Search for upgraded devices"},
+    {"正在清理......", "Cleaning up......"},
 };
 
 } // namespace

@@ -299,6 +299,51 @@ int CUsbLink::UsbReadReport()
 }
 
 // ---------------------------------------------------------------------------------------------
+// For the firmware-update engine
+
+int CUsbLink::WriteHeadReports(std::uint32_t ms)
+{
+    if (!device_.IsOpen() || !hidOpen_)
+        return 0;
+    std::lock_guard lock{SendLock};
+    CSendData* head = channel_.GetHead();
+    if (!head)
+        return 0;
+    while (head->NextReportChunk(HidOutputReport)) {
+        if (device_.WriteReport(HidOutputReport, kHidReportBytes, ms) == device::HidResult::Gone) {
+            PostLinkFailed();
+            return 0;
+        }
+        if (!hidOpen_)
+            return 0;
+    }
+    return 1;
+}
+
+device::HidResult CUsbLink::ReadInputReport(int* count, std::uint32_t ms)
+{
+    return device_.ReadReport(HidInputReport, count, ms);
+}
+
+void CUsbLink::PostUpgradeFailure()
+{
+    if (!failurePosted_.exchange(true))
+        channel_.Post(WM_LINK_FAILED, 0, 0);
+}
+
+int CUsbLink::ReopenAfterRestart()
+{
+    std::lock_guard lock{SendLock};
+    if (device_.IsOpen()) {
+        device_.Close();
+        backend_.Closed(hidDevicePath_);
+    }
+    std::memset(HidInputReport, 0, sizeof HidInputReport);
+    std::memset(HidOutputReport, 0, sizeof HidOutputReport);
+    return OpenUsbDevice();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Commands and handlers of the view
 
 void CUsbLink::OnConnectButton()
@@ -327,8 +372,14 @@ BOOL CUsbLink::OnDeviceChange(WPARAM code, const std::string& path)
         if (!connected_)
             ConnectArrivedDevice(path);
     } else if (code == device::DBT_DEVICEREMOVECOMPLETE) {
+        bool ours;
+        {
+            // The update's worker may be opening the restarted board, which sets the path.
+            std::lock_guard lock{SendLock};
+            ours = SamePath(path, hidDevicePath_);
+        }
         // While the update is at step 176 the board restarts on purpose.
-        if (SamePath(path, hidDevicePath_) && hidOpen_ && upgradeState_ != 176) {
+        if (ours && hidOpen_ && upgradeState_ != 176) {
             hidOpen_ = 0;
             upgradeRunning_ = 0;
             CloseLinkQuietly();

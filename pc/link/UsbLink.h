@@ -181,6 +181,7 @@ public:
     void SetUpgradeRunning(int running) { upgradeRunning_ = running; }
     int UpgradeRunning() const { return upgradeRunning_.load(); }
     void SetUpgradeState(int step) { upgradeState_ = step; }
+    int UpgradeState() const { return upgradeState_.load(); }
     // One firmware-update exchange, run by the worker while event 2 is set (the update engine).
     void SetFirmwareExchange(std::function<void()> exchange) { firmwareExchange_ = std::move(exchange); }
 
@@ -188,6 +189,23 @@ public:
     void UsbExchange();
     int UsbWriteReport();
     int UsbReadReport();
+
+    // ---- for the firmware-update engine's exchange, on the worker ----
+    // Sends the head frame report by report, each write waited up to ms; 1 when it is out, 0 when
+    // the queue is empty, the device went away (the failure is posted) or the link closed meanwhile.
+    int WriteHeadReports(std::uint32_t ms);
+    // One input report into HidInputReport.
+    device::HidResult ReadInputReport(int* count, std::uint32_t ms);
+    void PurgeDevice() { device_.Purge(); }
+    // Posts WM_LINK_FAILED unless it was posted for this connection already, also when the device
+    // is no longer open (a board that did not come back after its restart).
+    void PostUpgradeFailure();
+    bool LinkFailurePosted() const { return failurePosted_.load(); }
+    // The worker stops running update exchanges (the update ended or failed).
+    void EndUpgradeExchanges() { upgrade_.Reset(); }
+    // Closes the device and opens the board again after it restarted into its loader; the device
+    // path changes under SendLock, where the user-interface thread reads it. 1 when open.
+    int ReopenAfterRestart();
 
 private:
     enum { kQuit, kSuspend, kUpgrade, kNormal };

@@ -37,6 +37,8 @@ public:
     int Connect();
     // Pulls the plug: the program's next wait sees the device gone.
     void Unplug();
+    // Plugs the board in again (a board back from its restart); the program opens it afresh.
+    void Replug() { plugged_ = true; }
     bool Plugged() const { return plugged_.load(); }
     // Sends what the board has to give now (after ReleaseHeld, SendUnsolicited).
     void Flush();
