@@ -12,6 +12,7 @@
 #include <climits>
 
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 namespace mirrun {
@@ -187,14 +188,31 @@ qint64 QHttpServer::sendData(const QByteArray& data)
 {
     if (clientSocket == nullptr || clientSocket->bytesToWrite() > kMaxPendingReplyBytes)
         return 0;
-    const qint64 written = clientSocket->write(data);
-    return written < 0 ? 0 : written;
+    qint64 sent = 0;
+    if (clientSocket->bytesToWrite() == 0) {
+        // Nothing queued before it: the reply goes to the kernel at once, without a pass of the event
+        // loop to switch the socket's write notifier on and off. What the kernel does not take now is
+        // queued behind it as usual.
+        const ssize_t n = ::send(int(clientSocket->socketDescriptor()), data.constData(), std::size_t(data.size()),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        sent = n > 0 ? n : 0;
+        if (sent == data.size())
+            return sent;
+    }
+    const qint64 written = clientSocket->write(data.constData() + sent, data.size() - sent);
+    return written < 0 ? sent : sent + written;
 }
 
 QByteArray QHttpServer::stateReply()
 {
     if (ListPath.isEmpty())
         ListPath = Currentlypath.left(Currentlypath.lastIndexOf(QLatin1Char('/')));
+    StateFields fields{Playbacktime, Totaltime,    Currentlypath,     Currentlyname, Albumname,
+                       Artistname,   Currentlydecoder, ListPath,      Systemvolume,  Playbackmode,
+                       IsHiFi,       Currentdevicename, Soundsource,  SysMute,       CurrentlyID,
+                       TotalID};
+    if (replyFields == fields)
+        return stateBytes;
     const QJsonObject state{
         {QStringLiteral("Playbacktime"), Playbacktime},
         {QStringLiteral("Totaltime"), Totaltime},
@@ -213,7 +231,9 @@ QByteArray QHttpServer::stateReply()
         {QStringLiteral("TotalID"), TotalID},
         {QStringLiteral("ListPath"), ListPath},
     };
-    return kStateCommand.toUtf8() + ' ' + QJsonDocument(state).toJson(QJsonDocument::Indented);
+    stateBytes = kStateCommand.toUtf8() + ' ' + QJsonDocument(state).toJson(QJsonDocument::Indented);
+    replyFields = std::move(fields);
+    return stateBytes;
 }
 
 void QHttpServer::listFolderCommand(const QString& path)

@@ -34,6 +34,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -98,6 +100,20 @@ private:
     struct Command;
     static const Command kCommands[];
 
+    // The fields the state reply shows; a reply is built again only when one of them changed.
+    struct StateFields {
+        int Playbacktime, Totaltime;
+        QString Currentlypath, Currentlyname, Albumname, Artistname, Currentlydecoder, ListPath;
+        quint16 Systemvolume;
+        quint8 Playbackmode;
+        bool IsHiFi;
+        QString Currentdevicename;
+        quint8 Soundsource;
+        bool SysMute;
+        int CurrentlyID, TotalID;
+        bool operator==(const StateFields&) const = default;
+    };
+
     QByteArray stateReply();
     void listFolderCommand(const QString& path);
     void dropClient(QTcpSocket* socket);
@@ -105,6 +121,8 @@ private:
     QString mediaRoot;
     QPointer<QTcpSocket> searchClient; // the connection whose search is being answered
     bool discarding = false;           // inside an oversized request
+    std::optional<StateFields> replyFields; // what stateBytes shows
+    QByteArray stateBytes;
 };
 
 } // namespace mirrun

@@ -6,6 +6,7 @@
 
 #include <QTcpSocket>
 
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -108,6 +109,46 @@ TEST_F(CommandServerTest, StateReplyBytes)
     EXPECT_EQ(listPath(), "/run/media/UUID/Musik");
     server.onServer([](QHttpServer& s) { s.Currentlypath = "/run/media/other/x.mp3"; });
     EXPECT_NE(client.ask(kStateRequest, kStateEnd).indexOf("\"ListPath\": \"/run/media/UUID/Musik\""), -1);
+}
+
+// Repeated state requests reuse the reply while nothing changed; a change of any one field shows in the
+// very next reply.
+TEST_F(CommandServerTest, StateReplyFollowsEveryFieldChange)
+{
+    struct Case {
+        std::function<void(QHttpServer&)> change;
+        const char* line;
+    };
+    const Case cases[] = {
+        {[](QHttpServer& s) { s.Playbacktime = 1; }, "\"Playbacktime\": 1,"},
+        {[](QHttpServer& s) { s.Totaltime = 2; }, "\"Totaltime\": 2\n"},
+        {[](QHttpServer& s) { s.Currentlyname = "n.mp3"; }, "\"Currentlyname\": \"n.mp3\","},
+        {[](QHttpServer& s) { s.Albumname = "al"; }, "\"Albumname\": \"al\","},
+        {[](QHttpServer& s) { s.Artistname = "ar"; }, "\"Artistname\": \"ar\","},
+        {[](QHttpServer& s) { s.Currentlydecoder = "MP3"; }, "\"Currentlydecoder\": \"MP3\","},
+        {[](QHttpServer& s) { s.ListPath = "/l"; }, "\"ListPath\": \"/l\","},
+        {[](QHttpServer& s) { s.Currentlypath = "/p/q.mp3"; }, "\"Currentlypath\": \"/p/q.mp3\","},
+        {[](QHttpServer& s) { s.Systemvolume = 3; }, "\"Systemvolume\": 3,"},
+        {[](QHttpServer& s) { s.Playbackmode = 4; }, "\"Playbackmode\": 4,"},
+        {[](QHttpServer& s) { s.IsHiFi = true; }, "\"IsHiFi\": true,"},
+        {[](QHttpServer& s) { s.Currentdevicename = "dev"; }, "\"Currentdevicename\": \"dev\","},
+        {[](QHttpServer& s) { s.Soundsource = 5; }, "\"Soundsource\": 5,"},
+        {[](QHttpServer& s) { s.SysMute = true; }, "\"SysMute\": true,"},
+        {[](QHttpServer& s) { s.CurrentlyID = 6; }, "\"CurrentlyID\": 6,"},
+        {[](QHttpServer& s) { s.TotalID = 7; }, "\"TotalID\": 7,"},
+        {[](QHttpServer& s) { s.Playbacktime = 8; }, "\"Playbacktime\": 8,"},
+    };
+    TcpClient client(server.port());
+    QByteArray before = client.ask(kStateRequest, kStateEnd);
+    EXPECT_EQ(before, QByteArray(kDefaultState));
+    for (const Case& c : cases) {
+        server.onServer(c.change);
+        const QByteArray after = client.ask(kStateRequest, kStateEnd);
+        EXPECT_NE(after.indexOf(c.line), -1) << c.line << "\n" << after.toStdString();
+        EXPECT_NE(after, before) << c.line;
+        EXPECT_EQ(client.ask(kStateRequest, kStateEnd), after) << c.line;
+        before = after;
+    }
 }
 
 TEST_F(CommandServerTest, SetCommandsAndIgnoredCommands)
