@@ -75,7 +75,7 @@ int CUsbLink::OpenUsbDevice()
     hidOpen_ = 0;
     device_.Close();
     for (const device::HidDeviceInfo& d : backend_.Enumerate()) {
-        hidDevicePath_ = d.path;
+        SetDevicePath(d.path);
         if (!IsBoard(d))
             continue;
         // The first board in enumeration order is the one: when it is taken (another program has
@@ -111,7 +111,7 @@ int CUsbLink::ConnectArrivedDevice(const std::string& path)
         board = board || (SamePath(d.path, path) && IsBoard(d));
     if (!board)
         return 0;
-    hidDevicePath_ = path;
+    SetDevicePath(path);
     if (!ReopenUsbPath())
         return 0;
     BeginConnection(true, true);
@@ -301,6 +301,18 @@ int CUsbLink::UsbReadReport()
 // ---------------------------------------------------------------------------------------------
 // For the firmware-update engine
 
+void CUsbLink::SetDevicePath(const std::string& path)
+{
+    std::lock_guard lock{pathMutex_};
+    hidDevicePath_ = path;
+}
+
+std::string CUsbLink::DevicePath() const
+{
+    std::lock_guard lock{pathMutex_};
+    return hidDevicePath_;
+}
+
 int CUsbLink::WriteHeadReports(std::uint32_t ms)
 {
     if (!device_.IsOpen() || !hidOpen_)
@@ -333,7 +345,6 @@ void CUsbLink::PostUpgradeFailure()
 
 int CUsbLink::ReopenAfterRestart()
 {
-    std::lock_guard lock{SendLock};
     if (device_.IsOpen()) {
         device_.Close();
         backend_.Closed(hidDevicePath_);
@@ -372,14 +383,8 @@ BOOL CUsbLink::OnDeviceChange(WPARAM code, const std::string& path)
         if (!connected_)
             ConnectArrivedDevice(path);
     } else if (code == device::DBT_DEVICEREMOVECOMPLETE) {
-        bool ours;
-        {
-            // The update's worker may be opening the restarted board, which sets the path.
-            std::lock_guard lock{SendLock};
-            ours = SamePath(path, hidDevicePath_);
-        }
         // While the update is at step 176 the board restarts on purpose.
-        if (ours && hidOpen_ && upgradeState_ != 176) {
+        if (SamePath(path, DevicePath()) && hidOpen_ && upgradeState_ != 176) {
             hidOpen_ = 0;
             upgradeRunning_ = 0;
             CloseLinkQuietly();

@@ -15,6 +15,7 @@
 #include "SettingsStore.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,7 +176,8 @@ public:
     BOOL IsConnected() const { return connected_.load(); }
     BOOL IsHidOpen() const { return hidOpen_.load(); }
     bool HasWorker() const { return worker_.joinable(); }
-    const std::string& DevicePath() const { return hidDevicePath_; }
+    // The device path; the update's worker sets it when it opens the restarted board.
+    std::string DevicePath() const;
     int ProgressCount() const { return progressCount_; }
     // The firmware-update engine's state that the link looks at.
     void SetUpgradeRunning(int running) { upgradeRunning_ = running; }
@@ -203,8 +205,8 @@ public:
     bool LinkFailurePosted() const { return failurePosted_.load(); }
     // The worker stops running update exchanges (the update ended or failed).
     void EndUpgradeExchanges() { upgrade_.Reset(); }
-    // Closes the device and opens the board again after it restarted into its loader; the device
-    // path changes under SendLock, where the user-interface thread reads it. 1 when open.
+    // Closes the device and opens the board again after it restarted into its loader (on the
+    // worker: the device path changes under the link's path lock). 1 when open.
     int ReopenAfterRestart();
 
 private:
@@ -226,7 +228,12 @@ private:
     HidBackend& backend_;
     device::WaitClock& clock_;
 
+    void SetDevicePath(const std::string& path);
+
     device::CHidDevice device_;
+    // Written on the user-interface thread, or by the update's worker while it reopens the board;
+    // always under pathMutex_, and read under it where the worker may write meanwhile.
+    mutable std::mutex pathMutex_;
     std::string hidDevicePath_;
     std::atomic<int> hidOpen_{0};
     std::atomic<int> connected_{0};
