@@ -19,16 +19,13 @@
 
 using namespace mirrun;
 using testsupport::Bytes;
+using testsupport::toBytes;
+using testsupport::toQByteArray;
 using testsupport::PanelFrame;
 using testsupport::PanelFrameReader;
 using testsupport::SimulatedDsp;
 
 namespace {
-
-QByteArray qbytes(const Bytes &b)
-{
-    return QByteArray(reinterpret_cast<const char *>(b.data()), int(b.size()));
-}
 
 // The application object with both links on stand-in lines.
 struct Rig {
@@ -91,7 +88,7 @@ struct Rig {
 
     void dspReply(quint8 group, quint8 command, const Bytes &data, quint8 sub = 0)
     {
-        app->dsp().DspContrDataProcessing(qbytes(SimulatedDsp::frame(0x66, 1, group, command, sub, data)));
+        app->dsp().DspContrDataProcessing(toQByteArray(SimulatedDsp::frame(0x66, 1, group, command, sub, data)));
     }
     void position() { dspReply(5, 0xA2, {7, 4, 0x00, 0x41, 0x6F, 0x60, 4, 0, 0x00, 0x2F, 0x00, 0x62}); }
     // The rest of the start-up reads, for a board with one channel.
@@ -105,7 +102,7 @@ struct Rig {
 
     std::vector<PanelFrame> panelRequest(quint8 type, quint8 group, quint8 command, quint8 sub, const Bytes &data)
     {
-        panelLine->incoming.append(qbytes(testsupport::panelFrame(type, group, command, sub, data)));
+        panelLine->incoming.append(toQByteArray(testsupport::panelFrame(type, group, command, sub, data)));
         const int before = panelLine->written.size();
         app->panel().readtimeout();
         Bytes out;
@@ -121,7 +118,7 @@ struct Rig {
     void playModeWrite(quint8 mode, quint8 byte26) { panelWrite(4, 0x96, 0, {mode, 0, 0, 0, 0, 0, byte26, 0}); }
 
     testsupport::FakeUsb usb;
-    test::VirtualTimers mediaTimers;
+    VirtualClock mediaTimers;
     test::FakeEngine *engine = nullptr;
     MusicBox *box = nullptr;
     VirtualClock clock;
@@ -392,7 +389,7 @@ TEST(MediaWiring, RemoteClientCommands)
     DSPSerial &dsp = rig.app->dsp();
     auto sendAll = [&] {
         while (!dsp.queue().isEmpty())
-            dsp.runtimeout(), dsp.DspContrDataProcessing(qbytes(SimulatedDsp::frame(0x64, 1, 4, 0, 0, {0})));
+            dsp.runtimeout(), dsp.DspContrDataProcessing(toQByteArray(SimulatedDsp::frame(0x64, 1, 4, 0, 0, {0})));
     };
     sendAll();
 

@@ -21,19 +21,11 @@
 
 using namespace mirrun;
 using testsupport::Bytes;
+using testsupport::toBytes;
+using testsupport::toQByteArray;
 using Side = FolderBrowser::Side;
 
 namespace {
-
-Bytes bytesOf(const QByteArray &b)
-{
-    return Bytes(b.begin(), b.end());
-}
-
-QByteArray qbytes(const Bytes &b)
-{
-    return QByteArray(reinterpret_cast<const char *>(b.data()), int(b.size()));
-}
 
 // A media root with two sticks:
 //   sda1/ Music/ (a.mp3, b.mp3, c.wav)   Zebra/ (empty)   apple/ (readme.txt only)   .hidden/
@@ -165,7 +157,7 @@ TEST(FolderBrowser, PagesOfSevenRows)
     EXPECT_EQ(b.browsePage.lastPage, 1u);
     EXPECT_EQ(b.browsePage.selectedRow, 3);
     EXPECT_EQ(rowNames(b), QStringList{"t8.mp3"});
-    EXPECT_EQ(bytesOf(b.panelPage()).size(), 11u + 3u + 12u);
+    EXPECT_EQ(toBytes(b.panelPage()).size(), 11u + 3u + 12u);
 
     // The DSP's page steps: back shows row 9 (also on the first page), forward stops at the last page.
     b.ShowGroupdata(0, 2);
@@ -184,8 +176,8 @@ TEST(FolderBrowser, PagesOfSevenRows)
     // An empty browser shows nothing: its page is the 11 header bytes, all zero.
     FolderBrowser empty = m.browser(Side::Dsp);
     empty.ShowGroupdata(0, 3);
-    EXPECT_EQ(bytesOf(empty.panelPage()), Bytes(11, 0));
-    EXPECT_EQ(bytesOf(empty.dspPage()), Bytes(11, 0));
+    EXPECT_EQ(toBytes(empty.panelPage()), Bytes(11, 0));
+    EXPECT_EQ(toBytes(empty.dspPage()), Bytes(11, 0));
 }
 
 TEST(FolderBrowser, PageBytesInBothPanelsForms)
@@ -207,20 +199,20 @@ TEST(FolderBrowser, PageBytesInBothPanelsForms)
         dsp.push_back(c); // one byte of count on the DSP link
     for (unsigned char c : {0x01, 0x0A, 0x96, 0xE8, 0x00, 0x2E, 0x00, 0x6D, 0x00, 0x70, 0x00, 0x33})
         dsp.push_back(c);
-    EXPECT_EQ(bytesOf(b.panelPage()), panel);
-    EXPECT_EQ(bytesOf(b.dspPage()), dsp);
+    EXPECT_EQ(toBytes(b.panelPage()), panel);
+    EXPECT_EQ(toBytes(b.dspPage()), dsp);
 
     // A name of 41 units goes as its first 40, 80 bytes.
     b.ScanFileDier(m.at(QStringLiteral("sda1/long/")));
     b.ShowGroupdata(0, 0);
-    const Bytes longPanel = bytesOf(b.panelPage());
+    const Bytes longPanel = toBytes(b.panelPage());
     ASSERT_EQ(longPanel.size(), 11u + 3u + 80u);
     EXPECT_EQ(longPanel[11], 1);
     EXPECT_EQ(longPanel[12], 80);
     EXPECT_EQ(longPanel[13], 0);
     EXPECT_EQ(longPanel[14 + 78], 0x00);
     EXPECT_EQ(longPanel[14 + 79], 'p'); // the 41st unit, the "3" of ".mp3", is cut off
-    const Bytes longDsp = bytesOf(b.dspPage());
+    const Bytes longDsp = toBytes(b.dspPage());
     ASSERT_EQ(longDsp.size(), 11u + 2u + 80u);
     EXPECT_EQ(longDsp[12], 80);
 
@@ -228,8 +220,8 @@ TEST(FolderBrowser, PageBytesInBothPanelsForms)
     FolderBrowser full = m.browser(Side::Panel);
     full.ScanFileDier(m.at(QStringLiteral("sda1/seven/")));
     full.ShowGroupdata(0, 0);
-    EXPECT_EQ(bytesOf(full.panelPage()).size(), 11u + 7u * (3u + 12u));
-    EXPECT_EQ(bytesOf(full.dspPage()).size(), 11u + 7u * (2u + 12u));
+    EXPECT_EQ(toBytes(full.panelPage()).size(), 11u + 7u * (3u + 12u));
+    EXPECT_EQ(toBytes(full.dspPage()).size(), 11u + 7u * (2u + 12u));
 }
 
 TEST(FolderBrowser, FrontPanelWalksDevicesFoldersAndBackUp)
@@ -401,7 +393,7 @@ struct PanelLink {
     }
     std::vector<testsupport::PanelFrame> write(quint8 command, const Bytes &data)
     {
-        line->incoming.append(qbytes(testsupport::panelFrame(0xB3, 8, command, 0, data)));
+        line->incoming.append(toQByteArray(testsupport::panelFrame(0xB3, 8, command, 0, data)));
         const int before = line->written.size();
         link->readtimeout();
         Bytes out;
@@ -469,7 +461,7 @@ TEST(FolderBrowser, DspOperationsQueueAPageAfterEachOne)
     QStringList chosen;
     QObject::connect(&dsp, &DSPSerial::sendPathPlay, [&](const QString &p) { chosen << p; });
     auto operation = [&](quint8 code, quint8 argument) {
-        dsp.DspContrDataProcessing(qbytes(testsupport::SimulatedDsp::frame(
+        dsp.DspContrDataProcessing(toQByteArray(testsupport::SimulatedDsp::frame(
             0x66, 1, 4, 0x25, 0, testsupport::SimulatedDsp::heartbeatReply(5, 20, 1, 0, code, argument, 0, 0))));
     };
     auto pages = [&] {

@@ -19,20 +19,12 @@
 
 using namespace mirrun;
 using testsupport::Bytes;
+using testsupport::toBytes;
+using testsupport::toQByteArray;
 using testsupport::PanelFrame;
 using testsupport::PanelFrameReader;
 
 namespace {
-
-QByteArray qbytes(const Bytes &b)
-{
-    return QByteArray(reinterpret_cast<const char *>(b.data()), int(b.size()));
-}
-
-Bytes bytes(const QByteArray &q)
-{
-    return Bytes(q.begin(), q.end());
-}
 
 class RecordingPanelBrowser final : public PanelBrowser {
 public:
@@ -46,7 +38,7 @@ public:
     bool folderEntered() const override { return entered; }
     void goUp(quint8 level) override { calls.push_back("up " + std::to_string(level)); }
     void openAtPlaying() override { calls.push_back("open"); }
-    QByteArray panelPage() const override { return qbytes({0, 0, 0, 0, 0, 0, 0, 0, 3, 1, 1, 1, 2, 0, 0, 0x41}); }
+    QByteArray panelPage() const override { return toQByteArray({0, 0, 0, 0, 0, 0, 0, 0, 3, 1, 1, 1, 2, 0, 0, 0x41}); }
 
     std::vector<std::string> calls;
     bool entered = true;
@@ -78,12 +70,12 @@ protected:
     std::vector<PanelFrame> request(quint8 type, quint8 group, quint8 command, quint8 sub, const Bytes &data,
                                     quint8 slot = 0)
     {
-        line->incoming.append(qbytes(testsupport::panelFrame(type, group, command, sub, data, slot)));
+        line->incoming.append(toQByteArray(testsupport::panelFrame(type, group, command, sub, data, slot)));
         const int before = line->written.size();
         panel->readtimeout();
         Bytes out;
         for (int i = before; i < line->written.size(); ++i) {
-            const Bytes b = bytes(line->written[i]);
+            const Bytes b = toBytes(line->written[i]);
             out.insert(out.end(), b.begin(), b.end());
         }
         std::vector<PanelFrame> frames = PanelFrameReader::all(out);
@@ -367,7 +359,7 @@ TEST_F(PanelLink, KeysByCodeAndByKindAndDirection)
 TEST_F(PanelLink, FrameSplitAcrossPollsIsKept)
 {
     panel->setDspDataComplete();
-    const QByteArray frame = qbytes(testsupport::panelFrame(0xB4, 4, 0x03, 0, {0}));
+    const QByteArray frame = toQByteArray(testsupport::panelFrame(0xB4, 4, 0x03, 0, {0}));
     line->incoming.append(frame.left(9));
     line->incoming.append(frame.mid(9) + frame); // the rest, then a second whole request
     panel->readtimeout();
@@ -378,7 +370,7 @@ TEST_F(PanelLink, FrameSplitAcrossPollsIsKept)
     // Bad frames get nothing and the next request is answered.
     Bytes bad = testsupport::panelFrame(0xB4, 4, 0x03, 0, {0});
     bad[bad.size() - 2] ^= 1;
-    line->incoming.append(qbytes(bad) + qbytes(testsupport::panelFrame(0xB4, 4, 0x03, 0, {0}, 0, 2)));
+    line->incoming.append(toQByteArray(bad) + toQByteArray(testsupport::panelFrame(0xB4, 4, 0x03, 0, {0}, 0, 2)));
     panel->readtimeout();
     EXPECT_EQ(line->written.size(), 2);
     EXPECT_EQ(read(4, 0x03).size(), 1u);
@@ -401,7 +393,7 @@ TEST_F(PanelLink, FrameSplitAcrossPollsIsKept)
 TEST_F(PanelLink, PortWhosePanelHungUpIsClosedAndOpenedAgainOnceASecond)
 {
     panel->setDspDataComplete();
-    const QByteArray frame = qbytes(testsupport::panelFrame(0xB4, 4, 0x03, 0, {0}));
+    const QByteArray frame = toQByteArray(testsupport::panelFrame(0xB4, 4, 0x03, 0, {0}));
 
     // Half a request, then the far end hangs up: the port is closed, not read over and over.
     line->incoming.append(frame.left(9));
@@ -477,7 +469,7 @@ TEST_F(PanelLink, BrowserCommands)
     EXPECT_EQ(chosen, QStringList{QStringLiteral("/run/media/sda1/a.mp3")});
     r = read(8, 0x86);
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].data, bytes(browser.panelPage()));
+    EXPECT_EQ(r[0].data, toBytes(browser.panelPage()));
 }
 
 TEST_F(PanelLink, RelayFramesTowardsThePanelAndItsAcknowledgements)

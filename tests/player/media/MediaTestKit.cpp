@@ -9,69 +9,6 @@
 
 namespace mirrun::test {
 
-class VirtualTimers::Timer final : public PollTimer {
-public:
-    explicit Timer(VirtualTimers& owner) : owner_(&owner) { owner.timers_.push_back(this); }
-    ~Timer() override
-    {
-        if (owner_)
-            std::erase(owner_->timers_, this);
-    }
-    void start(int ms) override
-    {
-        interval_ = ms;
-        active_ = true;
-        due_ = owner_->now_ + ms;
-        order_ = ++owner_->starts_;
-    }
-    void stop() override { active_ = false; }
-    bool isActive() const override { return active_; }
-    int interval() const override { return interval_; }
-
-    void fire()
-    {
-        due_ += qMax(1, interval_); // repeating, as a Qt timer does
-        order_ = ++owner_->starts_;
-        tick();
-    }
-
-    VirtualTimers* owner_;
-    int interval_ = 0;
-    bool active_ = false;
-    qint64 due_ = 0;
-    quint64 order_ = 0;
-};
-
-VirtualTimers::~VirtualTimers()
-{
-    for (Timer* timer : timers_)
-        timer->owner_ = nullptr;
-}
-
-std::function<std::unique_ptr<PollTimer>()> VirtualTimers::factory()
-{
-    return [this] { return std::make_unique<Timer>(*this); };
-}
-
-void VirtualTimers::advance(qint64 ms)
-{
-    const qint64 end = now_ + ms;
-    for (;;) {
-        Timer* next = nullptr;
-        for (Timer* timer : timers_) {
-            if (!timer->active_ || timer->due_ > end)
-                continue;
-            if (!next || timer->due_ < next->due_ || (timer->due_ == next->due_ && timer->order_ < next->order_))
-                next = timer;
-        }
-        if (!next)
-            break;
-        now_ = next->due_;
-        next->fire();
-    }
-    now_ = end;
-}
-
 // --- FakeEngine --------------------------------------------------------------------------------------
 
 void FakeEngine::SetFilePath(const QString& path, const QString& suffix)

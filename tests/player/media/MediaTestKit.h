@@ -1,8 +1,9 @@
-// Test doubles for the media library: timers that run in virtual time, a scripted playback engine, and
-// a fixture that builds a MusicBox on fake USB tools with both.
+// Test doubles for the media library: a scripted playback engine, and a fixture that builds a MusicBox on
+// fake USB tools with it and timers in virtual time.
 #pragma once
 
 #include "FakeUsb.h"
+#include "LinkTestDoubles.h"
 #include "MediaEngine.h"
 #include "MusicBox.h"
 #include "PollTimer.h"
@@ -16,26 +17,6 @@
 #include <vector>
 
 namespace mirrun::test {
-
-// Timers that fire only when the test advances virtual time, in deadline order (ties in start order).
-class VirtualTimers {
-public:
-    VirtualTimers() = default;
-    ~VirtualTimers();
-    VirtualTimers(const VirtualTimers&) = delete;
-    VirtualTimers& operator=(const VirtualTimers&) = delete;
-
-    std::function<std::unique_ptr<PollTimer>()> factory();
-    qint64 now() const { return now_; }
-    // Moves time forward by ms, firing every timer that falls due on the way.
-    void advance(qint64 ms);
-
-private:
-    class Timer;
-    std::vector<Timer*> timers_;
-    qint64 now_ = 0;
-    quint64 starts_ = 0;
-};
 
 // A playback engine that plays nothing: it records the calls made to it and answers the stream queries
 // from values (or functions) the test sets.
@@ -90,7 +71,7 @@ public:
     ~MediaFixture();
 
     testsupport::FakeUsb usb;
-    VirtualTimers timers;
+    VirtualClock timers;
     Settings settings;
     FakeEngine* engine = nullptr; // owned by box; none with another engine
     std::unique_ptr<MusicBox> box;

@@ -9,6 +9,8 @@
 #include <QList>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 // Never fires by itself; records the period it was last started with. fire() runs one tick.
@@ -31,33 +33,44 @@ private:
 
 class VirtualTimer;
 
-// Virtual time in milliseconds. advance() moves time on and fires every timer that falls due on the way, in
-// time order, as often as its period allows.
+// Virtual time in milliseconds for the daemon's tests. advance() moves time on and fires every timer that
+// falls due on the way, in time order, as often as its period allows; timers due at the same moment fire
+// in the order they were started (a firing counts as a new start), as Qt's timers do. Timers and the
+// clock may go in either order.
 class VirtualClock {
 public:
+    VirtualClock() = default;
+    ~VirtualClock();
+    VirtualClock(const VirtualClock &) = delete;
+    VirtualClock &operator=(const VirtualClock &) = delete;
+
     long long now() const { return now_; }
     void advance(long long ms);
+    // Makes timers on this clock, for the seams that take a timer factory.
+    std::function<std::unique_ptr<mirrun::PollTimer>()> factory();
 
 private:
     friend class VirtualTimer;
     long long now_ = 0;
+    unsigned long long starts_ = 0;
     std::vector<VirtualTimer *> timers_;
 };
 
 class VirtualTimer final : public mirrun::PollTimer {
 public:
-    explicit VirtualTimer(VirtualClock &clock) : clock_(clock) { clock_.timers_.push_back(this); }
+    explicit VirtualTimer(VirtualClock &clock) : clock_(&clock) { clock.timers_.push_back(this); }
     ~VirtualTimer() override
     {
-        auto &all = clock_.timers_;
-        all.erase(std::remove(all.begin(), all.end(), this), all.end());
+        if (clock_)
+            std::erase(clock_->timers_, this);
     }
     void start(int ms) override
     {
         interval_ = ms;
         active_ = true;
         ++starts_;
-        due_ = clock_.now_ + ms;
+        due_ = clock_->now_ + ms;
+        order_ = ++clock_->starts_;
     }
     void stop() override { active_ = false; }
     bool isActive() const override { return active_; }
@@ -69,16 +82,29 @@ private:
     friend class VirtualClock;
     void fire()
     {
-        due_ += std::max(interval_, 1);
+        due_ += std::max(interval_, 1); // repeating, as a Qt timer does
+        order_ = ++clock_->starts_;
         tick();
     }
 
-    VirtualClock &clock_;
+    VirtualClock *clock_;
     int interval_ = 0;
     bool active_ = false;
     int starts_ = 0;
     long long due_ = 0;
+    unsigned long long order_ = 0;
 };
+
+inline VirtualClock::~VirtualClock()
+{
+    for (VirtualTimer *timer : timers_)
+        timer->clock_ = nullptr;
+}
+
+inline std::function<std::unique_ptr<mirrun::PollTimer>()> VirtualClock::factory()
+{
+    return [this] { return std::make_unique<VirtualTimer>(*this); };
+}
 
 inline void VirtualClock::advance(long long ms)
 {
@@ -86,7 +112,9 @@ inline void VirtualClock::advance(long long ms)
     for (;;) {
         VirtualTimer *next = nullptr;
         for (VirtualTimer *t : timers_) {
-            if (t->active_ && t->due_ <= end && (!next || t->due_ < next->due_))
+            if (!t->active_ || t->due_ > end)
+                continue;
+            if (!next || t->due_ < next->due_ || (t->due_ == next->due_ && t->order_ < next->order_))
                 next = t;
         }
         if (!next)

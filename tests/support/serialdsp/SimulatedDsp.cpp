@@ -6,9 +6,6 @@ namespace testsupport {
 
 namespace {
 
-constexpr std::uint8_t kSync = 0xA2;
-constexpr std::uint8_t kSyncLast = 0xA3;
-constexpr std::uint8_t kEnd = 0xAA;
 constexpr std::uint8_t kWriteType = 0xB3;
 constexpr std::uint8_t kAckType = 0x64;
 constexpr std::uint8_t kReplyType = 0x66;
@@ -35,15 +32,7 @@ SimulatedDsp::SimulatedDsp(PtyPair &pty) : pty_(pty) {}
 Bytes SimulatedDsp::frame(std::uint8_t type, std::uint8_t device, std::uint8_t group, std::uint8_t command,
                           std::uint8_t sub, const Bytes &data)
 {
-    Bytes out = {kSync, kSync, kSync, kSyncLast, type, device, 0, group, command, sub, 0, 0,
-                 std::uint8_t(data.size() & 0xFF), std::uint8_t(data.size() >> 8)};
-    out.insert(out.end(), data.begin(), data.end());
-    std::uint8_t check = 0;
-    for (std::size_t i = 4; i < out.size(); ++i)
-        check ^= out[i];
-    out.push_back(check);
-    out.push_back(kEnd);
-    return out;
+    return encodeFrame(type, device, 0, group, command, sub, data);
 }
 
 Bytes SimulatedDsp::channelBlock(int channel)
@@ -89,26 +78,10 @@ void SimulatedDsp::writeHeld()
 
 std::optional<DspRequest> SimulatedDsp::takeRequest()
 {
-    for (std::size_t i = 0; i + 14 <= incoming_.size(); ++i) {
-        if (incoming_[i] != kSync || incoming_[i + 1] != kSync || incoming_[i + 2] != kSync
-            || incoming_[i + 3] != kSyncLast)
-            continue;
-        const std::size_t length = incoming_[i + 12] | incoming_[i + 13] << 8;
-        if (incoming_.size() < i + 16 + length)
-            return std::nullopt;
-        DspRequest request;
-        request.raw.assign(incoming_.begin() + long(i), incoming_.begin() + long(i + 16 + length));
-        request.type = request.raw[4];
-        request.device = request.raw[5];
-        request.slot = request.raw[6];
-        request.group = request.raw[7];
-        request.command = request.raw[8];
-        request.sub = request.raw[9];
-        request.data.assign(request.raw.begin() + 14, request.raw.begin() + 14 + long(length));
-        incoming_.erase(incoming_.begin(), incoming_.begin() + long(i + 16 + length));
-        return request;
-    }
-    return std::nullopt;
+    std::optional<SerialFrame> f = incoming_.take();
+    if (!f)
+        return std::nullopt;
+    return DspRequest(std::move(*f));
 }
 
 std::optional<DspRequest> SimulatedDsp::serveOne(std::chrono::milliseconds timeout)
@@ -118,11 +91,13 @@ std::optional<DspRequest> SimulatedDsp::serveOne(std::chrono::milliseconds timeo
         const Bytes more = pty_.readSome(timeout);
         if (more.empty())
             return std::nullopt;
-        incoming_.insert(incoming_.end(), more.begin(), more.end());
+        incoming_.add(more);
         request = takeRequest();
     }
     requests_.push_back(*request);
     lastReplySize_ = 0;
+    if (!request->sound)
+        return request; // a board does not answer a frame whose check or end byte is wrong
     if (silent_ > 0) {
         --silent_;
         return request;

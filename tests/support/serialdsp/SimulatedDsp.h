@@ -1,10 +1,11 @@
 #pragma once
 // A simulated DSP board on the master side of a pseudo-terminal, for tests of the daemon's DSP link. It has
-// its own small frame codec (written apart from the daemon's, so a mistake cannot hide on both sides), keeps
+// the simulated boards' frame codec (SerialFrame.h, written apart from the daemon's), keeps
 // a record of every request, answers each with what a board would send, and can be scripted: chosen reply
 // data, heartbeat replies in turn, silence, and replies split in two.
 
 #include "PtyPair.h"
+#include "SerialFrame.h"
 
 #include <chrono>
 #include <cstdint>
@@ -17,16 +18,9 @@
 
 namespace testsupport {
 
-struct DspRequest {
-    std::uint8_t type = 0;
-    std::uint8_t device = 0;
-    std::uint8_t slot = 0;
-    std::uint8_t group = 0;
-    std::uint8_t command = 0;
-    std::uint8_t sub = 0;
-    Bytes data;
-    Bytes raw; // the whole frame as it arrived
-
+struct DspRequest : SerialFrame {
+    DspRequest() = default;
+    explicit DspRequest(SerialFrame frame) : SerialFrame(std::move(frame)) {}
     // "group/command/sub-item", the last two in hexadecimal, e.g. "3/01/AB".
     std::string key() const;
 };
@@ -35,7 +29,7 @@ class SimulatedDsp {
 public:
     explicit SimulatedDsp(PtyPair &pty);
 
-    // Encodes one frame with this board's own codec.
+    // Encodes one frame as the board sends it.
     static Bytes frame(std::uint8_t type, std::uint8_t device, std::uint8_t group, std::uint8_t command,
                        std::uint8_t sub, const Bytes &data);
 
@@ -78,7 +72,7 @@ private:
     Bytes answer(const DspRequest &request);
 
     PtyPair &pty_;
-    Bytes incoming_;
+    SerialFrameReader incoming_;
     std::vector<DspRequest> requests_;
     std::map<std::pair<std::uint8_t, std::uint8_t>, Bytes> replies_;
     std::deque<Bytes> heartbeats_;

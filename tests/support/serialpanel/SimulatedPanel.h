@@ -2,9 +2,10 @@
 // A simulated front panel (the LCD/MCU board) on the master side of a pseudo-terminal, for tests of the
 // daemon's front-panel link. On this link the panel is the master: it sends reads (B4) and writes (B3) and
 // the daemon answers with replies (66) and acknowledgements (64), or sends relay and page frames of its own
-// accord. The codec here is written apart from the daemon's, so a mistake cannot hide on both sides.
+// accord. The frames go through the simulated boards' own codec (SerialFrame.h).
 
 #include "PtyPair.h"
+#include "SerialFrame.h"
 
 #include <chrono>
 #include <cstdint>
@@ -14,35 +15,27 @@
 
 namespace testsupport {
 
-struct PanelFrame {
-    std::uint8_t type = 0;
-    std::uint8_t device = 0;
-    std::uint8_t slot = 0;
-    std::uint8_t group = 0;
-    std::uint8_t command = 0;
-    std::uint8_t sub = 0;
-    Bytes data;
-    Bytes raw;           // the whole frame as it arrived
-    bool sound = false;  // check byte and end byte as they should be
-
+struct PanelFrame : SerialFrame {
+    PanelFrame() = default;
+    explicit PanelFrame(SerialFrame frame) : SerialFrame(std::move(frame)) {}
     // "type group/command", hexadecimal, e.g. "66 4/03".
     std::string key() const;
 };
 
-// One frame in the panel's encoding: sync, header (bytes 10 and 11 zero), data, XOR check, end byte.
+// One frame as the panel sends it.
 Bytes panelFrame(std::uint8_t type, std::uint8_t group, std::uint8_t command, std::uint8_t sub, const Bytes &data,
                  std::uint8_t slot = 0, std::uint8_t device = 1);
 
-// Gathers frames from a byte stream; bytes before a sync are skipped.
+// Gathers the daemon's frames from a byte stream; bytes before a sync are skipped.
 class PanelFrameReader {
 public:
-    void add(const Bytes &bytes) { pending_.insert(pending_.end(), bytes.begin(), bytes.end()); }
+    void add(const Bytes &bytes) { reader_.add(bytes); }
     std::optional<PanelFrame> take();
     // Every whole frame in bytes.
     static std::vector<PanelFrame> all(const Bytes &bytes);
 
 private:
-    Bytes pending_;
+    SerialFrameReader reader_;
 };
 
 class SimulatedPanel {
