@@ -4,6 +4,7 @@
 // link whose far end hangs up and comes back.
 
 #include "EventPump.h"
+#include "ProcessStop.h"
 #include "SimulatedDsp.h"
 #include "SimulatedPanel.h"
 
@@ -120,8 +121,7 @@ TEST(MirrunProgram, ReadsTheDspOnTheGivenPort)
     // By then it works in its program folder.
     const QString cwd = QStringLiteral("/proc/%1/cwd").arg(mirrun.processId());
     EXPECT_EQ(QFileInfo(cwd).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
-    mirrun.kill();
-    mirrun.waitForFinished();
+    EXPECT_EQ(testsupport::stopWithSigterm(mirrun).toStdString(), "");
     EXPECT_EQ(keys, (std::vector<std::string>{"5/A2/00", "4/90/00", "4/92/00", "4/94/00", "3/00/AB", "4/25/00"}));
 }
 
@@ -235,8 +235,7 @@ TEST(MirrunProgram, BothLinksFromStartUpToTheReReadAfterAPlayModeChange)
     EXPECT_EQ(status->data[5], 0);
 
     // The media library was allowed to start once, after the saved position, not before the fourth tick.
-    mirrun.kill();
-    mirrun.waitForFinished();
+    EXPECT_EQ(testsupport::stopWithSigterm(mirrun, log).toStdString(), "");
     const QString text = logText();
     EXPECT_TRUE(text.contains(QLatin1String("KEL-PRELK-2022")));
     const QRegularExpression started(
@@ -362,6 +361,7 @@ TEST_P(MirrunHangUp, LinkWhoseFarEndHangsUpStaysIdleAndAnswersWhenTheDeviceIsBac
                   (std::vector<std::string>{"4/90/00", "4/92/00", "4/94/00", "3/00/AB", "4/25/00"}));
     }
     EXPECT_EQ(logText().count(QLatin1String(" lost;")), 1) << logText().toStdString();
+    EXPECT_EQ(testsupport::stopWithSigterm(mirrun, log).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, MirrunHangUp, ::testing::Values(HangUp::Panel, HangUp::Dsp),

@@ -6,6 +6,7 @@
 #include "AudioTestFiles.h"
 #include "EventPump.h"
 #include "FakeUsb.h"
+#include "ProcessStop.h"
 #include "SimulatedDsp.h"
 #include "SimulatedPanel.h"
 
@@ -187,11 +188,16 @@ public:
     }
     ~Daemon()
     {
-        // Its own children (mplayer) would outlive a killed daemon: they go first, by their ids.
-        for (const qint64 child : childIds())
+        // Stopped as a service manager stops it; it ends its own children (mplayer) and passes the leak
+        // check on the way out. Children left behind by a daemon that failed to are ended by their ids.
+        const QList<qint64> children = childIds();
+        if (running()) {
+            const QString problem = testsupport::stopWithSigterm(process_, log_);
+            if (!problem.isEmpty())
+                ADD_FAILURE() << problem.toStdString();
+        }
+        for (const qint64 child : children)
             ::kill(pid_t(child), SIGKILL);
-        process_.kill();
-        process_.waitForFinished();
     }
     qint64 pid() const { return process_.processId(); }
     bool running() const { return process_.state() == QProcess::Running; }
