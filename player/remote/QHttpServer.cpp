@@ -20,6 +20,7 @@ namespace mirrun {
 namespace {
 
 const QString kStateCommand = QStringLiteral("/Q9/Get/Currentdata");
+const QByteArray kStateCommandBytes = QByteArrayLiteral("/Q9/Get/Currentdata");
 
 // Values of the set commands: a decimal number, 0 when it is none, cut to its low 8 bits.
 quint8 lowByte(const QString& text)
@@ -154,7 +155,7 @@ void QHttpServer::on_readyRead()
 {
     if (clientSocket == nullptr || sender() != clientSocket || clientSocket->bytesAvailable() <= 0)
         return;
-    const QByteArray bytes = clientSocket->read(kMaxCommandBytes);
+    const QByteArray bytes = clientSocket->read(qMin(clientSocket->bytesAvailable(), kMaxCommandBytes));
     if (bytes.isEmpty())
         return;
     // The read buffer holds at most kMaxCommandBytes, so a full read means a longer request: drop it.
@@ -170,11 +171,13 @@ void QHttpServer::on_readyRead()
 void QHttpServer::executeCommand(const QByteArray& bytes)
 {
     const int nul = bytes.indexOf('\0');
-    const QString text = QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
-    if (text == kStateCommand) {
+    const QByteArray command = nul < 0 ? bytes : bytes.left(nul);
+    // The state command is ASCII, so its bytes compare as its text does, without decoding them.
+    if (command == kStateCommandBytes) {
         sendData(stateReply());
         return;
     }
+    const QString text = QString::fromUtf8(command);
     for (const Command& command : kCommands) {
         if (!text.contains(QStringView(command.prefix)))
             continue;
