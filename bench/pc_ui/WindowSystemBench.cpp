@@ -1,8 +1,8 @@
 // Window system hot paths: posting and dispatching messages (also from another thread), and one
 // full repaint of a main-view sized window with 500 painted children.
-#include "DeviceContext.h"
-#include "WindowSystem.h"
-#include "Wnd.h"
+#include "afx/Wnd.h"
+#include "window/DeviceContext.h"
+#include "window/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 #include "FailureReport.h"
 #include "ParameterImage.h"
-#include "Wnd.h"
+#include "window/WindowApi.h"
 
 #include <mutex>
 
@@ -22,11 +22,6 @@ CKTVCommand::~CKTVCommand()
 {
     std::lock_guard lock{SendLock};
     queue_.RemoveAll();
-}
-
-void CKTVCommand::SetOwner(CWnd* owner)
-{
-    owner_ = owner ? owner->GetSafeHwnd() : nullptr;
 }
 
 void CKTVCommand::AddFrame(CSendData* frame)

@@ -14,8 +14,6 @@
 
 #include <functional>
 
-class CWnd;
-
 // Shared by the user-interface thread (producers) and the link worker (the consumer).
 extern CCriticalSection SendLock;
 
@@ -62,8 +60,13 @@ public:
     CKTVCommand& operator=(const CKTVCommand&) = delete;
 
     // The window that receives the channel's notifications (LinkMessages.h); without one they are
-    // dropped.
-    void SetOwner(CWnd* owner);
+    // dropped. Any class-library window (CWnd and its kin) will do; taking it by its own type keeps
+    // the link below the class library.
+    template <class Window>
+    void SetOwner(Window* owner)
+    {
+        owner_ = owner ? owner->GetSafeHwnd() : nullptr;
+    }
     void SetOwner(HWND owner) { owner_ = owner; }
     HWND GetOwner() const { return owner_; }
     void SetPoster(LinkPoster poster) { poster_ = std::move(poster); }

@@ -4,7 +4,7 @@
 // of these posted messages.
 #pragma once
 
-#include "WindowDefs.h"
+#include "window/WindowDefs.h"
 
 constexpr UINT kLinkMessageBase = WM_USER;
 

@@ -1,6 +1,8 @@
 // Parser of the resource script blocks: dialog, menu, accelerators, strings, cursor.
 #include "Resources.h"
 
+#include "window/WindowDefs.h"
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -94,10 +96,10 @@ void CheckNew(const LineContext& ctx, const Map& map, unsigned id, const char* w
 
 // ---- dialog ----
 
-// Style bits the control lines set themselves (the values of WS_CHILD, WS_VISIBLE, WS_DISABLED).
-constexpr std::uint32_t kWsChild = 0x40000000;
-constexpr std::uint32_t kWsVisible = 0x10000000;
-constexpr std::uint32_t kWsDisabled = 0x08000000;
+// Style bits the control lines set themselves.
+constexpr std::uint32_t kWsChild = WS_CHILD;
+constexpr std::uint32_t kWsVisible = WS_VISIBLE;
+constexpr std::uint32_t kWsDisabled = WS_DISABLED;
 
 struct ClassAlias {
     std::string_view alias;
@@ -292,9 +294,9 @@ struct KeyName {
     std::uint16_t vk;
 };
 constexpr std::array kKeyNames = std::to_array<KeyName>({
-    {"Backspace", 0x08}, {"Tab", 0x09}, {"Enter", 0x0D}, {"Escape", 0x1B}, {"Space", 0x20},
-    {"PageUp", 0x21}, {"PageDown", 0x22}, {"End", 0x23}, {"Home", 0x24}, {"Left", 0x25}, {"Up", 0x26},
-    {"Right", 0x27}, {"Down", 0x28}, {"Insert", 0x2D}, {"Delete", 0x2E},
+    {"Backspace", VK_BACK}, {"Tab", VK_TAB}, {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Space", VK_SPACE},
+    {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT}, {"End", VK_END}, {"Home", VK_HOME}, {"Left", VK_LEFT},
+    {"Up", VK_UP}, {"Right", VK_RIGHT}, {"Down", VK_DOWN}, {"Insert", VK_INSERT}, {"Delete", VK_DELETE},
 });
 
 std::uint16_t VirtualKey(const LineContext& ctx, const std::string& name)
@@ -303,7 +305,7 @@ std::uint16_t VirtualKey(const LineContext& ctx, const std::string& name)
         return static_cast<std::uint16_t>(name[0]);
     if (name.size() >= 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
         const auto n = ctx.Number(name.substr(1), 1, 24, "function key");
-        return static_cast<std::uint16_t>(0x70 + n - 1);
+        return static_cast<std::uint16_t>(VK_F1 + n - 1);
     }
     for (const KeyName& k : kKeyNames)
         if (k.name == name)

@@ -1,6 +1,6 @@
 #include "DeviceNotice.h"
 
-#include "WindowApi.h"
+#include "window/WindowApi.h"
 
 #include <libudev.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "SpyWindow.h"
 
-#include "DeviceContext.h"
-#include "WindowSystem.h"
+#include "window/DeviceContext.h"
+#include "window/WindowSystem.h"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,7 @@
 // queue (posted or input) apart from those sent to it. It can react (onMessage) and paint (onPaint).
 #pragma once
 
-#include "WindowApi.h"
+#include "window/WindowApi.h"
 
 #include <QPainter>
 

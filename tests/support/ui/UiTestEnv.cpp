@@ -1,7 +1,7 @@
 #include "UiTestEnv.h"
 
-#include "Wnd.h"
-#include "WindowSystem.h"
+#include "afx/Wnd.h"
+#include "window/WindowSystem.h"
 
 #include <QApplication>
 #include <QDir>

@@ -15,7 +15,7 @@
 // $TESSARO_UI_SNAPSHOT_DIR (default: ui-snapshots/ in the working folder), named after the test.
 #pragma once
 
-#include "WindowApi.h"
+#include "window/WindowApi.h"
 
 #include <QImage>
 #include <QString>

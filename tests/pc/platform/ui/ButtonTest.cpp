@@ -2,7 +2,7 @@
 // states, radio groups, the default push button and owner drawing.
 #include "ControlTestSupport.h"
 
-#include "Gdi.h"
+#include "gdi/Gdi.h"
 
 using namespace ui::test;
 

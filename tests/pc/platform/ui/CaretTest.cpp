@@ -1,7 +1,7 @@
 // The caret: shown over the framebuffer by the host, blinking on the virtual clock.
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
-#include "WindowSystem.h"
+#include "window/WindowSystem.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // Progress bar, tab control and list view: values, notices in order, vetoes.
-#include "CommonControls.h"
+#include "afx/CommonControls.h"
 #include "ControlTestSupport.h"
 
 using namespace ui::test;

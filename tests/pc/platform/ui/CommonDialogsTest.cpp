@@ -1,12 +1,12 @@
 // The file and print dialogs, the printer context and the shell's open, answered by test drivers;
 // and the Qt windows behind the message box, popup menus and file dialogs, answered by hand, so
 // that the real paths are known to come back.
-#include "CommonDialogs.h"
-#include "Gdi.h"
-#include "Menu.h"
-#include "MessageBox.h"
-#include "ModalDrivers.h"
-#include "Shell.h"
+#include "afx/CommonDialogs.h"
+#include "afx/Menu.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/ModalDrivers.h"
+#include "dialogs/Shell.h"
+#include "gdi/Gdi.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
 

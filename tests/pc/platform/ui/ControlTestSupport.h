@@ -1,8 +1,8 @@
 // A parent window that records what its standard controls tell it, for the control tests.
 #pragma once
 
-#include "ControlCommon.h"
-#include "Controls.h"
+#include "afx/Controls.h"
+#include "controls/ControlCommon.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
 

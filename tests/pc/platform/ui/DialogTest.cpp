@@ -2,11 +2,11 @@
 // default and cancel buttons, DoModal results, modal owners, child dialogs, WM_CTLCOLORDLG.
 // Controls here are a small window class of the test's own, so that nothing but the dialog
 // manager decides what the keys do.
-#include "DDX.h"
-#include "Dc.h"
-#include "Dialog.h"
-#include "ModalDrivers.h"
-#include "MessageBox.h"
+#include "afx/Dc.h"
+#include "afx/DDX.h"
+#include "afx/Dialog.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/ModalDrivers.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
 

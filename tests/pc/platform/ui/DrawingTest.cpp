@@ -1,7 +1,7 @@
 // Device contexts, GDI objects and operations, text and fonts, images with alpha, printing.
-#include "Dc.h"
-#include "GdiPlus.h"
-#include "ResourceApi.h"
+#include "afx/Dc.h"
+#include "gdi/GdiPlus.h"
+#include "gdi/ResourceApi.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
 

@@ -2,7 +2,7 @@
 // read-only and password fields, and the order of its notices.
 #include "ControlTestSupport.h"
 
-#include "Gdi.h"
+#include "gdi/Gdi.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // The production wait: no idle hook, the steady clock, GetMessage sleeping in Qt's event loop.
 // Nothing here measures time; each test only needs the wait to wake up.
+#include "afx/Wnd.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
-#include "WindowSystem.h"
-#include "Wnd.h"
+#include "window/WindowSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Input from real Qt events on the host widgets, routed by the window system.
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
-#include "WindowSystem.h"
+#include "window/WindowSystem.h"
 
 #include <QApplication>
 #include <QMouseEvent>

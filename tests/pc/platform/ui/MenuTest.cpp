@@ -1,7 +1,7 @@
 // Popup menus: menus from the resources and item by item, what WM_INITMENUPOPUP handlers change,
 // greyed and checked items, and the chosen command reaching the owner as WM_COMMAND.
-#include "Menu.h"
-#include "ModalDrivers.h"
+#include "afx/Menu.h"
+#include "dialogs/ModalDrivers.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
 

@@ -1,8 +1,8 @@
 // The class library's windows: message maps, command routing, reflection, pre-translation,
 // subclassing and the life of a window object.
+#include "afx/Wnd.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
-#include "Wnd.h"
 
 #include <gtest/gtest.h>
 

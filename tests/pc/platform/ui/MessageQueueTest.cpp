@@ -1,7 +1,7 @@
 // The queue: order of retrieval, posting across threads, windows that are gone.
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
-#include "WindowSystem.h"
+#include "window/WindowSystem.h"
 
 #include <gtest/gtest.h>
 

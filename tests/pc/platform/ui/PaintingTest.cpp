@@ -1,8 +1,8 @@
 // Update regions, paint order, clipping, and drawing outside the paint cycle.
-#include "DeviceContext.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
-#include "WindowSystem.h"
+#include "window/DeviceContext.h"
+#include "window/WindowSystem.h"
 
 #include <QWidget>
 

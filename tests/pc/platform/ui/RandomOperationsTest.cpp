@@ -3,7 +3,7 @@
 // tree stays consistent, nothing dangles (the sanitizers watch), and the queue always drains.
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
-#include "WindowSystem.h"
+#include "window/WindowSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The dialog manager with the real standard controls: the sample dialogs of pc/res/dialogs
 // (60001 Chinese, 60002 English) laid out, walked with the keyboard, exchanged with members, and
 // kept as screenshots (PNG) in both languages.
-#include "CommonControls.h"
-#include "Controls.h"
-#include "DDX.h"
-#include "Dialog.h"
-#include "Gdi.h"
+#include "afx/CommonControls.h"
+#include "afx/Controls.h"
+#include "afx/DDX.h"
+#include "afx/Dialog.h"
+#include "gdi/Gdi.h"
 #include "Resources.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"

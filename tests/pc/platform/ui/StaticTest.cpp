@@ -1,7 +1,7 @@
 // The static control: clicks with and without SS_NOTIFY, colours from the parent, text layout.
 #include "ControlTestSupport.h"
 
-#include "Gdi.h"
+#include "gdi/Gdi.h"
 
 using namespace ui::test;
 

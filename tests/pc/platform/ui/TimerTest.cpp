@@ -1,7 +1,7 @@
 // Timers on the virtual clock, also inside nested modal loops.
+#include "afx/Wnd.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
-#include "Wnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The up-down control: the owner's veto, acceleration while held (in virtual time), arrow keys in
 // the buddy, the buddy's text and the layout beside it.
-#include "CommonControls.h"
+#include "afx/CommonControls.h"
 #include "ControlTestSupport.h"
 
 using namespace ui::test;

@@ -1,7 +1,7 @@
 // The window tree: ids, creation and destruction order, styles and the client area, coordinates.
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
-#include "WindowSystem.h"
+#include "window/WindowSystem.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -1,0 +1,366 @@
+// Fonts and text: logical fonts become Qt fonts at 96 DPI ("Arial" is Liberation Sans, Chinese falls
+// back to WenQuanYi Micro Hei), TextOut, ExtTextOut, DrawText with its layout flags, and extents.
+#include "gdi/GdiInternal.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace ui::gdi {
+
+namespace {
+
+constexpr const char* kChineseFallback = "WenQuanYi Micro Hei";
+constexpr int kDefaultEm = 12;  // lfHeight 0
+
+QString mappedFace(const LOGFONT& lf)
+{
+    static const std::map<QString, QString> faces = {
+        {"arial", "Liberation Sans"},          {"helvetica", "Liberation Sans"},
+        {"ms sans serif", "Liberation Sans"},  {"ms shell dlg", "Liberation Sans"},
+        {"ms shell dlg 2", "Liberation Sans"}, {"microsoft sans serif", "Liberation Sans"},
+        {"tahoma", "Liberation Sans"},         {"verdana", "Liberation Sans"},
+        {"segoe ui", "Liberation Sans"},       {"system", "Liberation Sans"},
+        {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
+        {"ms serif", "Liberation Serif"},      {"courier new", "Liberation Mono"},
+        {"courier", "Liberation Mono"},        {"fixedsys", "Liberation Mono"},
+        {"terminal", "Liberation Mono"},       {"consolas", "Liberation Mono"},
+        {"lucida console", "Liberation Mono"}, {"simsun", kChineseFallback},
+        {"nsimsun", kChineseFallback},         {"simhei", kChineseFallback},
+        {"microsoft yahei", kChineseFallback}, {QString::fromUtf8("宋体"), kChineseFallback},
+        {QString::fromUtf8("新宋体"), kChineseFallback}, {QString::fromUtf8("黑体"), kChineseFallback},
+        {QString::fromUtf8("微软雅黑"), kChineseFallback}, {QString::fromUtf8("楷体"), kChineseFallback},
+    };
+    const QString face = QString::fromUtf8(lf.lfFaceName, static_cast<int>(strnlen(lf.lfFaceName, LF_FACESIZE))).trimmed();
+    if (face.isEmpty()) {
+        const int family = lf.lfPitchAndFamily & 0xF0;
+        if (family == FF_ROMAN) return "Liberation Serif";
+        if (family == FF_MODERN || (lf.lfPitchAndFamily & 3) == FIXED_PITCH) return "Liberation Mono";
+        return "Liberation Sans";
+    }
+    const auto it = faces.find(face.toLower());
+    return it != faces.end() ? it->second : face;
+}
+
+int qtWeight(LONG w)
+{
+    if (w <= 0) return QFont::Normal;
+    static const int table[] = {QFont::Thin, QFont::ExtraLight, QFont::Light, QFont::Normal, QFont::Medium,
+                                QFont::DemiBold, QFont::Bold, QFont::ExtraBold, QFont::Black};
+    return table[std::clamp<LONG>((w + 50) / 100, 1, 9) - 1];
+}
+
+// Metrics as drawing on our 96-DPI surfaces sees them, whatever the screen reports.
+const QImage& metricsDevice()
+{
+    static const QImage device(1, 1, QImage::Format_RGB32);
+    return device;
+}
+
+QFontMetrics metricsOf(const QFont& f) { return QFontMetrics(f, const_cast<QImage*>(&metricsDevice())); }
+
+const QFont& fontOf(DcState& s) { return s.a.font.as<Font>()->qfont; }
+
+QString toQString(LPCTSTR text, int length)
+{
+    if (!text) return {};
+    if (length < 0) return QString::fromUtf8(text);
+    return QString::fromUtf8(text, static_cast<int>(strnlen(text, static_cast<std::size_t>(length))));
+}
+
+int lineHeight(const QFontMetrics& fm) { return fm.ascent() + fm.descent(); }
+
+// One line of DrawText: its text and the index of the character a '&' marks (-1: none).
+struct TextLine {
+    QString text;
+    int underline = -1;
+};
+
+TextLine stripPrefixes(const QString& in)
+{
+    TextLine out;
+    for (int i = 0; i < in.size(); ++i) {
+        if (in[i] == '&') {
+            if (i + 1 < in.size() && in[i + 1] == '&') {
+                out.text += '&';
+                ++i;
+                continue;
+            }
+            if (i + 1 < in.size()) out.underline = out.text.size();
+            continue;  // a lone '&' at the end shows nothing
+        }
+        out.text += in[i];
+    }
+    return out;
+}
+
+QString expandTabs(const QString& in)
+{
+    QString out;
+    for (QChar c : in) {
+        if (c != '\t') {
+            out += c;
+            continue;
+        }
+        do out += ' '; while (out.size() % 8 != 0);
+    }
+    return out;
+}
+
+// The longest start of text (cut at whole characters) that fits with "..." after it.
+QString endEllipsis(const QString& text, int width, const QFontMetrics& fm)
+{
+    if (fm.horizontalAdvance(text) <= width) return text;
+    for (int n = text.size() - 1; n > 0; --n) {
+        if (text[n - 1].isHighSurrogate()) continue;
+        const QString candidate = text.left(n) + "...";
+        if (fm.horizontalAdvance(candidate) <= width) return candidate;
+    }
+    return "...";
+}
+
+// Keeps the last path element whole and cuts the part before it: "C:\...\file.txt".
+QString pathEllipsis(const QString& text, int width, const QFontMetrics& fm)
+{
+    if (fm.horizontalAdvance(text) <= width) return text;
+    const int sep = std::max(text.lastIndexOf('\\'), text.lastIndexOf('/'));
+    if (sep < 0) return endEllipsis(text, width, fm);
+    const QString tail = text.mid(sep);
+    for (int n = sep - 1; n > 0; --n) {
+        if (text[n - 1].isHighSurrogate()) continue;
+        const QString candidate = text.left(n) + "..." + tail;
+        if (fm.horizontalAdvance(candidate) <= width) return candidate;
+    }
+    return endEllipsis("..." + tail, width, fm);
+}
+
+std::vector<TextLine> wrapWords(const TextLine& line, int width, const QFontMetrics& fm)
+{
+    std::vector<TextLine> out;
+    const QString& t = line.text;
+    int start = 0;
+    while (start < t.size()) {
+        // Take words while they fit; a word wider than the box stands alone.
+        int end = start, lastFit = -1;
+        while (end <= t.size()) {
+            const int space = t.indexOf(' ', end);
+            const int wordEnd = space < 0 ? t.size() : space;
+            if (fm.horizontalAdvance(t.mid(start, wordEnd - start)) > width && lastFit >= 0) break;
+            lastFit = wordEnd;
+            if (space < 0) break;
+            end = space + 1;
+        }
+        TextLine piece{t.mid(start, lastFit - start), -1};
+        if (line.underline >= start && line.underline < lastFit) piece.underline = line.underline - start;
+        out.push_back(piece);
+        start = lastFit;
+        while (start < t.size() && t[start] == ' ') ++start;
+    }
+    if (out.empty()) out.push_back(TextLine{});
+    return out;
+}
+
+struct Layout {
+    std::vector<TextLine> lines;
+    int width = 0;
+    int lineHeight = 0;
+};
+
+Layout layoutText(const QString& all, const RECT& rect, UINT format, const QFontMetrics& fm)
+{
+    Layout lay;
+    lay.lineHeight = lineHeight(fm) + ((format & DT_EXTERNALLEADING) ? std::max(fm.leading(), 0) : 0);
+    const int boxWidth = rect.right - rect.left;
+    QStringList paragraphs;
+    if (format & DT_SINGLELINE) {
+        QString one = all;
+        one.remove('\r').replace('\n', ' ');
+        paragraphs << one;
+    } else {
+        QString text = all;
+        text.replace("\r\n", "\n").replace('\r', '\n');
+        paragraphs = text.split('\n');
+    }
+    for (const QString& para : paragraphs) {
+        const QString tabbed = (format & DT_EXPANDTABS) ? expandTabs(para) : para;
+        const TextLine line = (format & DT_NOPREFIX) ? TextLine{tabbed, -1} : stripPrefixes(tabbed);
+        std::vector<TextLine> pieces;
+        if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) pieces = wrapWords(line, boxWidth, fm);
+        else pieces.push_back(line);
+        for (TextLine& piece : pieces) {
+            const QString before = piece.text;
+            if (format & DT_PATH_ELLIPSIS) piece.text = pathEllipsis(piece.text, boxWidth, fm);
+            else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) piece.text = endEllipsis(piece.text, boxWidth, fm);
+            if (piece.text != before && (piece.underline < 0 || piece.underline >= piece.text.size() - 3 ||
+                                         piece.text.left(piece.underline + 1) != before.left(piece.underline + 1)))
+                piece.underline = -1;
+            lay.width = std::max(lay.width, fm.horizontalAdvance(piece.text));
+            lay.lines.push_back(piece);
+        }
+    }
+    if (all.isEmpty()) lay.lines.clear();
+    return lay;
+}
+
+}  // namespace
+
+QFont makeQFont(const LOGFONT& lf)
+{
+    QFont f;
+    f.setFamily(mappedFace(lf));
+    f.setFamilies({mappedFace(lf), "Liberation Sans", kChineseFallback});
+    f.setWeight(qtWeight(lf.lfWeight));
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    f.setKerning(false);
+    if (lf.lfQuality == NONANTIALIASED_QUALITY) f.setStyleStrategy(QFont::NoAntialias);
+    int em = kDefaultEm;
+    if (lf.lfHeight < 0) {
+        em = -lf.lfHeight;
+    } else if (lf.lfHeight > 0) {
+        // A positive height is the cell (ascent + descent); find the em that gives it.
+        QFont probe = f;
+        probe.setPixelSize(1000);
+        const QFontMetrics fm = metricsOf(probe);
+        const int cell = std::max(1, fm.ascent() + fm.descent());
+        em = std::max(1, static_cast<int>(static_cast<long long>(lf.lfHeight) * 1000 / cell));
+    }
+    f.setPixelSize(std::clamp(em, 1, 2000));
+    return f;
+}
+
+}  // namespace ui::gdi
+
+using namespace ui::gdi;
+
+BOOL GetTextExtentPoint32(HDC dc, LPCTSTR text, int length, LPSIZE size)
+{
+    DcState* s = state(dc);
+    if (!s || !size) return FALSE;
+    const QFontMetrics fm = metricsOf(fontOf(*s));
+    *size = SIZE{fm.horizontalAdvance(toQString(text, length)), lineHeight(fm)};
+    return TRUE;
+}
+
+BOOL GetTextMetrics(HDC dc, LPTEXTMETRIC tm)
+{
+    DcState* s = state(dc);
+    if (!s || !tm) return FALSE;
+    const Font& font = *s->a.font.as<Font>();
+    const QFontMetrics fm = metricsOf(font.qfont);
+    *tm = TEXTMETRIC{};
+    tm->tmAscent = fm.ascent();
+    tm->tmDescent = fm.descent();
+    tm->tmHeight = fm.ascent() + fm.descent();
+    tm->tmInternalLeading = std::max(0, tm->tmHeight - font.qfont.pixelSize());
+    tm->tmExternalLeading = std::max(0, fm.leading());
+    tm->tmAveCharWidth = fm.averageCharWidth();
+    tm->tmMaxCharWidth = fm.maxWidth();
+    tm->tmWeight = font.log.lfWeight ? font.log.lfWeight : FW_NORMAL;
+    tm->tmItalic = font.log.lfItalic;
+    tm->tmUnderlined = font.log.lfUnderline;
+    tm->tmStruckOut = font.log.lfStrikeOut;
+    tm->tmPitchAndFamily = font.log.lfPitchAndFamily;
+    tm->tmCharSet = font.log.lfCharSet;
+    return TRUE;
+}
+
+int GetTextFace(HDC dc, int size, LPTSTR face)
+{
+    DcState* s = state(dc);
+    if (!s) return 0;
+    const char* name = s->a.font.as<Font>()->log.lfFaceName;
+    const int n = static_cast<int>(strnlen(name, LF_FACESIZE));
+    if (!face) return n + 1;
+    if (size <= 0) return 0;
+    const int copied = std::min(n, size - 1);
+    std::memcpy(face, name, static_cast<std::size_t>(copied));
+    face[copied] = 0;
+    return copied;
+}
+
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCTSTR text, UINT length, const INT*)
+{
+    DrawScope d(dc);
+    if (!d) return FALSE;
+    DcState& s = d.st();
+    if (rect) {
+        const QRect r(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
+        if (options & ETO_OPAQUE) d->fillRect(r, d.colour(s.a.background));
+        if (options & ETO_CLIPPED) d->setClipRect(r, Qt::IntersectClip);
+    }
+    const QString str = toQString(text, static_cast<int>(length));
+    if (str.isEmpty()) return TRUE;
+    const QFont& font = fontOf(s);
+    const QFontMetrics fm = metricsOf(font);
+    const int width = fm.horizontalAdvance(str);
+    const bool updateCp = s.a.textAlign & TA_UPDATECP;
+    QPoint at = updateCp ? s.a.position : QPoint(x, y);
+    int left = at.x();
+    if ((s.a.textAlign & TA_CENTER) == TA_CENTER) left -= width / 2;
+    else if (s.a.textAlign & TA_RIGHT) left -= width;
+    int baseline = at.y() + fm.ascent();
+    if ((s.a.textAlign & TA_BASELINE) == TA_BASELINE) baseline = at.y();
+    else if (s.a.textAlign & TA_BOTTOM) baseline = at.y() - fm.descent();
+    if (s.a.bkMode == OPAQUE) d->fillRect(QRect(left, baseline - fm.ascent(), width, lineHeight(fm)), d.colour(s.a.background));
+    d->setFont(font);
+    d->setPen(d.colour(s.a.text));
+    d->drawText(QPoint(left, baseline), str);
+    if (updateCp && !((s.a.textAlign & TA_CENTER) == TA_CENTER)) s.a.position.rx() += (s.a.textAlign & TA_RIGHT) ? -width : width;
+    return TRUE;
+}
+
+BOOL TextOut(HDC dc, int x, int y, LPCTSTR text, int length)
+{
+    if (length < 0) return FALSE;
+    return ExtTextOut(dc, x, y, 0, nullptr, text, static_cast<UINT>(length), nullptr);
+}
+
+int DrawText(HDC dc, LPCTSTR text, int length, LPRECT rect, UINT format)
+{
+    DcState* s = state(dc);
+    if (!s || !rect || !text) return 0;
+    const QFont font = fontOf(*s);
+    const QFontMetrics fm = metricsOf(font);
+    const Layout lay = layoutText(toQString(text, length), *rect, format, fm);
+    const int total = static_cast<int>(lay.lines.size()) * lay.lineHeight;
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + lay.width;
+        rect->bottom = rect->top + total;
+        return total;
+    }
+    int top = rect->top;
+    int result = total;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - total) / 2;
+        else if (format & DT_BOTTOM) top = rect->bottom - total;
+        if (format & (DT_VCENTER | DT_BOTTOM)) result = top - rect->top + total;
+    }
+    DrawScope d(dc);
+    if (!d) return 0;
+    if (!(format & DT_NOCLIP)) d->setClipRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), Qt::IntersectClip);
+    d->setFont(font);
+    const QColor textColour = d.colour(s->a.text);
+    for (const TextLine& line : lay.lines) {
+        const int w = fm.horizontalAdvance(line.text);
+        int x = rect->left;
+        if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
+        else if (format & DT_RIGHT) x = rect->right - w;
+        const int baseline = top + fm.ascent();
+        if (s->a.bkMode == OPAQUE) d->fillRect(QRect(x, top, w, lay.lineHeight), d.colour(s->a.background));
+        if (!(format & DT_PREFIXONLY)) {
+            d->setPen(textColour);
+            d->drawText(QPoint(x, baseline), line.text);
+        }
+        if (line.underline >= 0 && !(format & DT_HIDEPREFIX)) {
+            const int ux = x + fm.horizontalAdvance(line.text.left(line.underline));
+            const int uw = fm.horizontalAdvance(line.text.mid(line.underline, line.text[line.underline].isHighSurrogate() ? 2 : 1));
+            d->fillRect(QRect(ux, baseline + std::max(1, fm.underlinePos()), uw, std::max(1, fm.lineWidth())), textColour);
+        }
+        top += lay.lineHeight;
+    }
+    return result;
+}

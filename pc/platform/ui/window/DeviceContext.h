@@ -1,0 +1,51 @@
+// The device context as the window system hands it out: a view of one surface (a top-level
+// window's framebuffer) moved to a window's origin and clipped to what that window may touch.
+// GetDC, GetWindowDC and BeginPaint make them; ReleaseDC and EndPaint end them.
+//
+// The drawing layer (device contexts of the class library, pens, brushes, fonts, bitmaps, memory
+// contexts) builds on this record: it keeps its drawing state here and draws through DcPainter,
+// which gives a QPainter already translated and clipped for this context. Memory contexts may use
+// the same record with their own surface (owner null).
+#pragma once
+
+#include "window/WindowDefs.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include <cstdint>
+#include <memory>
+
+namespace ui {
+// What the drawing layer keeps in a context (selected objects, colours, modes, origins, saved states).
+struct DcExtension {
+    virtual ~DcExtension() = default;
+};
+}  // namespace ui
+
+struct HDC__ {
+    HWND hwnd = nullptr;            // the window drawn on (null for a memory context)
+    bool windowArea = false;        // GetWindowDC: origin at the window's corner, non-client included
+    bool paintContext = false;      // made by BeginPaint
+    QImage* surface = nullptr;      // where the pixels go
+    QPainter* ownPainter = nullptr; // a memory context's own painter (the drawing layer sets it)
+    QPoint origin;                  // surface position of the context's (0, 0)
+    QRegion clip;                   // surface region the context may touch
+    QRegion paintRegion;            // BeginPaint: the update region being painted (surface coordinates)
+    std::uint64_t geometryGen = 0;  // the window geometry the clip was computed for
+    std::unique_ptr<ui::DcExtension> drawing;  // the drawing layer's state, made on first use
+    virtual ~HDC__() = default;
+};
+
+namespace ui {
+
+// The painter that draws for dc, translated so that (0, 0) is the context's origin and clipped to
+// its region (null for an unknown context). Valid until the next call for another context.
+QPainter* DcPainter(HDC dc);
+// The context's clip region in its own coordinates (what drawing can reach).
+QRegion DcClipRegion(HDC dc);
+// True while dc is a live context made by the window system.
+bool IsWindowDc(HDC dc);
+
+}  // namespace ui

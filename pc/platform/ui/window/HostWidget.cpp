@@ -1,0 +1,284 @@
+#include "window/HostWidget.h"
+
+#include "window/WindowSystem.h"
+
+#include <QCloseEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QWindow>
+
+namespace ui {
+
+namespace {
+
+int buttonIndex(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 0;
+    case Qt::RightButton: return 1;
+    case Qt::MiddleButton: return 2;
+    case Qt::XButton1: return 3;
+    case Qt::XButton2: return 4;
+    default: return -1;
+    }
+}
+
+bool isExtendedKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_Insert: case Qt::Key_Delete: case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+HostWidget::HostWidget(HWND hwnd) : hwnd_(hwnd)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void HostWidget::syncFromWindow()
+{
+    Window* w = ws().find(hwnd_);
+    if (!w) return;
+    syncing_ = true;
+    Qt::WindowFlags flags = (w->style & WS_CAPTION) == WS_CAPTION ? Qt::Window : (Qt::Tool | Qt::FramelessWindowHint);
+    if (w->exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+    // A window that never takes the activation (a drop-down list) keeps the keyboard where it was.
+    if (w->exStyle & WS_EX_NOACTIVATE) {
+        flags |= Qt::WindowDoesNotAcceptFocus;
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    if (flags != windowFlags()) {
+        // Qt hides a widget whose flags change; the window stays as visible as it was.
+        const bool shown = isVisible();
+        setWindowFlags(flags);
+        if (shown) show();
+    }
+    if (geometry() != w->rect) setGeometry(w->rect);
+    if (w->windowRegion) setMask(*w->windowRegion);
+    else if (!mask().isEmpty()) clearMask();
+    const QString title = QString::fromStdString(w->text);
+    if (windowTitle() != title) setWindowTitle(title);
+    if (w->owner) {
+        Window* o = ws().find(w->owner);
+        if (o && o->top && o->top->widget && windowHandle() && o->top->widget->windowHandle())
+            windowHandle()->setTransientParent(o->top->widget->windowHandle());
+    }
+    syncing_ = false;
+}
+
+bool HostWidget::event(QEvent* e)
+{
+    // Tab and Backtab belong to the window system's own dialog handling.
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void HostWidget::paintEvent(QPaintEvent* e)
+{
+    Window* w = ws().find(hwnd_);
+    if (!w || !w->top) return;
+    QPainter p(this);
+    for (const QRect& r : e->region()) p.drawImage(r, w->top->framebuffer, r);
+    QRect caret;
+    QRegion clip;
+    if (ws().caretShown(hwnd_, &caret, &clip)) {
+        p.setClipRegion(clip & e->region());
+        p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        p.fillRect(caret, Qt::black);
+    }
+}
+
+void HostWidget::queueMouse(int kind, QMouseEvent* e)
+{
+    Window* w = ws().find(hwnd_);
+    if (!w) return;
+    InputEvent ev;
+    ev.kind = static_cast<InputEvent::Kind>(kind);
+    ev.top = hwnd_;
+    ev.screen = w->rect.topLeft() + e->pos();
+    ev.button = buttonIndex(e->button());
+    if (kind != InputEvent::MouseMove && ev.button < 0) return;
+    ws().queueInput(std::move(ev));
+    e->accept();
+}
+
+void HostWidget::mousePressEvent(QMouseEvent* e) { queueMouse(InputEvent::ButtonDown, e); }
+// Double clicks are recognised by the window system itself (per class, on its own clock).
+void HostWidget::mouseDoubleClickEvent(QMouseEvent* e) { queueMouse(InputEvent::ButtonDown, e); }
+void HostWidget::mouseReleaseEvent(QMouseEvent* e) { queueMouse(InputEvent::ButtonUp, e); }
+void HostWidget::mouseMoveEvent(QMouseEvent* e) { queueMouse(InputEvent::MouseMove, e); }
+
+void HostWidget::wheelEvent(QWheelEvent* e)
+{
+    Window* w = ws().find(hwnd_);
+    if (!w) return;
+    InputEvent ev;
+    ev.kind = InputEvent::Wheel;
+    ev.top = hwnd_;
+    ev.screen = w->rect.topLeft() + e->position().toPoint();
+    const QPoint d = e->angleDelta();
+    ev.horizontal = d.y() == 0 && d.x() != 0;
+    ev.wheelDelta = ev.horizontal ? d.x() : d.y();
+    ws().queueInput(std::move(ev));
+    e->accept();
+}
+
+void HostWidget::queueKey(bool down, QKeyEvent* e)
+{
+    if (!hwnd_) return;
+    InputEvent ev;
+    ev.kind = down ? InputEvent::KeyDown : InputEvent::KeyUp;
+    ev.top = hwnd_;
+    ev.vk = VirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
+    if (ev.vk == 0 && e->text().isEmpty()) return;
+    ev.autoRepeat = e->isAutoRepeat();
+    ev.extended = isExtendedKey(e->key());
+    const QVector<uint> ucs = e->text().toUcs4();
+    ev.text.assign(ucs.begin(), ucs.end());
+    ws().queueInput(std::move(ev));
+    e->accept();
+}
+
+void HostWidget::keyPressEvent(QKeyEvent* e) { queueKey(true, e); }
+void HostWidget::keyReleaseEvent(QKeyEvent* e) { queueKey(false, e); }
+
+void HostWidget::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (!hwnd_ || e->commitString().isEmpty()) return;
+    InputEvent ev;
+    ev.kind = InputEvent::Text;
+    ev.top = hwnd_;
+    const QVector<uint> ucs = e->commitString().toUcs4();
+    ev.text.assign(ucs.begin(), ucs.end());
+    ws().queueInput(std::move(ev));
+    e->accept();
+}
+
+QVariant HostWidget::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled) return true;
+    return QWidget::inputMethodQuery(query);
+}
+
+void HostWidget::leaveEvent(QEvent*)
+{
+    if (!hwnd_) return;
+    InputEvent ev;
+    ev.kind = InputEvent::Leave;
+    ev.top = hwnd_;
+    ws().queueInput(std::move(ev));
+}
+
+void HostWidget::closeEvent(QCloseEvent* e)
+{
+    // The window decides: the close request becomes WM_CLOSE and nothing else.
+    e->ignore();
+    if (!hwnd_) return;
+    InputEvent ev;
+    ev.kind = InputEvent::Close;
+    ev.top = hwnd_;
+    ws().queueInput(std::move(ev));
+}
+
+void HostWidget::queueGeometry()
+{
+    if (syncing_ || !hwnd_) return;
+    Window* w = ws().find(hwnd_);
+    if (!w || w->rect == geometry()) return;
+    InputEvent ev;
+    ev.kind = InputEvent::HostGeometry;
+    ev.top = hwnd_;
+    ev.geometry = geometry();
+    ws().queueInput(std::move(ev));
+}
+
+// The window manager moved or resized the window.
+void HostWidget::moveEvent(QMoveEvent*) { queueGeometry(); }
+void HostWidget::resizeEvent(QResizeEvent*) { queueGeometry(); }
+
+void HostWidget::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && hwnd_ && isActiveWindow() && ws().active != hwnd_) {
+        InputEvent ev;
+        ev.kind = InputEvent::Activate;
+        ev.top = hwnd_;
+        ws().queueInput(std::move(ev));
+    }
+    QWidget::changeEvent(e);
+}
+
+UINT VirtualKeyFromQt(int key, bool keypad)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<UINT>('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return keypad ? VK_NUMPAD0 + static_cast<UINT>(key - Qt::Key_0) : static_cast<UINT>('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Clear: return VK_CLEAR;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: case Qt::Key_AltGr: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Select: return VK_SELECT;
+    case Qt::Key_Print: return VK_SNAPSHOT;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Help: return VK_HELP;
+    case Qt::Key_Meta: case Qt::Key_Super_L: return VK_LWIN;
+    case Qt::Key_Super_R: return VK_RWIN;
+    case Qt::Key_Menu: return VK_APPS;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
+    case Qt::Key_ScrollLock: return VK_SCROLL;
+    case Qt::Key_Asterisk: return keypad ? VK_MULTIPLY : static_cast<UINT>('8');
+    case Qt::Key_Plus: return keypad ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Minus: return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
+    case Qt::Key_Period: return keypad ? VK_DECIMAL : VK_OEM_PERIOD;
+    case Qt::Key_Slash: return keypad ? VK_DIVIDE : VK_OEM_2;
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return VK_OEM_1;
+    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Comma: case Qt::Key_Less: return VK_OEM_COMMA;
+    case Qt::Key_Underscore: return VK_OEM_MINUS;
+    case Qt::Key_Greater: return VK_OEM_PERIOD;
+    case Qt::Key_Question: return VK_OEM_2;
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return VK_OEM_3;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return VK_OEM_4;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return VK_OEM_5;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return VK_OEM_6;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return VK_OEM_7;
+    default: return 0;
+    }
+}
+
+}  // namespace ui

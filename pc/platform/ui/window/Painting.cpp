@@ -1,0 +1,327 @@
+// Update regions, the paint cycle and the device contexts handed out for windows.
+#include "window/DeviceContext.h"
+#include "window/HostWidget.h"
+#include "window/WindowSystem.h"
+
+#include <unordered_set>
+
+namespace ui {
+
+namespace {
+
+std::unordered_set<HDC>& liveDcs()
+{
+    static std::unordered_set<HDC> s;
+    return s;
+}
+
+void computeClip(HDC dc, Window* w)
+{
+    WindowSystem& s = ws();
+    dc->origin = dc->windowArea ? s.surfaceRect(w).topLeft() : s.surfaceClient(w).topLeft();
+    QRegion vis = s.visibleRegion(w, !dc->windowArea);
+    if (dc->paintContext) vis &= dc->paintRegion;
+    dc->clip = vis;
+    dc->geometryGen = s.geometryGen;
+}
+
+HDC makeDc(Window* w, bool windowArea, bool paint, const QRegion& paintRegion)
+{
+    auto* dc = new HDC__;
+    dc->hwnd = w->handle;
+    dc->windowArea = windowArea;
+    dc->paintContext = paint;
+    dc->paintRegion = paintRegion;
+    dc->surface = &ws().topOf(w)->top->framebuffer;
+    computeClip(dc, w);
+    liveDcs().insert(dc);
+    return dc;
+}
+
+void releaseDc(HDC dc)
+{
+    if (!liveDcs().erase(dc)) return;
+    if (Window* w = ws().find(dc->hwnd)) {
+        Window* t = ws().topOf(w);
+        if (t->top->painterState == dc) t->top->painterState = nullptr;
+        ws().present(t, dc->clip);
+    }
+    delete dc;
+}
+
+enum class ChildMode { Default, All, None };
+
+void invalidateTree(Window* w, const QRegion& region, bool erase, ChildMode mode, bool frame)
+{
+    WindowSystem& s = ws();
+    const QRect client = s.surfaceClient(w);
+    const QRegion inClient = region & client;
+    if (!inClient.isEmpty()) {
+        w->update |= inClient;
+        if (erase) w->erase = true;
+        s.anyPaintPending = true;
+    }
+    if (frame && !(region & s.surfaceRect(w)).subtracted(QRegion(client)).isEmpty()) {
+        w->ncDirty = true;
+        s.anyPaintPending = true;
+    }
+    const bool children = mode == ChildMode::All || (mode == ChildMode::Default && !(w->style & WS_CLIPCHILDREN));
+    if (!children || inClient.isEmpty()) return;
+    for (Window* c : w->children) {
+        if (!(c->style & WS_VISIBLE)) continue;
+        const QRect cr = s.surfaceRect(c);
+        if (!inClient.intersects(cr)) continue;
+        invalidateTree(c, inClient & cr, erase, mode == ChildMode::All ? ChildMode::All : ChildMode::Default, true);
+    }
+}
+
+void validateTree(Window* w, const QRegion& region, bool children)
+{
+    w->update -= region;
+    if (w->update.isEmpty()) w->erase = false;
+    if (!children) return;
+    for (Window* c : w->children) validateTree(c, region, true);
+}
+
+QRegion clientToSurface(Window* w, LPCRECT r)
+{
+    const QRect client = ws().surfaceClient(w);
+    if (!r) return QRegion(client);
+    return QRegion(QRect(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1)).translated(client.topLeft()));
+}
+
+void paintNow(Window* w)
+{
+    const HWND h = w->handle;
+    SendMessage(h, WM_PAINT, 0, 0);
+    if (Window* again = ws().find(h); again && (!again->update.isEmpty() || again->ncDirty)) {
+        again->update = QRegion();
+        again->erase = false;
+        again->ncDirty = false;
+    }
+}
+
+void updateTree(HWND h)
+{
+    Window* w = ws().find(h);
+    if (!w || !ws().visible(w)) return;
+    if (!w->update.isEmpty() || w->ncDirty) paintNow(w);
+    w = ws().find(h);
+    if (!w) return;
+    std::vector<HWND> kids;
+    for (Window* c : w->children) kids.push_back(c->handle);
+    for (HWND k : kids) updateTree(k);
+}
+
+}  // namespace
+
+void WindowSystem::invalidate(Window* w, const QRegion& region, bool erase, bool allChildren, bool frame)
+{
+    if (!visible(w)) return;
+    invalidateTree(w, region, erase, allChildren ? ChildMode::All : ChildMode::Default, frame);
+}
+
+void WindowSystem::validate(Window* w, const QRegion& region, bool children) { validateTree(w, region, children); }
+
+Window* WindowSystem::findPaintWindow(Window* w, HWND)
+{
+    if (!(w->style & WS_VISIBLE)) return nullptr;
+    if (!w->update.isEmpty() || w->ncDirty) return w;
+    // Transparent windows paint after their siblings, so what lies under them is already there.
+    Window* transparent = nullptr;
+    for (Window* c : w->children) {
+        if (c->exStyle & WS_EX_TRANSPARENT) continue;
+        if (Window* r = findPaintWindow(c, nullptr)) return r;
+    }
+    for (Window* c : w->children) {
+        if (!(c->exStyle & WS_EX_TRANSPARENT)) continue;
+        if ((transparent = findPaintWindow(c, nullptr))) return transparent;
+    }
+    return nullptr;
+}
+
+void WindowSystem::present(Window* top, const QRegion& region)
+{
+    if (!top || !top->top || !top->top->widget || region.isEmpty()) return;
+    top->top->widget->update(region);
+}
+
+void WindowSystem::flushPresent() {}
+
+QPainter* DcPainter(HDC dc)
+{
+    if (dc && dc->ownPainter) return dc->ownPainter;  // a memory context of the drawing layer
+    if (!dc || !liveDcs().count(dc)) return nullptr;
+    Window* w = ws().find(dc->hwnd);
+    if (!w) return nullptr;
+    TopLevel& t = *ws().topOf(w)->top;
+    if (dc->geometryGen != ws().geometryGen) {
+        computeClip(dc, w);
+        if (t.painterState == dc) t.painterState = nullptr;
+    }
+    if (!t.painter.isActive()) {
+        t.painter.begin(&t.framebuffer);
+        t.painterState = nullptr;
+    }
+    if (t.painterState != dc) {
+        t.painter.resetTransform();
+        t.painter.setClipRegion(dc->clip.isEmpty() ? QRegion(QRect(-2, -2, 1, 1)) : dc->clip);
+        t.painter.translate(dc->origin);
+        t.painterState = dc;
+    }
+    return &t.painter;
+}
+
+QRegion DcClipRegion(HDC dc)
+{
+    if (!dc || !liveDcs().count(dc)) return {};
+    if (Window* w = ws().find(dc->hwnd); w && dc->geometryGen != ws().geometryGen) computeClip(dc, w);
+    return dc->clip.translated(-dc->origin);
+}
+
+bool IsWindowDc(HDC dc) { return dc && liveDcs().count(dc); }
+
+void InvalidateClientRegion(HWND hwnd, const QRegion& clientRegion, bool erase)
+{
+    Window* w = ws().find(hwnd);
+    if (!w) return;
+    ws().invalidate(w, clientRegion.translated(ws().surfaceClient(w).topLeft()), erase, false, false);
+}
+
+}  // namespace ui
+
+using namespace ui;
+
+BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase)
+{
+    WindowSystem& s = ws();
+    if (!hwnd) {
+        for (Window* t : s.topLevels) s.invalidate(t, s.surfaceRect(t), erase, true, true);
+        return TRUE;
+    }
+    Window* w = s.find(hwnd);
+    if (!w) return FALSE;
+    s.invalidate(w, clientToSurface(w, rect), erase, false, false);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, LPCRECT rect)
+{
+    Window* w = ws().find(hwnd);
+    if (!w) return FALSE;
+    ws().validate(w, clientToSurface(w, rect), false);
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN, UINT flags)
+{
+    WindowSystem& s = ws();
+    Window* w = s.find(hwnd);
+    if (!w) return FALSE;
+    const QRegion region = (flags & RDW_FRAME) && !rect ? QRegion(s.surfaceRect(w)) : clientToSurface(w, rect);
+    if (flags & RDW_INVALIDATE) {
+        if (s.visible(w))
+            invalidateTree(w, region, (flags & RDW_ERASE) != 0,
+                           (flags & RDW_ALLCHILDREN) ? ChildMode::All : (flags & RDW_NOCHILDREN) ? ChildMode::None : ChildMode::Default,
+                           (flags & RDW_FRAME) != 0);
+    }
+    if (flags & RDW_VALIDATE) {
+        s.validate(w, region, (flags & RDW_ALLCHILDREN) != 0);
+        if (flags & RDW_NOFRAME) w->ncDirty = false;
+    }
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+        if (flags & RDW_NOCHILDREN) {
+            if (!w->update.isEmpty() || w->ncDirty) paintNow(w);
+        } else {
+            updateTree(hwnd);
+        }
+    }
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd)
+{
+    if (!ws().find(hwnd)) return FALSE;
+    updateTree(hwnd);
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL)
+{
+    WindowSystem& s = ws();
+    Window* w = s.find(hwnd);
+    if (!w) return FALSE;
+    const QRect b = w->update.boundingRect().translated(-s.surfaceClient(w).topLeft());
+    if (rect) *rect = w->update.isEmpty() ? CRect() : CRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
+    return !w->update.isEmpty();
+}
+
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+{
+    WindowSystem& s = ws();
+    Window* w = s.find(hwnd);
+    if (!w || !ps) return nullptr;
+    if (w->ncDirty) {
+        w->ncDirty = false;
+        SendMessage(hwnd, WM_NCPAINT, 1, 0);
+        w = s.find(hwnd);
+        if (!w) return nullptr;
+    }
+    const QRect client = s.surfaceClient(w);
+    const QRegion region = w->update & client;
+    const bool erase = w->erase;
+    w->update = QRegion();
+    w->erase = false;
+    HDC dc = makeDc(w, false, true, region);
+    *ps = PAINTSTRUCT{};
+    ps->hdc = dc;
+    const QRect b = region.boundingRect().translated(-client.topLeft());
+    ps->rcPaint = region.isEmpty() ? CRect() : CRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
+    ps->fErase = FALSE;
+    if (erase) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    if (Window* again = s.find(hwnd)) again->inPaint = true;
+    return dc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
+{
+    if (Window* w = ws().find(hwnd)) w->inPaint = false;
+    if (ps) releaseDc(ps->hdc);
+    return TRUE;
+}
+
+HDC GetDC(HWND hwnd)
+{
+    Window* w = ws().find(hwnd);
+    return w ? makeDc(w, false, false, {}) : nullptr;
+}
+
+HDC GetWindowDC(HWND hwnd)
+{
+    Window* w = ws().find(hwnd);
+    return w ? makeDc(w, true, false, {}) : nullptr;
+}
+
+int ReleaseDC(HWND, HDC dc)
+{
+    if (!ui::IsWindowDc(dc)) return 0;
+    releaseDc(dc);
+    return 1;
+}
+
+HWND WindowFromDC(HDC dc) { return ui::IsWindowDc(dc) ? dc->hwnd : nullptr; }
+
+DWORD GetSysColor(int index)
+{
+    static const COLORREF colours[31] = {
+        RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219), RGB(240, 240, 240),
+        RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),
+        RGB(180, 180, 180), RGB(244, 247, 252), RGB(171, 171, 171), RGB(51, 153, 255),  RGB(255, 255, 255),
+        RGB(240, 240, 240), RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(67, 78, 84),
+        RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),       RGB(255, 255, 225),
+        RGB(0, 0, 0),       RGB(0, 102, 204),   RGB(185, 209, 234), RGB(215, 228, 242), RGB(51, 153, 255),
+        RGB(240, 240, 240)};
+    return index >= 0 && index < 31 ? colours[index] : 0;
+}
+
+HBRUSH GetSysColorBrush(int index) { return reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(index + 1)); }

@@ -1,0 +1,138 @@
+// The window system instance, its clock and the platform set-up functions.
+#include "window/WindowSystem.h"
+
+#include "window/HostWidget.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <chrono>
+
+namespace ui {
+
+namespace {
+
+// Wakes the user-interface thread's Qt loop when another thread posts a message.
+class Waker : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        ws().wakePending = false;
+        return true;
+    }
+};
+
+Waker* waker = nullptr;
+
+std::uint64_t steadyMs()
+{
+    using namespace std::chrono;
+    static const auto start = steady_clock::now();
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+
+}  // namespace
+
+WindowSystem& WindowSystem::instance()
+{
+    static WindowSystem s;
+    return s;
+}
+
+Window* WindowSystem::find(HWND hwnd) const
+{
+    if (!hwnd) return nullptr;
+    auto it = windows.find(hwnd);
+    return it == windows.end() ? nullptr : it->second.get();
+}
+
+Window* WindowSystem::topOf(Window* w) const
+{
+    while (w && w->parent) w = w->parent;
+    return w;
+}
+
+std::uint64_t WindowSystem::now() const { return clock ? clock() : steadyMs(); }
+
+void WindowSystem::wakeHost()
+{
+    if (onUiThread() || !waker) return;
+    if (!wakePending.exchange(true)) QCoreApplication::postEvent(waker, new QEvent(QEvent::User));
+}
+
+void WindowSystem::reset()
+{
+    std::vector<HWND> tops;
+    for (Window* t : topLevels) tops.push_back(t->handle);
+    for (HWND h : tops) DestroyWindow(h);
+    {
+        std::lock_guard lock(queueMutex);
+        posted.clear();
+    }
+    input.clear();
+    readyInput.clear();
+    timers.clear();
+    quitPosted = false;
+    focus = capture = active = nullptr;
+    std::fill(std::begin(keyState), std::end(keyState), 0);
+    std::fill(std::begin(asyncKeyState), std::end(asyncKeyState), 0);
+    lastClickWindow = nullptr;
+    lastClickTime = 0;
+    trackWindow = nullptr;
+    trackFlags = 0;
+    cursor = nullptr;
+    cursorPos = {};
+    current = MSG{};
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void StartPlatform(int& argc, char** argv)
+{
+    if (!QCoreApplication::instance()) {
+        // Layout is at 96 DPI whatever the screen says.
+        QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+        new QApplication(argc, argv);
+    }
+    WindowSystem& s = ws();
+    s.uiThread = std::this_thread::get_id();
+    s.uiThreadId = GetCurrentThreadId();
+    if (!waker) waker = new Waker;
+}
+
+void SetClock(ClockFunction clock) { ws().clock = std::move(clock); }
+void SetWaitHook(WaitHook hook) { ws().waitHook = std::move(hook); }
+void SetCreationHook(CreationHook hook) { ws().creationHook = hook; }
+void SetBrushResolver(BrushResolver resolver) { ws().brushResolver = resolver; }
+
+void SetVirtualScreen(const QRect& screen, const QRect& workArea)
+{
+    ws().screen = screen;
+    ws().workArea = workArea;
+}
+
+const QImage* Framebuffer(HWND hwnd)
+{
+    Window* w = ws().topOf(ws().find(hwnd));
+    return w && w->top ? &w->top->framebuffer : nullptr;
+}
+
+QWidget* HostWidgetOf(HWND hwnd)
+{
+    Window* w = ws().topOf(ws().find(hwnd));
+    return w && w->top ? w->top->widget : nullptr;
+}
+
+void SetWindowObject(HWND hwnd, void* object)
+{
+    if (Window* w = ws().find(hwnd)) w->object = object;
+}
+
+void* GetWindowObject(HWND hwnd)
+{
+    Window* w = ws().find(hwnd);
+    return w ? w->object : nullptr;
+}
+
+}  // namespace ui
