@@ -216,8 +216,10 @@ CFirmwareUpdate::CFirmwareUpdate(CUsbLink& link, CKTVCommand& channel, device::W
 CFirmwareUpdate::~CFirmwareUpdate()
 {
     // The worker must not run the exchange of an engine that is gone.
-    if (running_)
+    if (running_) {
         link_.CloseLinkQuietly();
+        Finish();
+    }
     link_.SetFirmwareExchange({});
 }
 
