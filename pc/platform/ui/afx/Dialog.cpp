@@ -128,37 +128,95 @@ void CDialog::MapDialogRect(LPRECT lpRect) const { ::MapDialogRect(m_hWnd, lpRec
 
 // ---- CFormView --------------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CFormView, CWnd)
+IMPLEMENT_DYNAMIC(CFormView, CView)
+
+BEGIN_MESSAGE_MAP(CFormView, CView)
+    ON_WM_CREATE()
     ON_MESSAGE(WM_INITDIALOG, &CFormView::HandleInitDialog)
 END_MESSAGE_MAP()
 
 CFormView::CFormView(UINT nIDTemplate) : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)) {}
 CFormView::CFormView(LPCTSTR lpszTemplateName) : m_lpszTemplateName(lpszTemplateName) {}
 
-BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID, void*)
+BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID, void* pContext)
 {
     const res::DialogTemplate* t = templateNamed(m_lpszTemplateName);
     if (!t || !pParentWnd || m_hWnd) return FALSE;
+    // The view's preferred edge, as for any view.
+    CREATESTRUCT cs{};
+    cs.style = dwStyle ? dwStyle : WS_CHILD | WS_VISIBLE | WS_BORDER;
+    if (!PreCreateWindow(cs)) return FALSE;
     // The form is always a hidden child first; the caller's style decides whether it shows.
     res::DialogTemplate form = *t;
     form.style = (form.style & ~(WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME)) | WS_CHILD;
-    if (!ui::CreateDialogFromTemplate(form, pParentWnd->m_hWnd, nullptr, 0, &takeOver, this)) return FALSE;
+    // WM_CREATE of a dialog carries no creation context: OnCreate takes it from here.
+    m_pCreateContext = static_cast<CCreateContext*>(pContext);
+    const bool made = ui::CreateDialogFromTemplate(form, pParentWnd->m_hWnd, nullptr, 0, &takeOver, this);
+    m_pCreateContext = nullptr;
+    if (!made) return FALSE;
+    // The template's style, with the edge the view asked for.
+    ModifyStyle(WS_BORDER | WS_CAPTION, cs.style & (WS_BORDER | WS_CAPTION));
+    ModifyStyleEx(WS_EX_CLIENTEDGE, cs.dwExStyle & WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
     SetDlgCtrlID(static_cast<int>(nID));
+    RECT made_rect;
+    GetWindowRect(&made_rect);
+    m_sizeTemplate = {made_rect.right - made_rect.left, made_rect.bottom - made_rect.top};
     ::SetWindowPos(m_hWnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     if (dwStyle & WS_VISIBLE) ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }
 
+int CFormView::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (lpcs) lpcs->lpCreateParams = m_pCreateContext;
+    return CView::OnCreate(lpcs);
+}
+
 // Forms fill their controls in OnInitialUpdate and leave the focus where it is.
 LRESULT CFormView::HandleInitDialog(WPARAM, LPARAM) { return FALSE; }
 
-void CFormView::OnInitialUpdate() { UpdateData(FALSE); }
+void CFormView::OnInitialUpdate()
+{
+    UpdateData(FALSE);
+    CView::OnInitialUpdate();
+}
 
 BOOL CFormView::PreTranslateMessage(MSG* pMsg)
 {
-    if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
+    if (CView::PreTranslateMessage(pMsg)) return TRUE;
+    // The dialog keys would use up the frames' accelerators: the frames translate first.
+    for (CFrameWnd* frame = GetParentFrame(); frame; frame = frame->GetParentFrame()) {
+        if (frame->PreTranslateMessage(pMsg)) return TRUE;
+    }
+    if (!::GetWindow(m_hWnd, GW_CHILD)) return FALSE;
     return isKeyMessage(pMsg) && ::IsDialogMessage(m_hWnd, pMsg);
+}
+
+void CFormView::ResizeParentToFit(BOOL bShrinkOnly)
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame) return;
+    // Client sizes as if the form had no edges: the view's client area against the template's.
+    RECT client;
+    GetClientRect(&client);
+    RECT window;
+    GetWindowRect(&window);
+    const int edgeX = (window.right - window.left) - client.right;
+    const int edgeY = (window.bottom - window.top) - client.bottom;
+    const int templateX = m_sizeTemplate.cx - edgeX;
+    const int templateY = m_sizeTemplate.cy - edgeY;
+    int wantX = templateX;
+    int wantY = templateY;
+    if (bShrinkOnly) {
+        if (client.right <= templateX) wantX = client.right;
+        if (client.bottom <= templateY) wantY = client.bottom;
+    }
+    RECT frameRect;
+    frame->GetWindowRect(&frameRect);
+    const int cx = (frameRect.right - frameRect.left) + wantX - client.right;
+    const int cy = (frameRect.bottom - frameRect.top) + wantY - client.bottom;
+    frame->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---- the dialog helpers every window has --------------------------------------------------------------

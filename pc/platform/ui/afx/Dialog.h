@@ -18,6 +18,8 @@
 // it answers those keys in its own PreTranslateMessage without calling the base.
 #pragma once
 
+#include "afx/FrameWnd.h"
+#include "afx/View.h"
 #include "afx/Wnd.h"
 #include "dialogs/DialogManager.h"
 
@@ -63,21 +65,33 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// A view whose window is a child dialog made from a template (the main editor form). The frame
-// sizes it; OnInitialUpdate fills its controls.
-class CFormView : public CWnd {
+// A view whose window is a child dialog made from a template (the main editor form). Made by its
+// frame like any view; its edge follows the requested style (the frame asks for the sunken client
+// edge). OnInitialUpdate fills its controls (UpdateData(FALSE)). Keys: the frames above the form
+// translate their accelerators before the dialog keys (Tab, arrows, Enter, Escape) are handled.
+class CFormView : public CView {
+    DECLARE_DYNAMIC(CFormView)
 public:
     explicit CFormView(UINT nIDTemplate);
     explicit CFormView(LPCTSTR lpszTemplateName);
 
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                 UINT nID, void* pContext = nullptr) override;
-    virtual void OnInitialUpdate();
+    void OnInitialUpdate() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Sizes the parent frame so that its view shows the whole form; with bShrinkOnly the frame
+    // only ever becomes smaller.
+    void ResizeParentToFit(BOOL bShrinkOnly = TRUE);
 
     LPCTSTR m_lpszTemplateName = nullptr;
 
 protected:
+    void OnDraw(CDC*) override {}
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg LRESULT HandleInitDialog(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
+
+private:
+    CCreateContext* m_pCreateContext = nullptr;
+    SIZE m_sizeTemplate{};  // the form's size as its template made it
 };

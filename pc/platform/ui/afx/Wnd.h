@@ -36,6 +36,7 @@ class CWnd;
 inline HWND AfxHwndOf(const CWnd* p);
 
 class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
 public:
     // Looks nID/nCode up in the message maps, most derived first, and calls the handler.
     // nCode is MAKELONG(notification code, WM_COMMAND or WM_NOTIFY or a reflected form);
@@ -48,6 +49,7 @@ protected:
 };
 
 class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
 public:
     CWnd() = default;
     explicit CWnd(HWND hwnd) { m_hWnd = hwnd; }

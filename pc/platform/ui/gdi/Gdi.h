@@ -140,8 +140,9 @@ namespace ui {
 // StartPage after the first starts a new page, EndDoc ends. The device must outlive the context.
 HDC CreatePrinterDC(QPagedPaintDevice* device);
 
-// From now on every GetDeviceCaps answers value (the application pins 96 for every capability);
-// 0 goes back to the table.
+// From now on every GetDeviceCaps of a screen or memory context answers value (the application
+// pins 96 for every capability); printer contexts keep answering their own device. 0 goes back to
+// the table.
 void PinDeviceCaps(int value);
 
 }  // namespace ui

@@ -331,19 +331,23 @@ BOOL RestoreDC(HDC dc, int saved)
 
 int GetDeviceCaps(HDC dc, int index)
 {
-    if (pinnedCaps) return pinnedCaps;
     DcState* s = state(dc);
     QPagedPaintDevice* printer = s ? s->printer : nullptr;
+    // Printers keep their own answers, so pages are laid out on the paper.
+    if (pinnedCaps && !printer) return pinnedCaps;
     const int dpiX = printer ? printer->logicalDpiX() : 96;
     const int dpiY = printer ? printer->logicalDpiY() : 96;
     const int width = printer ? printer->width() : GetSystemMetrics(SM_CXSCREEN);
     const int height = printer ? printer->height() : GetSystemMetrics(SM_CYSCREEN);
     switch (index) {
     case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
-    case HORZRES:
-    case PHYSICALWIDTH: return width;
-    case VERTRES:
-    case PHYSICALHEIGHT: return height;
+    case HORZRES: return width;
+    case VERTRES: return height;
+    // The whole sheet, of which HORZRES x VERTRES is the printable part.
+    case PHYSICALWIDTH: return printer ? printer->pageLayout().fullRectPixels(dpiX).width() : width;
+    case PHYSICALHEIGHT: return printer ? printer->pageLayout().fullRectPixels(dpiY).height() : height;
+    case PHYSICALOFFSETX: return printer ? printer->pageLayout().paintRectPixels(dpiX).left() : 0;
+    case PHYSICALOFFSETY: return printer ? printer->pageLayout().paintRectPixels(dpiY).top() : 0;
     case HORZSIZE: return MulDiv(width, 254, dpiX * 10);
     case VERTSIZE: return MulDiv(height, 254, dpiY * 10);
     case LOGPIXELSX: return dpiX;

@@ -267,7 +267,8 @@ protected:
 TEST_F(SampleDialogTest, MainFormTemplateBuildsAsAViewOfItsBackgroundsSize)
 {
     ui::test::SpyWindow frame(nullptr, {0, 0, 1300, 760}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    CEditorForm form;
+    auto* formObject = new CEditorForm;  // a view deletes itself when its window goes
+    CEditorForm& form = *formObject;
     const RECT rect{0, 0, 1280, 726};
     ASSERT_TRUE(form.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, CWnd::FromHandle(frame), 0xE900));
     EXPECT_EQ(form.GetDlgCtrlID(), 0xE900);
