@@ -587,7 +587,8 @@ BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs)
 
 int CMDIChildWnd::OnCreate(LPCREATESTRUCT lpcs)
 {
-    if (m_pMDIFrame) m_pMDIFrame->m_children.push_back(this);
+    // A new child is not the active one until it is activated.
+    if (m_pMDIFrame) m_pMDIFrame->m_children.insert(m_pMDIFrame->m_children.begin(), this);
     return CFrameWnd::OnCreate(lpcs);
 }
 
@@ -612,7 +613,13 @@ void CMDIChildWnd::OnNcDestroy()
 
 void CMDIChildWnd::ActivateFrame(int nCmdShow)
 {
-    if (nCmdShow == -1) nCmdShow = IsWindowVisible() ? -1 : SW_SHOWNORMAL;
+    if (nCmdShow == -1) {
+        // A child opened while the active one is maximised opens maximised too.
+        BOOL maximized = FALSE;
+        CMDIChildWnd* active = m_pMDIFrame ? m_pMDIFrame->MDIGetActive(&maximized) : nullptr;
+        if ((active && active != this && maximized) || IsZoomed()) nCmdShow = SW_SHOWMAXIMIZED;
+        else if (!IsWindowVisible()) nCmdShow = SW_SHOWNORMAL;
+    }
     if (nCmdShow == SW_SHOWMAXIMIZED || nCmdShow == SW_MAXIMIZE) MDIMaximize();
     else if (nCmdShow != -1) ShowWindow(nCmdShow);
     MDIActivate();

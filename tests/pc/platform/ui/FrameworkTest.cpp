@@ -458,6 +458,8 @@ TEST_F(FrameworkTest, NewDocumentTwiceGivesTwoMoreDocumentsEachWithItsOwnViewAnd
     EXPECT_NE(views[1], views[2]);
     EXPECT_NE(views[1]->GetParentFrame(), views[2]->GetParentFrame());
     EXPECT_EQ(Main()->GetActiveView(), views[2]) << "the newest child is the active one";
+    EXPECT_TRUE(views[2]->GetParentFrame()->IsZoomed()) << "opened maximised like the child before it";
+    EXPECT_TRUE(::GetFocus() == views[2]->m_hWnd || ::IsChild(views[2]->m_hWnd, ::GetFocus())) << "the focus is in the new view";
     EXPECT_EQ(initialUpdates, 3);
 
     // Closing a child frame closes its document; the others stay.
@@ -526,6 +528,25 @@ TEST_F(FrameworkTest, OpenAddsTheFileToTheRecentListWhichSurvivesARestart)
     EXPECT_EQ(Documents().size(), 2u);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(app->GetRecentFileList().front(), CString(files[2].c_str()));
+}
+
+TEST_F(FrameworkTest, ProfileValuesLiveUnderTheApplicationsKey)
+{
+    Start();
+    EXPECT_TRUE(app->WriteProfileInt("Settings", "PreviewPages", 2));
+    EXPECT_TRUE(app->WriteProfileString("Settings", "Folder", "C:\\DataFile"));
+    EXPECT_EQ(app->GetProfileInt("Settings", "PreviewPages", 1), 2u);
+    EXPECT_EQ(app->GetProfileString("Settings", "Folder"), CString("C:\\DataFile"));
+    EXPECT_EQ(app->GetProfileInt("Settings", "Missing", 7), 7u);
+    EXPECT_EQ(app->GetProfileString("Settings", "Missing", "none"), CString("none"));
+    EXPECT_TRUE(app->WriteProfileString("Settings", "Folder", "not a number"));
+    EXPECT_EQ(app->GetProfileInt("Settings", "Folder", 5), 5u) << "a value that is no number reads as the default";
+    EXPECT_TRUE(app->WriteProfileString("Settings", "Folder", nullptr));
+    EXPECT_EQ(app->GetProfileString("Settings", "Folder", "gone"), CString("gone"));
+
+    device::CSettingsStore store(settingsFile);
+    EXPECT_EQ(store.GetString("Software\\Local AppWizard-Generated Applications\\VORN-TARSAV2.HI\\Settings", "PreviewPages"),
+              "2");
 }
 
 TEST_F(FrameworkTest, SaveAndSaveAsGoThroughTheDocument)
