@@ -140,8 +140,10 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 CWinApp::~CWinApp()
 {
     // Windows still up go first (their views and documents with them), then the templates.
-    if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd)) m_pMainWnd->DestroyWindow();
+    // Not the main window any more, so its end posts no quit message for a loop that is over.
+    CWnd* mainWnd = m_pMainWnd;
     m_pMainWnd = nullptr;
+    if (mainWnd && ::IsWindow(mainWnd->m_hWnd)) mainWnd->DestroyWindow();
     m_templates.clear();
     if (theApplication == this) {
         theApplication = nullptr;
