@@ -21,7 +21,9 @@ class CDocTemplate;
 class CFrameWnd;
 class CView;
 
-using POSITION = void*;
+// A place in one of the class library's lists (opaque).
+struct __POSITION;
+using POSITION = __POSITION*;
 
 class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)

@@ -2,6 +2,7 @@
 // multiple-document main frame (resource 128: menu and accelerators), the document template 129
 // with a child frame and the main form (template 101) as its view, started through InitInstance
 // on the offscreen host against a settings file of the test's own.
+#include "afx/CommonControls.h"
 #include "afx/CommonDialogs.h"
 #include "afx/Controls.h"
 #include "afx/DDX.h"
