@@ -1,6 +1,7 @@
 // Mirrun, the player-board daemon. SIGTERM and SIGINT end it cleanly: the event loop returns and every
 // part is taken down in order (threads joined, our mplayer child stopped) before the program exits 0.
 
+#include "FileNames.h"
 #include "LinkRecords.h"
 #include "Settings.h"
 #include "appinit.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSocketNotifier>
-#include <QTextCodec>
 
 #include <csignal>
 #include <cstdio>
@@ -50,7 +50,8 @@ bool quitOnTermination(QCoreApplication &app)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    // UTF-8, keeping the bytes of file names that are not valid UTF-8 (mplayer gets the real path).
+    mirrun::useFileNameCodecForLocale();
     mirrun::registerLinkRecords();
 
     mirrun::Settings settings;

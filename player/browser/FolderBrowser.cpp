@@ -1,6 +1,7 @@
 #include "FolderBrowser.h"
 
 #include "AudioSuffix.h"
+#include "FileNames.h"
 #include "FolderListing.h"
 
 #include <algorithm>
@@ -75,9 +76,10 @@ void FolderBrowser::ShowGroupdata(quint32 page, quint8 row)
         const BriwserFileInfo &entry = browseList[int(first) + r];
         BriwserSend::Row &out = browsePage.rows[std::size_t(r)];
         out.type = entry.type;
-        out.nameLength = quint8(std::min<qsizetype>(entry.name.size(), BriwserSend::kNameUnits));
+        const QString shown = shownName(entry.name);
+        out.nameLength = quint8(std::min<qsizetype>(shown.size(), BriwserSend::kNameUnits));
         for (int u = 0; u < out.nameLength; ++u)
-            out.name[std::size_t(u)] = entry.name.at(u).unicode();
+            out.name[std::size_t(u)] = shown.at(u).unicode();
     }
 }
 

@@ -1,6 +1,7 @@
 // Construction, the play list, the choice and start of tracks, the play modes, the seek keys and the tick.
 #include "MusicBox.h"
 
+#include "FileNames.h"
 #include "QHttpServer.h"
 #include "QtPollTimer.h"
 #include "StorageListing.h"
@@ -389,7 +390,14 @@ void MusicBox::playListID(int index)
 
 void MusicBox::GetHttpSeverPlayFeilePath(QString path)
 {
-    SetplayTackPath(path);
+    // The client knows a path only as it was shown, so a name that is not valid UTF-8 matches by its
+    // shown form; of several such, the first plays.
+    for (int i = 0; i < playList.size(); ++i) {
+        if (playList[i].path == path || shownName(playList[i].path) == path) {
+            playListID(i);
+            return;
+        }
+    }
 }
 
 void MusicBox::GetHttpSeverPlayStatus(QString text)

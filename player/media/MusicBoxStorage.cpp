@@ -3,14 +3,15 @@
 // last track when its device comes back.
 #include "MusicBox.h"
 
+#include "FileNames.h"
 #include "FolderListing.h"
 #include "QHttpServer.h"
 #include "StorageListing.h"
 
 #include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
+
+#include <sys/stat.h>
 
 namespace mirrun {
 
@@ -171,10 +172,11 @@ void MusicBox::resumeOn(const Deviceinformation& device)
         return;
     const QString fullPath = device.mountPoint + resumePath.mid(below);
     // The path comes from the DSP: it must lead to a regular file on this stick and nowhere else.
-    const QByteArray resolved = canonicalPath(QFile::encodeName(fullPath));
-    const QByteArray mount = canonicalPath(QFile::encodeName(device.mountPoint));
+    const QByteArray resolved = canonicalPath(encodeFileName(fullPath));
+    const QByteArray mount = canonicalPath(encodeFileName(device.mountPoint));
+    struct stat st {};
     if (resolved.isEmpty() || mount.isEmpty() || !liesWithin(resolved, mount)
-        || !QFileInfo(QFile::decodeName(resolved)).isFile())
+        || ::stat(resolved.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     const int dot = int(fullPath.lastIndexOf(QLatin1Char('.')));
     const QString suffix = dot >= 0 ? fullPath.mid(dot + 1) : QString();

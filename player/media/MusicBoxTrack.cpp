@@ -2,6 +2,7 @@
 // display record and the remote client's track fields; and the remote client's search of the play list.
 #include "MusicBox.h"
 
+#include "FileNames.h"
 #include "QHttpServer.h"
 #include "TrackLabels.h"
 
@@ -53,7 +54,8 @@ void MusicBox::RevtSonginformation(Songinformation info)
         trackInfo.artist = unknown;
 
     // A name longer than the record is cut; the panel shows its beginning.
-    curfileInfo.nameLength = quint16(copyUnits(currentTrack.name, curfileInfo.name, CurfileInfo::kNameUnits));
+    curfileInfo.nameLength =
+        quint16(copyUnits(shownName(currentTrack.name), curfileInfo.name, CurfileInfo::kNameUnits));
     curfileInfo.albumLength = quint8(copyUnits(trackInfo.album, curfileInfo.album, CurfileInfo::kTagFilled));
     curfileInfo.artistLength = quint8(copyUnits(trackInfo.artist, curfileInfo.artist, CurfileInfo::kTagFilled));
     for (const Deviceinformation& device : std::as_const(deviceList)) {
@@ -67,8 +69,8 @@ void MusicBox::RevtSonginformation(Songinformation info)
         copyUnits(shown, curfileInfo.deviceName, CurfileInfo::kDeviceUnits);
     }
 
-    server->Currentlyname = currentTrack.name;
-    server->Currentlypath = currentTrack.path;
+    server->Currentlyname = shownName(currentTrack.name);
+    server->Currentlypath = shownName(currentTrack.path);
     server->Albumname = trackInfo.album;
     server->Artistname = trackInfo.artist;
     emit UploadFeilInfo(curfileInfo);
@@ -114,7 +116,7 @@ void MusicBox::GetHttpSearchFileName(QString text)
         return;
     server->searchResults.clear();
     for (const MediaObjectInfo& entry : std::as_const(playList)) {
-        if (entry.name.contains(text))
+        if (shownName(entry.name).contains(text))
             server->searchResults.append(entry);
     }
     if (!server->searchResults.isEmpty())

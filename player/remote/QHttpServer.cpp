@@ -1,6 +1,7 @@
 #include "QHttpServer.h"
 
 #include "AudioSuffix.h"
+#include "FileNames.h"
 #include "FolderListing.h"
 
 #include <QJsonArray>
@@ -260,7 +261,7 @@ void QHttpServer::listFolderCommand(const QString& path)
             return;
         for (const FolderEntry& item : *listing) {
             if (item.isFolder || isAudioSuffix(fileSuffix(item.name)))
-                entries.append(entry(!item.isFolder, item.name, listPath + QLatin1Char('/') + item.name));
+                entries.append(entry(!item.isFolder, shownName(item.name), shownName(listPath + QLatin1Char('/') + item.name)));
         }
     }
     ListPath = listPath;
@@ -274,7 +275,7 @@ void QHttpServer::sendsearchresult()
         return;
     QJsonArray entries;
     for (const MediaObjectInfo& track : searchResults)
-        entries.append(entry(true, track.name, track.path));
+        entries.append(entry(true, shownName(track.name), shownName(track.path)));
     sendData("/Q9/Get/Search/[[[" + indented(entries) + "]]]");
 }
 

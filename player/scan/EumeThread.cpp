@@ -1,6 +1,7 @@
 #include "EumeThread.h"
 
 #include "AudioSuffix.h"
+#include "FileNames.h"
 #include "FolderListing.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ int EumeThread::FindFile(const QString& folder, QString device)
     Walk walk;
     walk.thread = this;
     walk.device = std::move(device);
-    walk.boundary = canonicalPath(folder.toUtf8());
+    walk.boundary = canonicalPath(encodeFileName(folder));
     if (walk.boundary.isEmpty())
         return -1;
     const int result = scanFolder(walk, folder, 0);
@@ -131,7 +132,7 @@ int EumeThread::scanFolder(Walk& walk, const QString& folder, int depth)
 {
     if (isInterruptionRequested())
         return -1;
-    const QByteArray path = folder.toUtf8();
+    const QByteArray path = encodeFileName(folder);
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -1;

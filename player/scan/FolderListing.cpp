@@ -1,5 +1,7 @@
 #include "FolderListing.h"
 
+#include "FileNames.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -82,6 +84,7 @@ std::optional<QVector<FolderEntry>> listOpenedFolder(int dirFd, const QByteArray
     }
     QVector<FolderEntry> folders;
     QVector<FolderEntry> files;
+    bool rawBytes = false;
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (name[0] == '.')
@@ -94,23 +97,35 @@ std::optional<QVector<FolderEntry>> listOpenedFolder(int dirFd, const QByteArray
         case DT_UNKNOWN: kind = statEntry(dirFd, folder, name, boundary); break;
         default: break;
         }
-        if (kind == Kind::Folder)
-            folders.append({QString::fromUtf8(name), true});
-        else if (kind == Kind::File)
-            files.append({QString::fromUtf8(name), false});
+        if (kind == Kind::Other)
+            continue;
+        const QString text = decodeFileName(QByteArray(name));
+        rawBytes = rawBytes || hasRawBytes(text);
+        (kind == Kind::Folder ? folders : files).append({text, kind == Kind::Folder});
     }
     ::closedir(dir);
 
     const auto byName = [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; };
-    std::sort(folders.begin(), folders.end(), byName);
-    std::sort(files.begin(), files.end(), byName);
+    // Names that are not valid UTF-8 sort as they are shown; names shown alike keep their byte order.
+    const auto byShownName = [](const FolderEntry& a, const FolderEntry& b) {
+        const QString shownA = shownName(a.name);
+        const QString shownB = shownName(b.name);
+        return shownA != shownB ? shownA < shownB : encodeFileName(a.name) < encodeFileName(b.name);
+    };
+    if (rawBytes) {
+        std::sort(folders.begin(), folders.end(), byShownName);
+        std::sort(files.begin(), files.end(), byShownName);
+    } else {
+        std::sort(folders.begin(), folders.end(), byName);
+        std::sort(files.begin(), files.end(), byName);
+    }
     folders.append(files);
     return folders;
 }
 
 std::optional<QVector<FolderEntry>> listFolder(const QString& folder, const QByteArray& boundary)
 {
-    const QByteArray path = folder.toUtf8();
+    const QByteArray path = encodeFileName(folder);
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;

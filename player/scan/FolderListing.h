@@ -1,7 +1,7 @@
 // How the daemon reads one folder, shared by the enumeration thread, the command server and the folder
 // browser: every sub-folder and file except "." and ".." and hidden entries (names beginning with "."),
 // sub-folders first, then files, each group ascending by name compared as UTF-16 code units,
-// case-sensitive (so "Zebra" precedes "apple"). Names are UTF-8 on disk.
+// case-sensitive (so "Zebra" precedes "apple"). Names are UTF-8 on disk; a name that is not keeps its bytes (FileNames.h).
 //
 // Links are followed, but only while their target stays inside a boundary folder (the stick's mount
 // point, or the media root): a link that leads out of it, a dangling link and a link loop are left

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -24,6 +25,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -499,6 +501,64 @@ TEST_F(EndToEnd, RemoteClientListsSearchesAndPlays)
     EXPECT_EQ(state.value(QStringLiteral("Currentlypath")).toString(), b);
     EXPECT_EQ(state.value(QStringLiteral("TotalID")).toInt(), 2);
     EXPECT_EQ(state.value(QStringLiteral("Soundsource")).toInt(), 5);
+}
+
+TEST_F(EndToEnd, NamesThatAreNotUtf8AreListedCountedAndPlayed)
+{
+    plugStick();
+    // Written by byte: such names cannot pass through text.
+    const std::string music = QFile::encodeName(stick).toStdString() + "/Music";
+    std::filesystem::create_directories(music + "/d\xff");
+    const auto putRaw = [&](const std::string &madeFile, const std::string &relative) {
+        std::filesystem::copy_file(madeFile, music + "/" + relative);
+    };
+    putRaw(audiotest::makeTone(made, "in.mp3", 20, 44100), "d\xff/in.mp3");
+    putRaw(audiotest::makeTone(made, "a.mp3", 20, 44100), "a.mp3");
+    putRaw(audiotest::makeTone(made, "bad.mp3", 20, 44100), "bad\xff.mp3");
+    putRaw(audiotest::makeTone(made, "bad.ogg", 20, 44100), "bad\xff.ogg");
+    putRaw(audiotest::makeTone(made, "bad.wav", 20, 44100), "bad\xff.wav");
+    resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
+    startDaemon();
+
+    // The walk goes into the folder: its file is the first found, and plays.
+    const QString bad = QStringLiteral("bad") + QChar(QChar::ReplacementCharacter);
+    const QString folder = QStringLiteral("d") + QChar(QChar::ReplacementCharacter);
+    ASSERT_EQ(dsp.waitForFileInfo(QStringLiteral("in.mp3"), kStartDeadline), QStringLiteral("in.mp3"));
+    EXPECT_TRUE(dsp.waitForBeat([](const Beat &b) { return b.track == 1 && b.position >= 1; }, 30s).has_value())
+        << "the file in the folder does not play";
+
+    // Listed as shown, in the shown names' order, and counted.
+    Client client;
+    ASSERT_TRUE(client.connectTo(daemon->port, 30s));
+    const QJsonArray listed =
+        QJsonDocument::fromJson(client.ask("/Q9/Get/Folder" + stick.toUtf8() + "/Music/", "]]]").mid(3).chopped(3))
+            .array();
+    QStringList names;
+    for (const QJsonValue &entry : listed)
+        names << entry.toObject().value(QStringLiteral("FileName")).toString();
+    EXPECT_EQ(names, (QStringList{folder, QStringLiteral("a.mp3"), bad + QStringLiteral(".mp3"),
+                                  bad + QStringLiteral(".ogg"), bad + QStringLiteral(".wav")}));
+    EXPECT_EQ(client.state().value(QStringLiteral("TotalID")).toInt(), 5);
+
+    // The shown path plays the file: mplayer and the library got its real bytes.
+    for (const char *suffix : {".mp3", ".ogg", ".wav"}) {
+        const QString name = bad + QLatin1String(suffix);
+        SCOPED_TRACE(name.toStdString());
+        const QString shownPath = stick + QStringLiteral("/Music/") + name;
+        const std::size_t from = dsp.served();
+        client.send("/Q9/Set/File" + shownPath.toUtf8());
+        EXPECT_EQ(dsp.waitForFileInfo(name, 30s, from), name);
+        QJsonObject state;
+        EXPECT_TRUE(testsupport::pumpUntil(
+            [&] {
+                state = client.state();
+                return state.value(QStringLiteral("Currentlyname")).toString() == name &&
+                       state.value(QStringLiteral("Playbacktime")).toInt() >= 1;
+            },
+            30s))
+            << QJsonDocument(state).toJson().constData();
+        EXPECT_EQ(state.value(QStringLiteral("Currentlypath")).toString(), shownPath);
+    }
 }
 
 TEST_F(EndToEnd, PullingTheStickWhileMplayerPlaysStopsIt)

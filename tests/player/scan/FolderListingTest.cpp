@@ -1,10 +1,16 @@
 #include "AudioSuffix.h"
+#include "FileNames.h"
 #include "FolderListing.h"
 #include "ScanTestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mirrun;
 using mirrun::test::FolderTree;
@@ -61,6 +67,59 @@ TEST(FolderListing, FoldersFirstThenFilesInUtf16OrderWithoutHidden)
         QString::fromUtf8("F:\xEF\xBC\xA1.mp3"),
     };
     EXPECT_EQ(names(*listing), expected);
+}
+
+TEST(FileNames, BytesThatAreNotUtf8AreKeptAndShownAsReplacementCharacters)
+{
+    struct Case {
+        QByteArray bytes;
+        bool raw;
+    };
+    const Case cases[] = {
+        {"plain.mp3", false},
+        {"\xC3\x84rger \xF0\x9F\x8E\xB5.mp3", false}, // a surrogate pair is not a kept byte
+        {"bad\xFF.mp3", true},
+        {"\xFF\xFE", true},
+        {"cut\xE4\xB8", true},        // a sequence cut short
+        {"\xC0\xAF.flac", true},      // an overlong form of "/"
+        {"\xED\xA0\x80.wav", true},   // a surrogate written as UTF-8
+        {"\xF4\x90\x80\x80.ogg", true}, // above U+10FFFF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const QString name = decodeFileName(c.bytes);
+        EXPECT_EQ(encodeFileName(name), c.bytes);
+        EXPECT_EQ(hasRawBytes(name), c.raw);
+        EXPECT_EQ(shownName(name), QString::fromUtf8(c.bytes));
+        EXPECT_EQ(c.raw, name != QString::fromUtf8(c.bytes));
+    }
+}
+
+TEST(FolderListing, NamesThatAreNotUtf8KeepTheirBytesAndSortAsShown)
+{
+    FolderTree tree;
+    const QByteArray root = QFile::encodeName(tree.root());
+    ASSERT_EQ(::mkdir(root + "/d\xFF", 0755), 0);
+    for (const QByteArray& file : {QByteArray("bae.mp3"), QByteArray("bad\xFF.mp3"), QByteArray("bad~.mp3"),
+                                   QByteArray("bad\xFE.mp3"), QByteArray("d\xFF/in.mp3")}) {
+        const int fd = ::open(root + "/" + file, O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << file.toHex().toStdString();
+        ::close(fd);
+    }
+
+    const auto listing = listFolder(tree.root(), canonical(tree.root()));
+    ASSERT_TRUE(listing);
+    QList<QByteArray> listed;
+    for (const FolderEntry& e : *listing)
+        listed << encodeFileName(e.name);
+    // U+FFFD sorts after "~" and before nothing else here; names shown alike keep their byte order.
+    EXPECT_EQ(listed, (QList<QByteArray>{"d\xFF", "bad~.mp3", "bad\xFE.mp3", "bad\xFF.mp3", "bae.mp3"}));
+
+    // The folder's text leads back to the folder.
+    ASSERT_FALSE(listing->isEmpty());
+    const auto inside = listFolder(joinPath(tree.root(), listing->first().name), canonical(tree.root()));
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(names(*inside), QStringList{"F:in.mp3"});
 }
 
 TEST(FolderListing, LinksFollowedOnlyInsideTheBoundary)
