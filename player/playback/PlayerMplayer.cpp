@@ -3,8 +3,12 @@
 // is ever killed, and every replaced one is reaped and freed once it has gone.
 #include "Player.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cmath>
+
+#include <unistd.h>
 
 namespace mirrun {
 
@@ -14,6 +18,25 @@ const QStringList kProbeQueries = {"get_time_length", "get_percent_pos",  "get_a
                                    "get_meta_album",  "get_meta_artist", "get_audio_samples"};
 
 constexpr qint64 kLongestAnswer = 64 * 1024;
+
+// A probe that used less CPU than this over a whole period of the time-out has stalled (or ended); one
+// that used this much in all is not going to answer. A probe takes well under a second of CPU.
+constexpr qint64 kProbeProgressMs = 100;
+constexpr qint64 kProbeCpuBudgetMs = 2000;
+
+// The CPU time (user and system) a process has used, in milliseconds; -1 when it cannot be read.
+qint64 cpuMilliseconds(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+    return -1;
+  const QByteArray text = stat.readAll();
+  // The fields after the command name, which ends at the last ")": utime and stime are the 12th and 13th.
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13)
+    return -1;
+  static const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+  return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ticksPerSecond;
+}
 
 // mplayer's arguments after the file: "-slave", "-quiet", "-zoom", "-vo", "null" and the job's own.
 QStringList mplayerArguments(const QString& path, const QStringList& more) {
@@ -50,6 +73,8 @@ QString decoderLabel(const QString& name) {
 void Player::AnalysisID3(const QString& path) {
   startChild(mplayerArguments(path, {QStringLiteral("-ao"), QStringLiteral("null")}), &Player::dataReceive,
              !keepProcess);
+  probeWatched_ = true;
+  probeCpuMs_ = 0;
   for (const QString& query : kProbeQueries)
     writeCommand(query.toUtf8() + '\n');
 }
@@ -61,6 +86,7 @@ void Player::dataReceive() {
       songInfo.decoder = decoderLabel(quotedValue(line));
     } else if (line.startsWith(QLatin1String("ANS_AUDIO_SAMPLES"))) {
       probeTimeoutTimer->stop();
+      probeWatched_ = false;
       const QString value = quotedValue(line);
       songInfo.sampleRate = value.left(value.indexOf(QLatin1Char(',')));
       killChild();
@@ -80,7 +106,21 @@ void Player::dataReceive() {
   }
 }
 
+bool Player::probeStillWorking() {
+  if (!probeWatched_)
+    return false;
+  if (mplayerProcess->state() == QProcess::Starting)
+    return true; // not even under way yet
+  const qint64 used =
+      mplayerProcess->state() == QProcess::Running ? cpuMilliseconds(mplayerProcess->processId()) : -1;
+  probeWatched_ = used >= 0 && used < kProbeCpuBudgetMs && used - probeCpuMs_ >= kProbeProgressMs;
+  probeCpuMs_ = used;
+  return probeWatched_;
+}
+
 void Player::ParseID3_Time() {
+  if (probeStillWorking())
+    return;
   killChild();
   keepProcess = false;
   if (songInfo.suffix != QLatin1String("wav"))
@@ -109,6 +149,7 @@ void Player::mplayerPlaying(const QString& path) {
     more << QStringLiteral("-ao") << QStringLiteral("null");
   startChild(mplayerArguments(path, more), &Player::PlayingdataReceive, !keepProcess);
   keepProcess = false;
+  probeWatched_ = false;
 }
 
 void Player::PlayingdataReceive() {

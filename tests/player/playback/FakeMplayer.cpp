@@ -16,6 +16,21 @@ FakeMplayer::FakeMplayer() {
                              "echo \"start $$\" >> \"$dir/log\"\n"
                              "for a in \"$@\"; do echo \"arg $$ $a\" >> \"$dir/log\"; done\n"
                              "paused=0\n"
+                             // t: hundredths of a second since boot, read without starting a program.
+                             "tick() { read up rest < /proc/uptime; t=${up%.*}${up#*.}; }\n"
+                             // Works like a probe on a busy machine: for the given hundredths, a tenth of
+                             // a second of CPU then a pause of a fifth; or, given \"spin\", without a pause.
+                             "work() {\n"
+                             "  [ -f \"$dir/probe-work\" ] || return 0\n"
+                             "  read length pattern < \"$dir/probe-work\"\n"
+                             "  tick; end=$((t + length))\n"
+                             "  while [ $t -lt $end ]; do\n"
+                             "    burst=$((t + 10))\n"
+                             "    while [ $t -lt $end ] && { [ \"$pattern\" = spin ] || [ $t -lt $burst ]; }; do tick; done\n"
+                             "    [ \"$pattern\" = spin ] || sleep 0.2\n"
+                             "    tick\n"
+                             "  done\n"
+                             "}\n"
                              "while IFS= read -r command; do\n"
                              "  echo \"cmd $$ $command\" >> \"$dir/log\"\n"
                              "  case \"$command\" in\n"
@@ -24,7 +39,7 @@ FakeMplayer::FakeMplayer() {
                              "  esac\n"
                              "  echo \"paused $$ $paused\" >> \"$dir/log\"\n"
                              "  case \"$command\" in\n"
-                             "    get_time_length) [ -f \"$dir/probe\" ] && cat \"$dir/probe\" ;;\n"
+                             "    get_time_length) work; [ -f \"$dir/probe\" ] && cat \"$dir/probe\" ;;\n"
                              "    get_time_pos) [ -f \"$dir/position\" ] && cat \"$dir/position\" ;;\n"
                              "  esac\n"
                              "done\n";
@@ -49,6 +64,10 @@ void FakeMplayer::setProbeAnswers(const QByteArray& lines) {
 
 void FakeMplayer::setPositionAnswers(const QByteArray& lines) {
   write("position", lines);
+}
+
+void FakeMplayer::setProbeWork(int hundredths, bool pauses) {
+  write("probe-work", QByteArray::number(hundredths) + (pauses ? " pauses\n" : " spin\n"));
 }
 
 void FakeMplayer::exitAtOnce() {

@@ -19,6 +19,9 @@ public:
   void setProbeAnswers(const QByteArray& lines);
   // Printed at each "get_time_pos".
   void setPositionAnswers(const QByteArray& lines);
+  // The probe works this long (in hundredths of a second) before it answers: in bursts of a tenth of a
+  // second with pauses between, as a probe that the machine's load slows down, or without pauses.
+  void setProbeWork(int hundredths, bool pauses);
   // Later starts exit at once without a word.
   void exitAtOnce();
 

@@ -372,10 +372,46 @@ TEST_F(PlayerTest, ProbeTimeOutOfOtherFilesKeepsTrying) {
   EXPECT_TRUE(waitUntil([&] { return !processExists(probe); }));
 }
 
+// The time-out counts the probe's own work: a probe that a busy machine slows down is waited for; one that
+// stalls, or works on without answering, is still given up.
+TEST_F(PlayerTest, ProbeTimeOutWaitsForAProbeThatIsStillWorking) {
+  struct Case {
+    const char* what;
+    int hundredths; // how long the probe works before it answers
+    bool pauses;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"slowed down by the machine's load, past two periods", 500, true, true},
+      {"working on past its own two seconds of CPU", 1500, false, false},
+  };
+  fake_.setProbeAnswers("ANS_AUDIO_CODEC='ffvorbis'\nANS_AUDIO_SAMPLES='44100 Hz, 2 ch.'\n");
+  int probes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_.setProbeWork(c.hundredths, c.pauses);
+    records_.clear();
+    player_->SetFilePath(file("tone.ogg"), "ogg");
+    ASSERT_TRUE(startsReach(++probes));
+    const qint64 probe = fake_.runs()[probes - 1].pid;
+    if (c.answered) {
+      EXPECT_TRUE(waitUntil([&] { return !records_.empty(); })) << "the probe was not waited for";
+      ASSERT_EQ(records_.size(), 1u);
+      EXPECT_EQ(records_[0].decoder, "ffvorbis");
+    } else {
+      EXPECT_TRUE(waitUntil([&] { return !processExists(probe); })) << "the probe was not given up";
+      EXPECT_TRUE(records_.empty());
+      EXPECT_TRUE(player_->probeTimeoutTimer->isActive()); // as for any other file whose probe timed out
+    }
+  }
+}
+
 TEST_F(PlayerTest, AMissingMplayerLeavesOnlyTheTimeOut) {
   player_->mplayerPath = file("tone.wav") + ".no-such-program";
   player_->SetFilePath(file("tone.wav"), "wav");
   player_->Playing_pos(); // nothing runs: nothing happens
+  // The time-out comes two seconds later, when the failed start has long been reported.
+  ASSERT_TRUE(waitUntil([&] { return player_->mplayerProcess->state() == QProcess::NotRunning; }));
   player_->ParseID3_Time();
   EXPECT_EQ(player_->songInfo.engine, "PTplayer");
   EXPECT_EQ(typeOf(player_->streamHandle), peltro::kTypeWave);
