@@ -99,6 +99,13 @@ protected:
     return waitUntil([&] { return fake_.runs().size() >= n; });
   }
 
+  // The probe timer's expiry, as it comes two seconds after the start: by then the start has been
+  // reported, and the fake, which only waits for commands, has not been working.
+  void probeTimerExpires() {
+    ASSERT_TRUE(waitUntil([&] { return player_->mplayerProcess->state() != QProcess::Starting; }));
+    player_->ParseID3_Time();
+  }
+
   std::shared_ptr<peltro::VirtualClock> clock_ = std::make_shared<peltro::VirtualClock>();
   FakeMplayer fake_;
   std::unique_ptr<Player> player_;
@@ -323,7 +330,8 @@ TEST_F(PlayerTest, MissingAnswersKeepThePreviousFilesValues) {
   player_->songInfo.length = 61;
   player_->songInfo.suffix = "xyz";
   fake_.setProbeAnswers("ANS_AUDIO_CODEC='ffflac'\nANS_AUDIO_SAMPLES='44100 Hz, 2 ch.'\nANS_LENGTH=5\n");
-  player_->probeTimeoutTimer->start(2000);
+  // Long enough never to cut a probe short on a loaded machine; the answer still stops it.
+  player_->probeTimeoutTimer->start(600000);
   player_->AnalysisID3(file("tone.flac"));
   ASSERT_TRUE(waitUntil([&] { return !records_.empty(); }));
   EXPECT_EQ(records_[0].album, "Earlier");
@@ -340,7 +348,7 @@ TEST_F(PlayerTest, ProbeTimeOutPlaysAWavFileThroughTheLibrary) {
   ASSERT_TRUE(startsReach(1));
   const qint64 probe = fake_.runs()[0].pid;
   takeCalls();
-  player_->ParseID3_Time();
+  probeTimerExpires();
   EXPECT_FALSE(player_->probeTimeoutTimer->isActive());
   EXPECT_EQ(takeCalls(), startAnd("BASS_StreamCreateFile"));
   EXPECT_EQ(typeOf(player_->streamHandle), peltro::kTypeWave);
@@ -363,7 +371,7 @@ TEST_F(PlayerTest, ProbeTimeOutOfOtherFilesKeepsTrying) {
                             "get_meta_album",  "get_meta_artist", "get_audio_samples"};
   EXPECT_TRUE(waitUntil([&] { return fake_.runs()[0].commands == queries; }));
   player_->keepProcess = true;
-  player_->ParseID3_Time();
+  probeTimerExpires();
   EXPECT_TRUE(player_->probeTimeoutTimer->isActive());
   EXPECT_FALSE(player_->keepProcess);
   EXPECT_TRUE(records_.empty());
@@ -410,9 +418,7 @@ TEST_F(PlayerTest, AMissingMplayerLeavesOnlyTheTimeOut) {
   player_->mplayerPath = file("tone.wav") + ".no-such-program";
   player_->SetFilePath(file("tone.wav"), "wav");
   player_->Playing_pos(); // nothing runs: nothing happens
-  // The time-out comes two seconds later, when the failed start has long been reported.
-  ASSERT_TRUE(waitUntil([&] { return player_->mplayerProcess->state() == QProcess::NotRunning; }));
-  player_->ParseID3_Time();
+  probeTimerExpires();
   EXPECT_EQ(player_->songInfo.engine, "PTplayer");
   EXPECT_EQ(typeOf(player_->streamHandle), peltro::kTypeWave);
 }
