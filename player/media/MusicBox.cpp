@@ -184,6 +184,7 @@ void MusicBox::testPlay(const QString& path, const QString& suffix)
     pendingPath = path;
     pendingSuffix = suffix;
     startPhase = 0;
+    startAwaitsReport = false;
     player->killptPlayer(false);
     startDelayTimer->start(kStartStepMs);
     player->setPlaying(true);
@@ -200,6 +201,8 @@ void MusicBox::playdeaytimerout()
             // isPlaying was set by testPlay: the first toggle pauses the fresh stream, the second plays it.
             player->Play();
             player->Play();
+        } else if (trackInfo.engine == kNoEngine) {
+            startAwaitsReport = true;
         }
         startPhase = 0;
         // The track being started, also when a resume started it before its device was scanned.

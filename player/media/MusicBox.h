@@ -180,6 +180,9 @@ private:
     quint8 startPhase = 0;
     QString pendingPath;
     QString pendingSuffix;
+    // The second step came before the engine reported the track (a probe slowed by a busy machine): the
+    // stream is started when the report comes.
+    bool startAwaitsReport = false;
     PlayFileinfo resumeRecord;
     bool resumeRecordHeld = true; // false while the current track's position could not be recorded
     quint8 seekRepeat = 0;

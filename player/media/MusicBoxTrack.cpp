@@ -45,6 +45,16 @@ void MusicBox::RevtSonginformation(Songinformation info)
         }
     }
 
+    if (startAwaitsReport) {
+        startAwaitsReport = false;
+        // As the second step would have: the fresh stream is paused and played again, unless it was
+        // paused meanwhile.
+        if (trackInfo.engine == QLatin1String("PTplayer") && player->isPlaying()) {
+            player->Play();
+            player->Play();
+        }
+    }
+
     getFiletypeLabel(trackInfo.sampleRate, trackInfo.decoder);
 
     const QString unknown = displayLanguage == 0 ? QStringLiteral("未知") : QStringLiteral("Unknown");

@@ -211,12 +211,19 @@ TEST_F(PlayModes, TwoStepStart)
     EXPECT_EQ(fx.recordsSaved.size(), 1);
 }
 
-TEST_F(PlayModes, SlowProbeOpensButDoesNotStartAndANewChoiceRestarts)
+TEST_F(PlayModes, SlowProbeStartsTheStreamWhenItsReportComesAndANewChoiceRestarts)
 {
     fill();
     fx.timers.advance(3000); // the first track: no information before the second step
     EXPECT_TRUE(fx.engine->callsOf(QStringLiteral("Play")).isEmpty());
     EXPECT_EQ(fx.recordsSaved.size(), 1);
+    // A busy machine delays the probe past the second step: the stream starts when the report comes.
+    fx.timers.advance(5000);
+    fx.engine->report(trackInfo(QStringLiteral("PTplayer"), QStringLiteral("ffmp3float")));
+    EXPECT_EQ(fx.engine->callsOf(QStringLiteral("Play")).size(), 2);
+    EXPECT_TRUE(fx.engine->playing);
+    fx.engine->report(trackInfo(QStringLiteral("PTplayer"), QStringLiteral("ffmp3float")));
+    EXPECT_EQ(fx.engine->callsOf(QStringLiteral("Play")).size(), 2); // once only
 
     fx.engine->calls.clear();
     fx.box->SetplayTackPath(fx.box->playlist()[2].path);

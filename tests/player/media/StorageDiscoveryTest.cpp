@@ -216,7 +216,9 @@ TEST_F(StorageDiscovery, ResumeWhenTheStickReturnsAtAnotherMountPoint)
     EXPECT_EQ(next.recordsSaved[0].minute, 4); // the DSP keeps the minute it resumes at
     next.engine->calls.clear();
     next.engine->report(trackInfo(QStringLiteral("PTplayer")));
-    EXPECT_EQ(next.engine->calls, QStringList{QStringLiteral("setStreamSeconds 240")});
+    // The report came after the second step: the seek, then the stream is started.
+    EXPECT_EQ(next.engine->calls, (QStringList{QStringLiteral("setStreamSeconds 240"), QStringLiteral("Play"),
+                                               QStringLiteral("Play")}));
 }
 
 TEST_F(StorageDiscovery, ResumePathsThatDoNotNameAFileOnTheStickStartNothing)
