@@ -121,6 +121,7 @@ public:
     {
         const std::uint64_t end = clock.NowMs() + timeoutMs;
         for (;;) {
+            const int seen = postCount.load(); // before taking, so no post slips between
             for (const Posted& p : TakePosted()) {
                 handled.push_back(p);
                 engine->HandleMessage(p.message, p.wParam, p.lParam);
@@ -130,7 +131,6 @@ public:
             const std::uint64_t now = clock.NowMs();
             if (now >= end)
                 return false;
-            const int seen = postCount.load();
             clock.Drive([&] { return postCount.load() != seen; }, static_cast<std::uint32_t>(end - now));
         }
     }

@@ -75,6 +75,9 @@ public:
     {
         const std::uint64_t end = clock.NowMs() + timeoutMs;
         for (;;) {
+            // Counted before taking: a post that lands between the take and the wait below then
+            // ends the wait at once instead of lying unhandled until the time-out.
+            const int seen = postCount.load();
             for (const Posted& p : TakePosted()) {
                 handled.push_back(p);
                 link->HandleMessage(p.message, p.wParam, p.lParam);
@@ -84,7 +87,6 @@ public:
             const std::uint64_t now = clock.NowMs();
             if (now >= end)
                 return false;
-            const int seen = postCount.load();
             clock.Drive([&] { return postCount.load() != seen; }, static_cast<std::uint32_t>(end - now));
         }
     }

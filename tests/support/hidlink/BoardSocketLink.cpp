@@ -23,6 +23,16 @@ BoardSocketLink::~BoardSocketLink()
     clock_.Notify();
     service_.join();
     Unplug();
+    for (int fd : retired_)
+        ::close(fd);
+}
+
+void BoardSocketLink::Retire(int fd)
+{
+    // The service thread may be inside a call on fd: hang it up now (the program sees the device
+    // gone), close it only when nothing can use it any more, so its number is not reused meanwhile.
+    ::shutdown(fd, SHUT_RDWR);
+    retired_.push_back(fd);
 }
 
 int BoardSocketLink::Connect()
@@ -32,9 +42,12 @@ int BoardSocketLink::Connect()
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0)
         return -1;
-    const int old = boardFd_.exchange(fds[1]);
-    if (old >= 0)
-        ::close(old);
+    {
+        std::lock_guard lock{sendMutex_};
+        const int old = boardFd_.exchange(fds[1]);
+        if (old >= 0)
+            Retire(old);
+    }
     clock_.Notify();
     return fds[0];
 }
@@ -45,7 +58,7 @@ void BoardSocketLink::Unplug()
     plugged_ = false;
     const int fd = boardFd_.exchange(-1);
     if (fd >= 0)
-        ::close(fd);
+        Retire(fd);
     clock_.Notify();
 }
 
@@ -101,7 +114,7 @@ void BoardSocketLink::Serve()
             std::lock_guard lock{sendMutex_};
             if (boardFd_.load() == fd) {
                 boardFd_.store(-1);
-                ::close(fd);
+                Retire(fd);
             }
             continue;
         }

@@ -53,6 +53,8 @@ public:
 private:
     void Serve();
     void SendPending();
+    // Hangs fd up and keeps it open until the link is destroyed (sendMutex_ held).
+    void Retire(int fd);
 
     UsbDspBoard& board_;
     device::WaitClock& clock_;
@@ -63,6 +65,7 @@ private:
     std::atomic<int> taken_{0};
     std::atomic<std::uint32_t> pacing_{0};
     std::mutex sendMutex_;
+    std::vector<int> retired_; // under sendMutex_
     std::thread service_;
 };
 
