@@ -1,0 +1,116 @@
+// What the skinned-control tests share: a class-library parent window with a known background that
+// records what its controls tell it, and the pixels of the skin pictures to compare with.
+#pragma once
+
+#include "afx/Dc.h"
+#include "afx/Wnd.h"
+#include "controls/Controls.h"
+#include "window/WindowApi.h"
+
+#include "Resources.h"
+#include "UiTestEnv.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace controls_test {
+
+// The parent's background: a colour no skin picture uses.
+constexpr COLORREF kParentColour = RGB(40, 90, 160);
+
+// As UiTestEnv::pixel reports a colour: red, green, blue without alpha.
+inline QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)) & 0xFFFFFF; }
+
+// One message the parent got.
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class CTestParent : public CWnd {
+public:
+    // Messages at or above WM_USER, WM_COMMAND and WM_DRAWITEM, in order.
+    std::vector<Received> log;
+    std::function<std::optional<LRESULT>(UINT, WPARAM, LPARAM)> react;
+    COLORREF background = kParentColour;
+
+    BOOL Make(RECT r, DWORD style = WS_POPUP | WS_VISIBLE)
+    {
+        return CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)), "parent", style, r.left,
+                        r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr);
+    }
+    std::vector<Received> Take(UINT message)
+    {
+        std::vector<Received> out;
+        for (const Received& r : log)
+            if (r.message == message) out.push_back(r);
+        return out;
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND || message >= WM_USER) log.push_back({message, wParam, lParam});
+        if (react)
+            if (auto r = react(message, wParam, lParam)) return *r;
+        if (message == WM_ERASEBKGND) {
+            CRect rc;
+            GetClientRect(&rc);
+            CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+            dc->FillSolidRect(&rc, background);
+            return TRUE;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Makes a standard control in the parent and hands it to the class-library object, as a dialog's
+// data exchange does.
+inline BOOL MakeControl(CWnd& control, CWnd& parent, const char* cls, const char* text, DWORD style, RECT r, UINT id,
+                        DWORD exStyle = 0)
+{
+    ui::RegisterStandardControls();
+    HWND h = CreateWindowEx(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                            r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+    return h && control.SubclassWindow(h);
+}
+
+// The bounding box of the pixels that differ from the background colour.
+inline QRect Ink(const QImage& image, QRgb background)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// A skin picture decoded as the drawing layer shows it.
+inline QImage SkinPicture(res::PictureType type, unsigned id)
+{
+    const res::Picture* p = res::FindPicture(type, id);
+    if (!p) return {};
+    QImage image;
+    image.loadFromData(p->bytes.data(), static_cast<int>(p->bytes.size()), "PNG");
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+inline QImage SkinBitmap(unsigned id) { return SkinPicture(res::PictureType::Bitmap, id); }
+
+// The fraction of pixels of what hwnd shows that equal the picture's (same size expected).
+inline double Likeness(const QImage& shown, const QImage& picture)
+{
+    if (shown.size() != picture.size() || shown.isNull()) return 0.0;
+    long same = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if ((shown.pixel(x, y) & 0xFFFFFF) == (picture.pixel(x, y) & 0xFFFFFF)) ++same;
+    return double(same) / (shown.width() * shown.height());
+}
+
+}  // namespace controls_test
