@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -102,14 +103,20 @@ inline QImage SkinPicture(res::PictureType type, unsigned id)
 }
 inline QImage SkinBitmap(unsigned id) { return SkinPicture(res::PictureType::Bitmap, id); }
 
-// The fraction of pixels of what hwnd shows that equal the picture's (same size expected).
-inline double Likeness(const QImage& shown, const QImage& picture)
+// The fraction of pixels of what hwnd shows that equal the picture's (same size expected), each
+// colour component within tolerance.
+inline double Likeness(const QImage& shown, const QImage& picture, int tolerance = 0)
 {
     if (shown.size() != picture.size() || shown.isNull()) return 0.0;
     long same = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
-            if ((shown.pixel(x, y) & 0xFFFFFF) == (picture.pixel(x, y) & 0xFFFFFF)) ++same;
+        {
+            const QRgb a = shown.pixel(x, y), b = picture.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+                std::abs(qBlue(a) - qBlue(b)) <= tolerance)
+                ++same;
+        }
     return double(same) / (shown.width() * shown.height());
 }
 

@@ -1,0 +1,23 @@
+// Painting steps the skinned buttons share.
+#pragma once
+
+#include "afx/Dc.h"
+
+namespace skin {
+
+// The drawing mode a button's type asks for at subclassing: 0 drawn by the class, 2 left to the
+// control, 4 not drawn.
+int DrawModeOfButtonType(DWORD style);
+
+// Loads bitmap id, resizes the window to it (position and z-order kept), and copies it stretched
+// at (0, 0) of dc: to the window's width and client height read after the resize, or, with
+// keepOldSize, to the client size the window had before it. FALSE when there is no such bitmap.
+BOOL PaintSkinBitmap(CWnd* wnd, CDC* dc, UINT id, BOOL keepOldSize = FALSE);
+
+// Follows the pointer for hover and leave notices (hover time 1 ms).
+void TrackHoverAndLeave(HWND hwnd);
+
+// Sets the hand cursor, or the arrow when it was not loaded.
+void ShowHandCursor(HCURSOR hand);
+
+}  // namespace skin
