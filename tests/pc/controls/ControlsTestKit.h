@@ -6,6 +6,7 @@
 #include "afx/Wnd.h"
 #include "controls/Controls.h"
 #include "window/WindowApi.h"
+#include "window/WindowSystem.h"
 
 #include "Resources.h"
 #include "UiTestEnv.h"
@@ -91,6 +92,26 @@ inline QRect Ink(const QImage& image, QRgb background)
             if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
     return box;
 }
+
+// The program's cursors, as the application connects them at start-up (so the controls' hand
+// cursor 213 loads).
+inline bool CursorFromResources(UINT id, QImage* image, QPoint* hotSpot)
+{
+    const res::Cursor* c = res::FindCursor(id);
+    if (!c) return false;
+    *image = QImage(c->width, c->height, QImage::Format_ARGB32);
+    for (int y = 0; y < c->height; ++y)
+        for (int x = 0; x < c->width; ++x)
+            image->setPixel(x, y, c->pixels[static_cast<std::size_t>(y * c->width + x)]);
+    *hotSpot = QPoint(c->hotX, c->hotY);
+    return true;
+}
+// Declared before the controls, which load their hand cursor when they are constructed.
+struct CursorResources {
+    CursorResources() { ui::SetCursorResourceLoader(&CursorFromResources); }
+    ~CursorResources() { ui::SetCursorResourceLoader(nullptr); }
+};
+inline bool ShowsHand() { return ui::CursorShape(GetCursor()) == static_cast<int>(Qt::BitmapCursor); }
 
 // A skin picture decoded as the drawing layer shows it.
 inline QImage SkinPicture(res::PictureType type, unsigned id)
