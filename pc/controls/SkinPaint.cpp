@@ -1,6 +1,23 @@
 #include "SkinPaint.h"
 
+#include <memory>
+#include <unordered_map>
+
 namespace skin {
+
+CBitmap* SkinBitmap(UINT id)
+{
+    // Kept to the end of the run: decoding a picture at every paint is what a full repaint would
+    // otherwise spend its time on.
+    static auto* cache = new std::unordered_map<UINT, std::unique_ptr<CBitmap>>;
+    auto it = cache->find(id);
+    if (it == cache->end()) {
+        auto bitmap = std::make_unique<CBitmap>();
+        if (!bitmap->LoadBitmap(id)) bitmap.reset();
+        it = cache->emplace(id, std::move(bitmap)).first;
+    }
+    return it->second.get();
+}
 
 int DrawModeOfButtonType(DWORD style)
 {
@@ -14,10 +31,10 @@ BOOL PaintSkinBitmap(CWnd* wnd, CDC* dc, UINT id, BOOL keepOldSize)
 {
     CRect before;
     wnd->GetClientRect(&before);
-    CBitmap picture;
-    if (!id || !picture.LoadBitmap(id)) return FALSE;
+    CBitmap* picture = id ? SkinBitmap(id) : nullptr;
+    if (!picture) return FALSE;
     BITMAP bm{};
-    picture.GetBitmap(&bm);
+    picture->GetBitmap(&bm);
     wnd->SetWindowPos(nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CRect window, client;
     wnd->GetWindowRect(&window);
@@ -25,7 +42,7 @@ BOOL PaintSkinBitmap(CWnd* wnd, CDC* dc, UINT id, BOOL keepOldSize)
 
     CDC source;
     source.CreateCompatibleDC(dc);
-    CBitmap* oldSource = source.SelectObject(&picture);
+    CBitmap* oldSource = source.SelectObject(picture);
     dc->SetStretchBltMode(COLORONCOLOR);
     const int width = keepOldSize ? before.Width() : window.Width();
     const int height = keepOldSize ? before.Height() : client.Height();

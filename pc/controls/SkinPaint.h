@@ -9,6 +9,10 @@ namespace skin {
 // control, 4 not drawn.
 int DrawModeOfButtonType(DWORD style);
 
+// The skin bitmap of id, decoded once for the whole run (skin pictures never change), or null
+// when there is no such bitmap. User-interface thread only.
+CBitmap* SkinBitmap(UINT id);
+
 // Loads bitmap id, resizes the window to it (position and z-order kept), and copies it stretched
 // at (0, 0) of dc: to the window's width and client height read after the resize, or, with
 // keepOldSize, to the client size the window had before it. FALSE when there is no such bitmap.
