@@ -1,13 +1,13 @@
 // The bitmap button: the picture, caption colour and notices of each state under injected input,
 // and the slot buttons' right press.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "BitButton.h"
 #include "ControlGlobals.h"
 #include "ControlMessages.h"
 #include "SpyWindow.h"
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The PNG button and its loader: pictures composed over the parent's pixels with alpha, the state
 // table under injected input, the size it takes, and a checked flag that only SetCheck changes.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "BtnPng.h"
 #include "PngResource.h"
 
 #include <QPainter>
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

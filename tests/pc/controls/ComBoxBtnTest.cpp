@@ -1,11 +1,11 @@
 // The combo button: where its list opens and how high, hover selection, one select message per
 // pick or wheel step, the list closing when it loses the focus, and its pictures.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "ComBoxBtn.h"
 #include "ControlMessages.h"
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The transfer window: what it disables and enables again, its refusal to close, and its set-up.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "ControlGlobals.h"
 #include "DisplayDlg.h"
 
 #include "ParameterImage.h"
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The group box: the gap its caption leaves in the top line, by alignment, and what a disabled box
 // and a caption set without redraw show.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "VrGroupBox.h"
 #include "VrLogFont.h"
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The labels: where their text sits, in what colour and size, and what their setters repaint.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "FontStatic.h"
 #include "TransparentStatic.h"
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The memory drawing contexts: where their bitmap lies, what it starts with, one copy back, and
 // printing straight through.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "MYMemDC.h"
 #include "MemDC.h"
@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The hidden message-box window: made once, and its box stays after the one-second timer fired,
 // until OK.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "MsgBox.h"
 
 #include "dialogs/ModalDrivers.h"
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The progress bars and the level meter, by their pixels.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "GradientProgressCtrl.h"
 #include "MyProgressCtrl.h"
@@ -9,7 +9,7 @@
 
 #include "ParameterImage.h"
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The radio button's transparent caption and the hyperlink label: colours under the pointer and
 // the shell's open on a click.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "ButtonRadio.h"
 #include "HyLink.h"
 
 #include "dialogs/ModalDrivers.h"
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

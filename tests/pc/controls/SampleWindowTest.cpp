@@ -1,7 +1,7 @@
 // One window holding one of each skinned control, in Chinese and in English, kept as screenshots
 // (ui-snapshots/skinned-controls-{zh,en}.png, or in $TESSARO_UI_SNAPSHOT_DIR) with the combo
 // button's list open over it.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "BitButton.h"
 #include "BtnPng.h"
@@ -26,7 +26,7 @@
 
 #include <cstdlib>
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The page tabs: the draw modes, the hand cursor over the tabs that can be chosen, and the colours
 // of the current tab, tab 3 and the others.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "EnTabCtrl.h"
 
 #include "controls/CommonControls.h"
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The XP button: the bitmap of each state under injected input, no caption, the checked flag it
 // starts with, and the repeat messages while held.
-#include "ControlsTestKit.h"
+#include "SkinTestKit.h"
 
 #include "ControlMessages.h"
 #include "XPButton.h"
 
-using namespace controls_test;
+using namespace skin_test;
 
 namespace {
 

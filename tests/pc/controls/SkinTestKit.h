@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-namespace controls_test {
+namespace skin_test {
 
 // The parent's background: a colour no skin picture uses.
 constexpr COLORREF kParentColour = RGB(40, 90, 160);
@@ -141,4 +141,4 @@ inline double Likeness(const QImage& shown, const QImage& picture, int tolerance
     return double(same) / (shown.width() * shown.height());
 }
 
-}  // namespace controls_test
+}  // namespace skin_test
