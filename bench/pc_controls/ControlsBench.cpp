@@ -7,7 +7,7 @@
 
 #include "afx/Dc.h"
 #include "afx/Wnd.h"
-#include "controls/Controls.h"
+#include "afx/Controls.h"
 #include "window/WindowSystem.h"
 
 #include <benchmark/benchmark.h>

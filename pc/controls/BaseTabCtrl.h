@@ -5,7 +5,7 @@
 #pragma once
 
 #include "afx/Dc.h"
-#include "controls/CommonControls.h"
+#include "afx/CommonControls.h"
 
 class CBaseTabCtrl : public CTabCtrl {
 public:

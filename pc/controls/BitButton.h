@@ -8,7 +8,7 @@
 #pragma once
 
 #include "afx/Dc.h"
-#include "controls/Controls.h"
+#include "afx/Controls.h"
 
 class CBitButton : public CButton {
 public:

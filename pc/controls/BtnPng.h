@@ -7,7 +7,7 @@
 #include "PngResource.h"
 
 #include "afx/Dc.h"
-#include "controls/Controls.h"
+#include "afx/Controls.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "DropWnd.h"
 
 #include "afx/Dc.h"
-#include "controls/Controls.h"
+#include "afx/Controls.h"
 
 #include <memory>
 

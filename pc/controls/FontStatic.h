@@ -4,7 +4,7 @@
 #pragma once
 
 #include "afx/Dc.h"
-#include "controls/Controls.h"
+#include "afx/Controls.h"
 
 class CFontStatic : public CStatic {
 public:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "afx/Dc.h"
-#include "controls/CommonControls.h"
+#include "afx/CommonControls.h"
 
 class CGradientProgressCtrl : public CProgressCtrl {
 public:

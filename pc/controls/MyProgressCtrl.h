@@ -2,7 +2,7 @@
 #pragma once
 
 #include "afx/Dc.h"
-#include "controls/CommonControls.h"
+#include "afx/CommonControls.h"
 
 class CMyProgressCtrl : public CProgressCtrl {
 public:

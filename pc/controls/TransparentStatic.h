@@ -3,7 +3,7 @@
 #pragma once
 
 #include "afx/Dc.h"
-#include "controls/Controls.h"
+#include "afx/Controls.h"
 
 class CTransparentStatic : public CStatic {
 public:

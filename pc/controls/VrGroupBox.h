@@ -5,7 +5,7 @@
 #pragma once
 
 #include "afx/Dc.h"
-#include "controls/Controls.h"
+#include "afx/Controls.h"
 
 class CVrGroupBox : public CButton {
 public:

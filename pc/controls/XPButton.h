@@ -6,7 +6,7 @@
 #pragma once
 
 #include "afx/Dc.h"
-#include "controls/Controls.h"
+#include "afx/Controls.h"
 
 class CXPButton : public CButton {
 public:

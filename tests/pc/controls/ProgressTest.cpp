@@ -5,7 +5,7 @@
 #include "MyProgressCtrl.h"
 #include "SLamp.h"
 
-#include "controls/CommonControls.h"
+#include "afx/CommonControls.h"
 
 #include "ParameterImage.h"
 

@@ -17,7 +17,7 @@
 #include "VrGroupBox.h"
 #include "XPButton.h"
 
-#include "controls/CommonControls.h"
+#include "afx/CommonControls.h"
 
 #include "ParameterImage.h"
 

@@ -4,7 +4,7 @@
 
 #include "afx/Dc.h"
 #include "afx/Wnd.h"
-#include "controls/Controls.h"
+#include "afx/Controls.h"
 #include "window/WindowApi.h"
 #include "window/WindowSystem.h"
 

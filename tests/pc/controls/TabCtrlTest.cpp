@@ -4,7 +4,7 @@
 
 #include "EnTabCtrl.h"
 
-#include "controls/CommonControls.h"
+#include "afx/CommonControls.h"
 
 using namespace skin_test;
 
