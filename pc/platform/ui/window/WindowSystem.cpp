@@ -104,7 +104,6 @@ void StartPlatform(int& argc, char** argv)
 void SetClock(ClockFunction clock) { ws().clock = std::move(clock); }
 void SetWaitHook(WaitHook hook) { ws().waitHook = std::move(hook); }
 void SetCreationHook(CreationHook hook) { ws().creationHook = hook; }
-void SetBrushResolver(BrushResolver resolver) { ws().brushResolver = resolver; }
 
 void SetVirtualScreen(const QRect& screen, const QRect& workArea)
 {

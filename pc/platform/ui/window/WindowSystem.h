@@ -134,7 +134,6 @@ using WaitHook = std::function<void()>;
 // Called when a window record is made, before any message reaches it (the class library attaches
 // the object being created here).
 using CreationHook = void (*)(HWND hwnd);
-using BrushResolver = bool (*)(HBRUSH brush, QColor* colour);
 
 struct SentRequest {
     HWND hwnd;
@@ -226,7 +225,6 @@ public:
     ClockFunction clock;
     WaitHook waitHook;
     CreationHook creationHook = nullptr;
-    BrushResolver brushResolver = nullptr;
     std::function<void()> hostTimerArm;   // production: re-arms the Qt timer for the earliest due time
 
     // ---- helpers ----
@@ -293,7 +291,6 @@ void StartPlatform(int& argc, char** argv);
 void SetClock(ClockFunction clock);
 void SetWaitHook(WaitHook hook);
 void SetCreationHook(CreationHook hook);
-void SetBrushResolver(BrushResolver resolver);
 void SetVirtualScreen(const QRect& screen, const QRect& workArea);
 // The framebuffer of hwnd's top-level window (null when hwnd is not a window).
 const QImage* Framebuffer(HWND hwnd);
