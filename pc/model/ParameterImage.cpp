@@ -13,6 +13,7 @@ CString RoleNamesCn[kRoleNameSlots];
 std::atomic<int> DataSynced{0};
 int LanguageFlag = 1;
 int LanguageMirror = 0;
+int LayoutVariant = 1;
 int DeviceId = 1;
 const double DelayStepMs = 1.0 / 48.0;
 WORD SelectedModel = 0;

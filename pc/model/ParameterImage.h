@@ -214,6 +214,7 @@ extern CString RoleNamesCn[kRoleNameSlots];
 extern std::atomic<int> DataSynced;
 extern int LanguageFlag;   // the language of every text the program shows: 1 Chinese, 0 English
 extern int LanguageMirror; // copy of the language flag: 1 Chinese, 0 English
+extern int LayoutVariant;  // the window layout of the run: 1 (the EQ graph draws its channel plot in 1 and 2)
 extern int DeviceId;       // its low byte is the device number of every frame
 extern const double DelayStepMs;
 extern WORD SelectedModel; // 255 first model, 0 second model

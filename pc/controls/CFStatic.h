@@ -1,0 +1,95 @@
+// The frequency-response graph of the main editor view: the summed EQ and crossover response of
+// the current output channel in its own colour, the grey curves of the channels chosen for
+// display, a round handle for every band point and each crossover, and the two Q handles of the
+// band under the mouse. Dragging a handle hands the mouse to the band (CFilter), which converts
+// positions to values, stores them and moves its linked fader; the graph repaints and, at most
+// once per 50 ms tick, posts WM_EQ_GRAPH_CHANGED (band index, 768 + channel) to its owner.
+//
+// Drawing happens outside the paint cycle on a window context the graph takes itself, so
+// Redraw works at once, also while the window is hidden. Set-up: SetOwner and SetData once, then
+// ShowOutputChannel and SetMode(4) whenever the current channel changes.
+//
+// Templates make it a Static with SS_NOTIFY, so that it takes the mouse.
+#pragma once
+
+#include "afx/Controls.h"
+#include "afx/Dc.h"
+
+class CFilter;
+class CKTVEQ;
+class CKTV_Data;
+class CKTV_OutData;
+
+// Output channels whose curves the graph draws in grey behind the current one (nonzero marks).
+extern int CurveVisible[12];
+
+class CCFStatic : public CStatic {
+public:
+    CCFStatic();
+    ~CCFStatic() override;
+
+    void SetOwner(CWnd* owner) { owner_ = owner; }
+    // Lays out the grid and every block's curves for the plot area and starts the report timer.
+    void SetData(CKTV_Data* data);
+    // Channel 0..11 becomes the current one; display mode 4.
+    void ShowOutputChannel(int channel);
+    void SetMode(int mode);
+    int GetMode() const { return mode_; }
+    // Draws the plot now with band selected (0..32) showing its area and label; -1 for none.
+    void Redraw(int selected);
+
+    CFilter* GetHotBand() const { return hot_; }
+    int GetReportedItem() const { return reportedItem_; }
+    int GetCurveId() const { return curveId_; }
+    const CRect& GetPlotRect() const { return plot_; }
+    int GetGridX(int i) const { return gridX_[i]; }
+
+    static constexpr UINT_PTR kReportTimer = 3;
+    static constexpr UINT kReportMs = 50;
+    static constexpr int kCurveIdBase = 768;
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void LayoutGrid();
+    void DrawFrame(CDC* dc);
+    void DrawOutput();
+    void DrawEmpty();
+    void DrawGreyCurves(CDC& dc);
+    void DrawCurve(CDC& dc, const CKTV_OutData& channel, COLORREF colour);
+    void DrawHandles(CDC& dc);
+    void TrackHover(CPoint point);
+    void TrackCrossover(CPoint point);
+    void PickUp(CPoint point);
+    // A drag step's outcome: report it at the next tick and show it.
+    void Changed(BOOL changed);
+    bool IsCrossover(const CFilter* band) const;
+    CFilter* SelectedOrHot() const;
+
+    CWnd* owner_ = nullptr;
+    CKTV_Data* model_ = nullptr;
+    CKTV_OutData* channel_ = nullptr;
+    CKTVEQ* bands_ = nullptr;
+    CFilter* hot_ = nullptr;
+    HCURSOR handCursor_ = nullptr;
+    int gridX_[27] = {};
+    CRect client_;
+    CRect plot_;
+    BOOL hover_ = FALSE;
+    BOOL lastDrag_ = FALSE;
+    BOOL pending_ = FALSE;
+    int reportedItem_ = 0;
+    int selected_ = -1;
+    int mode_ = 0;
+    int curveId_ = 0;
+    CFont axisFont_;
+    CFont markFont_;
+    CBitmap logo_;
+};
