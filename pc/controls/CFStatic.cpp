@@ -7,6 +7,7 @@
 #include "ValueCodes.h"
 #include "gdi/GdiPlus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -171,6 +172,39 @@ void CCFStatic::DrawCurve(CDC& dc, const CKTV_OutData& channel, COLORREF colour)
     dc.SetROP2(oldRop);
 }
 
+void CCFStatic::DrawDottedGrid(CDC& dc, CDC& window)
+{
+    // Every grid line starts its dots at the plot's edge, so one column and one row of dots,
+    // drawn once with the dotted pen, give every line in a block transfer.
+    const int w = plot_.Width(), h = plot_.Height();
+    CDC strip;
+    strip.CreateCompatibleDC(&window);
+    if (gridStripSize_ != CSize(w, h)) {
+        gridColumn_.DeleteObject();
+        gridRow_.DeleteObject();
+        gridColumn_.CreateCompatibleBitmap(&window, 1, std::max(1, h));
+        gridRow_.CreateCompatibleBitmap(&window, std::max(1, w), 1);
+        CPen dots(PS_DOT, 1, kGridLine);
+        CPen* oldPen = strip.SelectObject(&dots);
+        strip.SetBkMode(OPAQUE);
+        strip.SetBkColor(kGridGap);
+        CBitmap* old = strip.SelectObject(&gridColumn_);
+        strip.MoveTo(0, 0);
+        strip.LineTo(0, h);
+        strip.SelectObject(&gridRow_);
+        strip.MoveTo(0, 0);
+        strip.LineTo(w, 0);
+        strip.SelectObject(old);
+        strip.SelectObject(oldPen);
+        gridStripSize_ = CSize(w, h);
+    }
+    CBitmap* old = strip.SelectObject(&gridColumn_);
+    for (int i = 1; i < 27; ++i) dc.BitBlt(gridX_[i], plot_.top, 1, h, &strip, 0, 0, SRCCOPY);
+    strip.SelectObject(&gridRow_);
+    for (int k = 1; k <= 8; ++k) dc.BitBlt(plot_.left, plot_.top + static_cast<int>(h / 8.0 * k), w, 1, &strip, 0, 0, SRCCOPY);
+    strip.SelectObject(old);
+}
+
 void CCFStatic::DrawGreyCurves(CDC& dc)
 {
     if (!model_) return;
@@ -269,7 +303,7 @@ void CCFStatic::DrawOutput()
             dc.SelectObject(&grid);
         }
 
-        DrawGrid(dc, plot_, gridX_, 8.0);
+        DrawDottedGrid(dc, window);
         dc.SelectObject(oldBrush);
         dc.SelectObject(oldPen);
 

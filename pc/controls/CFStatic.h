@@ -62,6 +62,7 @@ private:
     void DrawFrame(CDC* dc);
     void DrawOutput();
     void DrawEmpty();
+    void DrawDottedGrid(CDC& dc, CDC& window);
     void DrawGreyCurves(CDC& dc);
     void DrawCurve(CDC& dc, const CKTV_OutData& channel, COLORREF colour);
     void DrawHandles(CDC& dc);
@@ -92,4 +93,7 @@ private:
     CFont axisFont_;
     CFont markFont_;
     CBitmap logo_;
+    CBitmap gridColumn_;
+    CBitmap gridRow_;
+    CSize gridStripSize_;
 };
