@@ -89,7 +89,9 @@ void CNumSpin::OnDeltaPos(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const auto* nm = reinterpret_cast<const NMUPDOWN*>(pNMHDR);
     *pResult = 0;
-    const int start = IsBuddyModified() ? GetPos() : position_;
+    // The buddy's index, typed text taken in: owners also set the edit directly, which the
+    // spin's own copy would not see.
+    const int start = GetPos();
     const long long stepped = static_cast<long long>(start) + nm->iDelta;
     const int p = static_cast<int>(std::clamp<long long>(stepped, min_, std::max(min_, max_)));
     if (p != position_) {

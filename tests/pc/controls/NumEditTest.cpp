@@ -380,6 +380,7 @@ TEST_F(NumEditTest, FocusedItIsHighlightedOtherwiseWhiteOverTheSkin)
     env.pump();
     EXPECT_TRUE(edit.IsHighlighted());
     EXPECT_EQ(ToColorref(env.pixel(edit.m_hWnd, {95, 2})), CNumEdit::kHighlightColour);
+    env.saveSnapshots("numeric-edit-focused");
 
     Leave();
     EXPECT_FALSE(edit.IsHighlighted());

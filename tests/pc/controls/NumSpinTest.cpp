@@ -154,6 +154,17 @@ TEST_F(NumSpinTest, TypedTextIsTheStartOfTheStep)
     EXPECT_EQ(Text(), "210");
 }
 
+// Owners set the edit directly too (the delay edits of the main view): a step starts from what it shows.
+TEST_F(NumSpinTest, AStepStartsFromWhatTheEditHolds)
+{
+    Use(kNumDelayMs, 0, 0, 0, 2646, 0);
+    edit.SetValue(100);
+    EXPECT_EQ(Click(kUpArrow), 101);
+    Use(kNumHertzUnit, 0, 0, 20, 20000, 20);
+    edit.SetValue(1000);
+    EXPECT_EQ(Click(kUpArrow), 1030);
+}
+
 TEST_F(NumSpinTest, AFormatSetAfterTheRangeStepsByOneHertz)
 {
     edit.SetFormat(kNumDb, "");
