@@ -11,3 +11,11 @@ constexpr UINT WM_BUTTON_REPEAT = WM_USER + 301;  // 1325
 // Sent by the drop window to its combo button after a pick (wParam index), and posted by the combo
 // button to its parent after a pick or a wheel step (wParam tag, lParam index).
 constexpr UINT WM_DROPLIST_SELECT = WM_USER + 802;  // 1826
+// Posted by the EQ graph to its owner at most every 50 ms while a drag changes a band; wParam =
+// the band's index in the channel's band array, lParam = 768 + channel.
+constexpr UINT WM_EQ_GRAPH_CHANGED = WM_USER + 100;  // 1124
+// Posted by block dialogs to a slider: it takes the keyboard focus.
+constexpr UINT WM_TAKE_FOCUS = WM_USER + 201;  // 1225
+// Posted by the bitmap slider to its parent; wParam = control id, lParam = position.
+constexpr UINT WM_SLIDER_CHANGING = WM_USER + 9425;  // 10449: while dragged, and on gaining the focus
+constexpr UINT WM_SLIDER_CHANGED = WM_USER + 9426;   // 10450: release, key, wheel
