@@ -2,6 +2,8 @@
 
 #include "dialogs/MessageBox.h"
 
+IMPLEMENT_DYNAMIC(CMsgBox, CWnd)
+
 BEGIN_MESSAGE_MAP(CMsgBox, CWnd)
     ON_WM_TIMER()
 END_MESSAGE_MAP()

@@ -6,6 +6,8 @@
 #include "afx/Wnd.h"
 
 class CMsgBox : public CWnd {
+    DECLARE_DYNAMIC(CMsgBox)
+
 public:
     CMsgBox() = default;
     ~CMsgBox() override;

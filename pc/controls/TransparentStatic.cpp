@@ -1,5 +1,7 @@
 #include "TransparentStatic.h"
 
+IMPLEMENT_DYNAMIC(CTransparentStatic, CStatic)
+
 BEGIN_MESSAGE_MAP(CTransparentStatic, CStatic)
     ON_WM_PAINT()
     ON_WM_CTLCOLOR_REFLECT()

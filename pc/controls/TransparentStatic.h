@@ -6,6 +6,8 @@
 #include "afx/Controls.h"
 
 class CTransparentStatic : public CStatic {
+    DECLARE_DYNAMIC(CTransparentStatic)
+
 public:
     CTransparentStatic() = default;
     ~CTransparentStatic() override = default;

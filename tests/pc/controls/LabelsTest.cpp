@@ -144,6 +144,10 @@ TEST_F(Labels, TransparentStaticFormatFollowsTheStaticStyles)
         {SS_WORDELLIPSIS, DT_WORD_ELLIPSIS | DT_END_ELLIPSIS | DT_PATH_ELLIPSIS},
     };
     for (const Case& c : cases) EXPECT_EQ(CTransparentStatic::FormatFromStyle(c.style), c.format) << std::hex << c.style;
+
+    CTransparentStatic label;
+    EXPECT_TRUE(label.IsKindOf(RUNTIME_CLASS(CTransparentStatic)));
+    EXPECT_TRUE(label.IsKindOf(RUNTIME_CLASS(CStatic)));
 }
 
 TEST_F(Labels, TransparentStaticCentresOneLineOrWrapsWords)

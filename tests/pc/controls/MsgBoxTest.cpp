@@ -32,6 +32,9 @@ TEST(MessageBoxWindow, CreateHiddenTwiceMakesOneWindow)
     CRect r;
     box.GetWindowRect(&r);
     EXPECT_TRUE(r.IsRectEmpty());
+    EXPECT_TRUE(box.IsKindOf(RUNTIME_CLASS(CMsgBox)));
+    EXPECT_TRUE(box.IsKindOf(RUNTIME_CLASS(CWnd)));
+    EXPECT_STREQ(box.GetRuntimeClass()->m_lpszClassName, "CMsgBox");
 }
 
 TEST(MessageBoxWindow, TheBoxStaysAfterTheTimerUntilOk)
