@@ -462,6 +462,20 @@ HICON CWinApp::LoadIcon(LPCTSTR lpszResourceName) const
     static std::map<unsigned, std::unique_ptr<IconHandle>> icons;
     auto& icon = icons[id];
     if (!icon) icon = std::make_unique<IconHandle>(IconHandle{id});
+    // The window system shows an icon handle (WM_SETICON) through its picture; only handles made
+    // here are read, so a handle of another kind is never taken for one of ours.
+    static const bool resolving = [] {
+        ui::SetIconResolver([](HICON handle, QImage* image) {
+            for (const auto& [iconId, made] : icons)
+                if (reinterpret_cast<HICON>(made.get()) == handle) {
+                    const res::Picture* picture = res::FindIcon(iconId);
+                    return picture && image->loadFromData(picture->bytes.data(), static_cast<int>(picture->bytes.size()), "PNG");
+                }
+            return false;
+        });
+        return true;
+    }();
+    (void)resolving;
     return reinterpret_cast<HICON>(icon.get());
 }
 

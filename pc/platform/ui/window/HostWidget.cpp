@@ -3,6 +3,7 @@
 #include "window/WindowSystem.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -50,29 +51,82 @@ HostWidget::HostWidget(HWND hwnd) : hwnd_(hwnd)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+Qt::WindowFlags HostWidget::flagsFor(const Window* w)
+{
+    Qt::WindowFlags flags;
+    if ((w->style & WS_CAPTION) == WS_CAPTION) {
+        // The window manager draws the caption with only the buttons the styles ask for.
+        flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (w->style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (w->style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+        if (w->style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+    } else if (!w->owner && !(w->exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE))) {
+        // A caption-less main window is still an application window with a task bar entry.
+        flags = Qt::Window | Qt::FramelessWindowHint;
+    } else {
+        flags = Qt::Tool | Qt::FramelessWindowHint;
+    }
+    if (w->exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+    // A window that never takes the activation (a drop-down list) keeps the keyboard where it was.
+    if (w->exStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
+    return flags;
+}
+
 void HostWidget::syncFromWindow()
 {
     Window* w = ws().find(hwnd_);
     if (!w) return;
     syncing_ = true;
-    Qt::WindowFlags flags = (w->style & WS_CAPTION) == WS_CAPTION ? Qt::Window : (Qt::Tool | Qt::FramelessWindowHint);
-    if (w->exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
-    // A window that never takes the activation (a drop-down list) keeps the keyboard where it was.
-    if (w->exStyle & WS_EX_NOACTIVATE) {
-        flags |= Qt::WindowDoesNotAcceptFocus;
-        setAttribute(Qt::WA_ShowWithoutActivating);
-    }
-    if (flags != windowFlags()) {
-        // Qt hides a widget whose flags change; the window stays as visible as it was.
+    const bool managed = HostHasWindowManager();
+    // Flags are compared with what was set, not with windowFlags(), which Qt fills in: changing
+    // them unmaps and maps the native window again.
+    const Qt::WindowFlags flags = flagsFor(w);
+    if (!flagsApplied_ || flags != appliedFlags_) {
         const bool shown = isVisible();
+        if (w->exStyle & WS_EX_NOACTIVATE) setAttribute(Qt::WA_ShowWithoutActivating);
         setWindowFlags(flags);
+        appliedFlags_ = flags;
+        flagsApplied_ = true;
         if (shown) show();
     }
-    if (geometry() != w->rect) setGeometry(w->rect);
+
+    // Only a sizing frame lets the window manager resize (and so maximize) the window. (The
+    // offscreen host has no window manager and no size hints.)
+    const bool maximized = (w->style & WS_MAXIMIZE) != 0;
+    const bool minimized = (w->style & WS_MINIMIZE) != 0;
+    const QSize fixed = (w->style & WS_THICKFRAME) || maximized || minimized ? QSize() : w->rect.size().expandedTo({1, 1});
+    if (managed && fixed != fixedSize_) {
+        fixedSize_ = fixed;
+        if (fixed.isEmpty()) {
+            setMinimumSize(1, 1);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else {
+            setMinimumSize(fixed);
+            setMaximumSize(fixed);
+        }
+    }
+
+    // Under a window manager, maximized and minimized geometry is the window manager's to choose;
+    // it comes back as host geometry. Offscreen, the window system's own work area rules.
+    const Qt::WindowStates now = windowState();
+    Qt::WindowStates want = minimized ? now | Qt::WindowMinimized : now & ~Qt::WindowMinimized;
+    if (managed && !minimized) want = maximized ? want | Qt::WindowMaximized : want & ~Qt::WindowMaximized;
+    if (want != now) setWindowState(want);
+    if ((!managed || (!minimized && !maximized)) && w->rect != agreed_) {
+        agreed_ = w->rect;
+        setGeometry(w->rect);
+    }
+
     if (w->windowRegion) setMask(*w->windowRegion);
     else if (!mask().isEmpty()) clearMask();
     const QString title = QString::fromStdString(w->text);
     if (windowTitle() != title) setWindowTitle(title);
+    HICON icon = w->iconBig ? w->iconBig : w->iconSmall ? w->iconSmall : w->cls->icon;
+    if (icon != icon_) {
+        icon_ = icon;
+        QImage image;
+        setWindowIcon(icon && ResolveIcon(icon, &image) ? QIcon(QPixmap::fromImage(image)) : QIcon());
+    }
     if (w->owner) {
         Window* o = ws().find(w->owner);
         if (o && o->top && o->top->widget && windowHandle() && o->top->widget->windowHandle())
@@ -198,16 +252,22 @@ void HostWidget::closeEvent(QCloseEvent* e)
     ws().queueInput(std::move(ev));
 }
 
+void HostWidget::queueHostEvent(int kind)
+{
+    if (!hwnd_) return;
+    InputEvent ev;
+    ev.kind = static_cast<InputEvent::Kind>(kind);
+    ev.top = hwnd_;
+    ws().queueInput(std::move(ev));
+}
+
 void HostWidget::queueGeometry()
 {
-    if (syncing_ || !hwnd_) return;
-    Window* w = ws().find(hwnd_);
-    if (!w || w->rect == geometry()) return;
-    InputEvent ev;
-    ev.kind = InputEvent::HostGeometry;
-    ev.top = hwnd_;
-    ev.geometry = geometry();
-    ws().queueInput(std::move(ev));
+    // What the window system set itself is no news; what the host reports is agreed at once, so
+    // the window system's next sync does not push an older rectangle back.
+    if (syncing_ || !hwnd_ || geometry() == agreed_) return;
+    agreed_ = geometry();
+    queueHostEvent(InputEvent::HostGeometry);
 }
 
 // The window manager moved or resized the window.
@@ -216,12 +276,10 @@ void HostWidget::resizeEvent(QResizeEvent*) { queueGeometry(); }
 
 void HostWidget::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::ActivationChange && hwnd_ && isActiveWindow() && ws().active != hwnd_) {
-        InputEvent ev;
-        ev.kind = InputEvent::Activate;
-        ev.top = hwnd_;
-        ws().queueInput(std::move(ev));
-    }
+    if (e->type() == QEvent::ActivationChange && hwnd_ && isActiveWindow() && ws().active != hwnd_)
+        queueHostEvent(InputEvent::Activate);
+    // The window manager maximized, minimized or restored the window.
+    if (e->type() == QEvent::WindowStateChange && !syncing_) queueHostEvent(InputEvent::HostState);
     QWidget::changeEvent(e);
 }
 

@@ -1,18 +1,29 @@
 // The Qt edge of one top-level window: a widget that shows the window's framebuffer and turns Qt's
-// input, close, activation and geometry events into raw input for the window system's queue.
+// input, close, activation, state and geometry events into raw input for the window system's queue.
+//
+// The window system leads and the host follows: syncFromWindow hands the host only what changed
+// since the host last heard or said it (flags, size limits, window state, geometry), so what the
+// window manager did is never pushed back at it.
 #pragma once
 
 #include "window/WindowDefs.h"
+
+#include <QRect>
+#include <QSize>
 
 #include <QWidget>
 
 namespace ui {
 
+struct Window;
+
 class HostWidget : public QWidget {
 public:
     explicit HostWidget(HWND hwnd);
-    // Takes geometry, title and window flags from the window record.
+    // Takes geometry, title, icon, window flags, size limits and window state from the window record.
     void syncFromWindow();
+    // The host's geometry as the window system last agreed it (set or reported).
+    QRect agreedGeometry() const { return agreed_; }
     // The window is gone: events arriving until the widget is deleted are ignored.
     void detachWindow() { hwnd_ = nullptr; }
     HWND window() const { return hwnd_; }
@@ -37,11 +48,18 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    static Qt::WindowFlags flagsFor(const Window* w);
     void queueMouse(int kind, QMouseEvent* e);
     void queueKey(bool down, QKeyEvent* e);
     void queueGeometry();
+    void queueHostEvent(int kind);
     HWND hwnd_;
     bool syncing_ = false;
+    bool flagsApplied_ = false;
+    Qt::WindowFlags appliedFlags_;
+    QRect agreed_;
+    QSize fixedSize_;       // the size held fixed for a window without a sizing frame (empty: none)
+    HICON icon_ = nullptr;
 };
 
 }  // namespace ui

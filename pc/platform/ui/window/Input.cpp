@@ -20,9 +20,6 @@ namespace {
 
 constexpr UINT kDoubleClickMs = 500;
 
-// The offscreen host (tests) has no window stacking and no pointer grabs.
-bool hostCanStack() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
-
 CursorResourceLoader cursorLoader = nullptr;
 
 // Cursors that live for the whole run.
@@ -372,9 +369,17 @@ void WindowSystem::translateInput(const InputEvent& ev)
             top->top->widget->isActiveWindow())
             setActive(topHandle, false);
         return;
-    case InputEvent::HostGeometry:
-        SetWindowPos(topHandle, nullptr, ev.geometry.x(), ev.geometry.y(), ev.geometry.width(), ev.geometry.height(),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+    case InputEvent::HostGeometry: {
+        // The host's geometry as it is now: earlier reports still queued are out of date.
+        QWidget* host = top->top ? top->top->widget : nullptr;
+        if (!host) return;
+        const QRect g = static_cast<HostWidget*>(host)->agreedGeometry();
+        if (g == top->rect) return;
+        SetWindowPos(topHandle, nullptr, g.x(), g.y(), g.width(), g.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    case InputEvent::HostState:
+        HostStateChanged(topHandle);
         return;
     }
 }
@@ -404,11 +409,24 @@ void WindowSystem::setActive(HWND hwnd, bool byClick)
         if (!w || active != hwnd) return;
     }
     if (w->top && w->top->widget && w->top->widget->isVisible()) {
-        if (hostCanStack()) w->top->widget->raise();
+        if (HostHasWindowManager()) w->top->widget->raise();
         w->top->widget->activateWindow();
     }
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(byClick ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(hwnd) ? 1 : 0), reinterpret_cast<LPARAM>(old));
+}
+
+HWND WindowSystem::nextActive(HWND leaving) const
+{
+    const Window* w = find(leaving);
+    if (w && w->owner && IsWindowVisible(w->owner) && IsWindowEnabled(w->owner)) return w->owner;
+    for (const Window* t : topLevels) {
+        if (t->handle == leaving || t->destroying || !(t->style & WS_VISIBLE) || (t->style & (WS_DISABLED | WS_MINIMIZE)) ||
+            (t->exStyle & WS_EX_NOACTIVATE))
+            continue;
+        return t->handle;
+    }
+    return nullptr;
 }
 
 void WindowSystem::windowGone(Window* w)
@@ -494,7 +512,7 @@ HWND SetCapture(HWND hwnd)
     if (old == hwnd) return old;
     s.capture = hwnd;
     if (old && s.find(old)) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
-    if (QWidget* w = HostWidgetOf(hwnd); w && w->isVisible() && hostCanStack()) w->grabMouse();
+    if (QWidget* w = HostWidgetOf(hwnd); w && w->isVisible() && HostHasWindowManager()) w->grabMouse();
     return old;
 }
 

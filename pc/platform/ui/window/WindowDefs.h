@@ -265,6 +265,11 @@ constexpr int GCLP_HICON = -14;
 constexpr int GCLP_WNDPROC = -24;
 constexpr int GCL_STYLE = -26;
 
+// WM_SETICON and WM_GETICON kinds.
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
+constexpr WPARAM ICON_SMALL2 = 2;
+
 // WM_SIZE kinds.
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <chrono>
 
@@ -99,6 +101,26 @@ void StartPlatform(int& argc, char** argv)
     s.uiThread = std::this_thread::get_id();
     s.uiThreadId = GetCurrentThreadId();
     if (!waker) waker = new Waker;
+    // Under a window manager the screen is the host's primary screen, followed as it changes.
+    static bool following = false;
+    if (HostHasWindowManager() && !following) {
+        following = true;
+        auto follow = [] {
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                SetVirtualScreen(screen->geometry(), screen->availableGeometry());
+        };
+        auto watch = [follow](QScreen* screen) {
+            if (!screen) return;
+            QObject::connect(screen, &QScreen::geometryChanged, waker, follow);
+            QObject::connect(screen, &QScreen::availableGeometryChanged, waker, follow);
+        };
+        watch(QGuiApplication::primaryScreen());
+        QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, waker, [follow, watch](QScreen* screen) {
+            watch(screen);
+            follow();
+        });
+        follow();
+    }
 }
 
 void SetClock(ClockFunction clock) { ws().clock = std::move(clock); }
@@ -107,8 +129,29 @@ void SetCreationHook(CreationHook hook) { ws().creationHook = hook; }
 
 void SetVirtualScreen(const QRect& screen, const QRect& workArea)
 {
-    ws().screen = screen;
-    ws().workArea = workArea;
+    WindowSystem& s = ws();
+    const bool screenChanged = s.screen != screen;
+    const bool workAreaChanged = s.workArea != workArea;
+    s.screen = screen;
+    s.workArea = workArea;
+    if (!screenChanged && !workAreaChanged) return;
+    // Handlers may create or destroy windows: the list is taken first and each handle checked.
+    std::vector<HWND> tops;
+    for (Window* t : s.topLevels) tops.push_back(t->handle);
+    for (HWND h : tops) {
+        if (screenChanged && IsWindow(h))
+            SendMessage(h, WM_DISPLAYCHANGE, 32, MAKELPARAM(static_cast<WORD>(screen.width()), static_cast<WORD>(screen.height())));
+        if (workAreaChanged && IsWindow(h)) SendMessage(h, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    }
+}
+
+bool HostHasWindowManager() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
+void SetIconResolver(IconResolver resolver) { ws().iconResolver = resolver; }
+
+bool ResolveIcon(HICON icon, QImage* image)
+{
+    return icon && ws().iconResolver && ws().iconResolver(icon, image) && !image->isNull();
 }
 
 const QImage* Framebuffer(HWND hwnd)

@@ -81,6 +81,8 @@ struct Window {
     void* object = nullptr;                // the class-library object attached to this window (CWnd)
     std::vector<std::pair<std::string, HANDLE>> props;
     std::optional<QRegion> windowRegion;   // the window's shape, window coordinates (SetWindowRgn)
+    HICON iconBig = nullptr;               // WM_SETICON
+    HICON iconSmall = nullptr;
     bool destroying = false;
     bool created = false;                  // WM_NCCREATE passed
 
@@ -105,7 +107,9 @@ struct Window {
 
 // A raw input event from the host, turned into messages when retrieved.
 struct InputEvent {
-    enum Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Text, Leave, Close, Activate, HostGeometry };
+    // Activate, HostGeometry and HostState carry nothing: what counts is the host's state when the
+    // event is taken, so a late event never undoes a newer change.
+    enum Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Text, Leave, Close, Activate, HostGeometry, HostState };
     Kind kind = MouseMove;
     HWND top = nullptr;        // the top-level window whose widget got the event
     QPoint screen;             // pointer position, screen coordinates
@@ -116,7 +120,6 @@ struct InputEvent {
     bool autoRepeat = false;
     bool extended = false;
     std::u32string text;
-    QRect geometry;            // HostGeometry: the widget's new geometry
 };
 
 struct Timer {
@@ -134,6 +137,8 @@ using WaitHook = std::function<void()>;
 // Called when a window record is made, before any message reaches it (the class library attaches
 // the object being created here).
 using CreationHook = void (*)(HWND hwnd);
+// The picture of an icon handle (false when it has none); the layer that hands out icons sets it.
+using IconResolver = bool (*)(HICON icon, QImage* image);
 
 struct SentRequest {
     HWND hwnd;
@@ -225,6 +230,7 @@ public:
     ClockFunction clock;
     WaitHook waitHook;
     CreationHook creationHook = nullptr;
+    IconResolver iconResolver = nullptr;
     std::function<void()> hostTimerArm;   // production: re-arms the Qt timer for the earliest due time
 
     // ---- helpers ----
@@ -271,6 +277,10 @@ public:
     void checkMouseLeave(QPoint screen);
     void checkHover(MSG* produced, bool* producedOne);
     void setActive(HWND hwnd, bool byClick);
+    // The window that takes the activation when `leaving` gives it up: its owner when visible and
+    // enabled, else the topmost visible, enabled, not minimized top-level window that takes
+    // activation (null when none).
+    HWND nextActive(HWND leaving) const;
 
     // Caret (Caret.cpp).
     void caretTick();
@@ -291,7 +301,18 @@ void StartPlatform(int& argc, char** argv);
 void SetClock(ClockFunction clock);
 void SetWaitHook(WaitHook hook);
 void SetCreationHook(CreationHook hook);
+// The screen and its work area. A change sends WM_DISPLAYCHANGE (screen size) and
+// WM_SETTINGCHANGE with SPI_SETWORKAREA (work area) to every top-level window. Under a window
+// manager the host's primary screen sets them, and its changes come the same way.
 void SetVirtualScreen(const QRect& screen, const QRect& workArea);
+// Whether the host is a real window system with a window manager (stacking, grabs, window states
+// and geometry chosen by the window manager), rather than Qt's offscreen platform of the tests.
+bool HostHasWindowManager();
+// The host of a top-level window was maximized, minimized or restored by the window manager: the
+// window takes the state and the host's geometry, with WM_SIZE of the matching kind.
+void HostStateChanged(HWND top);
+void SetIconResolver(IconResolver resolver);
+bool ResolveIcon(HICON icon, QImage* image);
 // The framebuffer of hwnd's top-level window (null when hwnd is not a window).
 const QImage* Framebuffer(HWND hwnd);
 QWidget* HostWidgetOf(HWND hwnd);

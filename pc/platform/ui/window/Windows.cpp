@@ -454,7 +454,8 @@ BOOL DestroyWindow(HWND hwnd)
         SendMessage(hwnd, WM_NCACTIVATE, FALSE, 0);
         SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
         w = s.find(hwnd);
-        if (w && w->owner && IsWindowVisible(w->owner)) SetActiveWindow(w->owner);
+        if (!w) return TRUE;
+        if (const HWND next = s.nextActive(hwnd)) SetActiveWindow(next);
     }
 
     destroyMessages(hwnd);
@@ -808,15 +809,35 @@ BOOL ShowWindow(HWND hwnd, int cmd)
                           cmd != SW_MINIMIZE && !(w->exStyle & WS_EX_NOACTIVATE);
     UINT flags = SWP_SHOWWINDOW | SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE);
     if (!sizeChange) flags |= SWP_NOSIZE | SWP_NOMOVE;
+    // The host takes the window state from the style when it syncs.
     SetWindowPos(hwnd, nullptr, target.x(), target.y(), target.width(), target.height(), flags | (sizeChange ? SWP_FRAMECHANGED : 0));
     w = s.find(hwnd);
-    if (w && w->top && w->top->widget) {
-        if (w->style & WS_MINIMIZE) w->top->widget->showMinimized();
-        else if (w->top->widget->isMinimized()) w->top->widget->showNormal();
-    }
     if (w && activate) SetActiveWindow(hwnd);
     return wasVisible;
 }
+
+namespace ui {
+
+void HostStateChanged(HWND hwnd)
+{
+    WindowSystem& s = ws();
+    Window* w = s.find(hwnd);
+    if (!w || !w->top || !w->top->widget || !(w->style & WS_VISIBLE)) return;
+    auto* host = static_cast<HostWidget*>(w->top->widget);
+    // Only the host's state as it is now counts: a late notice never undoes a newer change.
+    const Qt::WindowStates state = host->windowState();
+    DWORD style = w->style & ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (state & Qt::WindowMinimized) style |= WS_MINIMIZE;
+    else if (state & Qt::WindowMaximized) style |= WS_MAXIMIZE;
+    if (style == w->style) return;
+    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->restoreRect = w->rect;
+    w->style = style;
+    // The window manager chose the geometry; a minimized window keeps its rectangle.
+    const QRect g = (style & WS_MINIMIZE) ? w->rect : host->agreedGeometry();
+    SetWindowPos(hwnd, nullptr, g.x(), g.y(), g.width(), g.height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+}  // namespace ui
 
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
@@ -897,7 +918,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             t.framebuffer = std::move(img);
         }
         if (w->top->widget) w->top->widget->syncFromWindow();
-        if (zChanged && w->top->widget && (w->style & WS_VISIBLE) && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        if (zChanged && w->top->widget && (w->style & WS_VISIBLE) && HostHasWindowManager())
             w->top->widget->raise();
     }
 
@@ -909,10 +930,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (s.capture && (s.capture == hwnd || IsChild(hwnd, s.capture))) ReleaseCapture();
         w = s.find(hwnd);
         if (!w) return TRUE;
-        if (!w->parent && s.active == hwnd) {
-            HWND owner = w->owner;
-            s.setActive(owner && IsWindowVisible(owner) ? owner : nullptr, false);
-        }
+        if (!w->parent && s.active == hwnd) s.setActive(s.nextActive(hwnd), false);
     }
     w = s.find(hwnd);
     if (!w) return TRUE;

@@ -1,0 +1,572 @@
+// The Qt host under a real window manager: each test starts its own Xvfb (on a free display, through
+// -displayfd), openbox and the two-window program, drives them with xdotool and wmctrl as a user
+// and a task bar would, and checks the X side with xwininfo, xprop and xev and the window system's
+// side with the program's own report. Every wait polls for the state it needs with a generous
+// deadline; nothing waits for a fixed time.
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef XHOST_APP
+#error XHOST_APP must name the program under test
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+constexpr auto kDeadline = 40s;
+
+bool waitUntil(const std::function<bool()>& check, Clock::duration deadline = kDeadline)
+{
+    const auto end = Clock::now() + deadline;
+    while (Clock::now() < end) {
+        if (check()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return check();
+}
+
+std::string run(const QProcessEnvironment& env, const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << " did not finish";
+        return {};
+    }
+    return p.readAllStandardOutput().toStdString();
+}
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool viewable = false;
+    bool operator==(const Geometry& o) const
+    {
+        return x == o.x && y == o.y && width == o.width && height == o.height && viewable == o.viewable;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Geometry& g)
+{
+    return os << g.x << "," << g.y << " " << g.width << "x" << g.height << (g.viewable ? " viewable" : " unmapped");
+}
+
+std::string geometryText(const Geometry& g)
+{
+    return std::to_string(g.x) + "," + std::to_string(g.y) + "," + std::to_string(g.width) + "," + std::to_string(g.height);
+}
+
+// An X server of our own with openbox on it.
+class XServer {
+public:
+    XServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        xvfb_ = fork();
+        if (xvfb_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        const auto end = Clock::now() + kDeadline;
+        while (Clock::now() < end && number.find('\n') == std::string::npos) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 200) <= 0) continue;
+            char c[16];
+            const ssize_t n = read(fds[0], c, sizeof c);
+            if (n <= 0) break;
+            number.append(c, static_cast<std::size_t>(n));
+        }
+        close(fds[0]);
+        if (number.find('\n') == std::string::npos) return;
+        number.erase(number.find('\n'));
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert("DISPLAY", QString::fromStdString(":" + number));
+        env_.insert("QT_QPA_PLATFORM", "xcb");
+        // The X keyboard library copies counted, unterminated strings with strndup, which strict
+        // string checks take for an overflow; every other check stays.
+        if (env_.contains("ASAN_OPTIONS")) env_.insert("ASAN_OPTIONS", env_.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+        wm_.setProcessEnvironment(env_);
+        wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        wm_.setStandardOutputFile(QProcess::nullDevice());
+        wm_.start("openbox", {"--sm-disable"});
+        wmUp_ = waitUntil([&] { return xprop("-root", "_NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; });
+        if (!wmUp_) {
+            problem_ = "display :" + number + ", openbox " +
+                       (wm_.state() == QProcess::NotRunning ? "ended with " + std::to_string(wm_.exitCode()) : std::string("running")) +
+                       ", root check: " + xprop("-root", "_NET_SUPPORTING_WM_CHECK");
+        }
+    }
+
+    ~XServer()
+    {
+        if (wm_.state() != QProcess::NotRunning) {
+            wm_.terminate();
+            if (!wm_.waitForFinished(10000)) {
+                wm_.kill();
+                wm_.waitForFinished();
+            }
+        }
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            waitpid(xvfb_, nullptr, 0);
+        }
+    }
+
+    bool up() const { return wmUp_; }
+    const std::string& problem() const { return problem_; }
+    const QProcessEnvironment& env() const { return env_; }
+
+    std::string tool(const QString& program, const QStringList& args) const { return run(env_, program, args); }
+    std::string xprop(const std::string& window, const std::string& atom) const
+    {
+        if (window == "-root") return tool("xprop", {"-root", QString::fromStdString(atom)});
+        return tool("xprop", {"-id", QString::fromStdString(window), QString::fromStdString(atom)});
+    }
+    std::string xdotool(const QStringList& args) const { return tool("xdotool", args); }
+
+    Geometry geometry(const std::string& window) const
+    {
+        Geometry g;
+        std::istringstream in(tool("xwininfo", {"-id", QString::fromStdString(window)}));
+        for (std::string line; std::getline(in, line);) {
+            auto value = [&](const char* key, int* out) {
+                const auto at = line.find(key);
+                if (at != std::string::npos) *out = std::stoi(line.substr(at + std::strlen(key)));
+            };
+            value("Absolute upper-left X:", &g.x);
+            value("Absolute upper-left Y:", &g.y);
+            value("Width:", &g.width);
+            value("Height:", &g.height);
+            if (line.find("Map State: IsViewable") != std::string::npos) g.viewable = true;
+        }
+        return g;
+    }
+
+    // left, right, top, bottom
+    std::vector<int> frameExtents(const std::string& window) const
+    {
+        std::vector<int> v;
+        const std::string text = xprop(window, "_NET_FRAME_EXTENTS");
+        const auto eq = text.find('=');
+        if (eq == std::string::npos) return v;
+        std::istringstream in(text.substr(eq + 1));
+        for (std::string item; std::getline(in, item, ',');) v.push_back(std::stoi(item));
+        return v;
+    }
+
+    std::string focusWindow() const
+    {
+        std::string id = xdotool({"getwindowfocus"});
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        return id;
+    }
+
+private:
+    pid_t xvfb_ = -1;
+    QProcess wm_;
+    QProcessEnvironment env_;
+    bool wmUp_ = false;
+    std::string problem_ = "Xvfb gave no display";
+};
+
+// The two-window program, spoken to through its standard input and output.
+class App {
+public:
+    using State = std::map<std::string, std::string>;
+
+    void start(const QProcessEnvironment& env)
+    {
+        proc_.setProcessEnvironment(env);
+        proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc_.start(XHOST_APP, QStringList{});
+    }
+
+    ~App() { finish(); }
+
+    // Asks the program to end; its exit code (-1 when it had to be killed).
+    int finish()
+    {
+        if (proc_.state() == QProcess::NotRunning) return proc_.exitStatus() == QProcess::NormalExit ? proc_.exitCode() : -1;
+        send("quit");
+        if (!proc_.waitForFinished(30000)) {
+            proc_.kill();
+            proc_.waitForFinished();
+            return -1;
+        }
+        return proc_.exitStatus() == QProcess::NormalExit ? proc_.exitCode() : -1;
+    }
+
+    void send(const std::string& command)
+    {
+        proc_.write((command + "\n").c_str());
+        proc_.waitForBytesWritten(5000);
+    }
+
+    const std::vector<std::string>& lines()
+    {
+        read(0ms);
+        return lines_;
+    }
+
+    // Index of the first line from `from` on that starts with `prefix` (waits for it).
+    std::optional<std::size_t> waitLine(const std::string& prefix, std::size_t from = 0)
+    {
+        std::optional<std::size_t> found;
+        waitUntil([&] {
+            read(50ms);
+            for (std::size_t i = from; i < lines_.size(); ++i)
+                if (lines_[i].rfind(prefix, 0) == 0) {
+                    found = i;
+                    return true;
+                }
+            return proc_.state() == QProcess::NotRunning;
+        });
+        return found;
+    }
+
+    void command(const std::string& command)
+    {
+        const std::size_t from = lines().size();
+        send(command);
+        EXPECT_TRUE(waitLine("done " + command, from)) << command;
+    }
+
+    State state()
+    {
+        const std::size_t from = lines().size();
+        send("state");
+        State s;
+        const auto at = waitLine("state ", from);
+        if (!at) return s;
+        std::istringstream in(lines_[*at].substr(6));
+        for (std::string item; in >> item;) {
+            const auto eq = item.find('=');
+            if (eq != std::string::npos) s[item.substr(0, eq)] = item.substr(eq + 1);
+        }
+        return s;
+    }
+
+    // Polls the program's state until every key has its value.
+    bool waitState(const State& want, State* last = nullptr)
+    {
+        State s;
+        const bool ok = waitUntil([&] {
+            s = state();
+            for (const auto& [k, v] : want)
+                if (s[k] != v) return false;
+            return true;
+        });
+        if (last) *last = s;
+        return ok;
+    }
+
+    int count(const std::string& prefix, std::size_t from = 0)
+    {
+        int n = 0;
+        const auto& all = lines();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+
+private:
+    void read(std::chrono::milliseconds wait)
+    {
+        if (wait.count() > 0 && proc_.bytesAvailable() == 0) proc_.waitForReadyRead(static_cast<int>(wait.count()));
+        partial_ += proc_.readAllStandardOutput().toStdString();
+        for (std::size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
+            lines_.push_back(partial_.substr(0, nl));
+            partial_.erase(0, nl + 1);
+        }
+    }
+
+    QProcess proc_;
+    std::vector<std::string> lines_;
+    std::string partial_;
+};
+
+// Structure events of one X window, as xev prints them.
+class StructureSpy {
+public:
+    StructureSpy(const QProcessEnvironment& env, const std::string& window)
+    {
+        proc_.setProcessEnvironment(env);
+        proc_.start("stdbuf", {"-oL", "xev", "-id", QString::fromStdString(window), "-event", "structure"});
+        proc_.waitForStarted();
+    }
+    ~StructureSpy()
+    {
+        proc_.kill();
+        proc_.waitForFinished();
+    }
+    int count(const std::string& event)
+    {
+        text_ += proc_.readAllStandardOutput().toStdString();
+        int n = 0;
+        for (std::size_t at = 0; (at = text_.find(event, at)) != std::string::npos; at += event.size()) ++n;
+        return n;
+    }
+
+private:
+    QProcess proc_;
+    std::string text_;
+};
+
+int qtArgc = 1;
+char qtArg0[] = "ui_xhost_test";
+char* qtArgv[] = {qtArg0, nullptr};
+
+class XHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance()) new QCoreApplication(qtArgc, qtArgv);
+        x_ = std::make_unique<XServer>();
+        ASSERT_TRUE(x_->up()) << "Xvfb with openbox did not start: " << x_->problem();
+        app_.start(x_->env());
+        const auto ready = app_.waitLine("ready ");
+        ASSERT_TRUE(ready) << "the program did not start";
+        std::istringstream in(app_.lines()[*ready].substr(6));
+        for (std::string item; in >> item;) {
+            if (item.rfind("main=", 0) == 0) main_ = item.substr(5);
+            if (item.rfind("dialog=", 0) == 0) dialog_ = item.substr(7);
+        }
+        ASSERT_TRUE(waitUntil([&] { return x_->geometry(main_).viewable && x_->geometry(dialog_).viewable; }))
+            << "the windows were not mapped";
+        ASSERT_TRUE(waitUntil([&] { return x_->frameExtents(dialog_).size() == 4; })) << "the dialog got no frame";
+    }
+
+    void TearDown() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QByteArray dirEnv = qgetenv("TESSARO_UI_SNAPSHOT_DIR");
+        const QString dir = dirEnv.isEmpty() ? QDir::current().filePath("ui-snapshots") : QString::fromLocal8Bit(dirEnv);
+        QDir().mkpath(dir);
+        const std::string path = QDir(dir).filePath(QString("XHost.%1.png").arg(info->name())).toStdString();
+        app_.command("shot " + path);
+        std::fprintf(stderr, "screen written to %s\n", path.c_str());
+        // The program ends cleanly: no sanitizer report, no crash on the way out.
+        EXPECT_EQ(app_.finish(), 0);
+    }
+
+    // Clicks at a point of a window, given relative to its top-left corner.
+    void clickAt(const std::string& window, int x, int y)
+    {
+        const Geometry g = x_->geometry(window);
+        x_->xdotool({"mousemove", "--sync", QString::number(g.x + x), QString::number(g.y + y), "click", "1"});
+    }
+
+    // Clicks into the window's edit and waits until the edit has the keyboard on both sides.
+    void clickIntoEdit(const std::string& name)
+    {
+        const std::string& window = name == "main" ? main_ : dialog_;
+        clickAt(window, 60, 34);
+        App::State s;
+        EXPECT_TRUE(app_.waitState({{"active", name}, {"focus", name + "-edit"}}, &s))
+            << "active " << s["active"] << ", focus " << s["focus"];
+        EXPECT_TRUE(waitUntil([&] { return x_->focusWindow() == window; })) << "X focus is on " << x_->focusWindow();
+    }
+
+    std::unique_ptr<XServer> x_;
+    App app_;
+    std::string main_;
+    std::string dialog_;
+};
+
+TEST_F(XHost, TypedTextGoesToTheWindowClickedAndActivationNeitherUnmapsNorMoves)
+{
+    StructureSpy mainSpy(x_->env(), main_);
+    StructureSpy dialogSpy(x_->env(), dialog_);
+    const Geometry mainBefore = x_->geometry(main_);
+    const Geometry dialogBefore = x_->geometry(dialog_);
+    const std::size_t from = app_.lines().size();
+
+    struct Step {
+        const char* window;
+        const char* typed;
+        const char* mainEdit;
+        const char* dialogEdit;
+    };
+    const Step steps[] = {
+        {"dialog", "abc", "", "abc"},
+        {"main", "xyz", "xyz", "abc"},
+        {"dialog", "de", "xyz", "abcde"},
+        {"main", "w", "xyzw", "abcde"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string("typing ") + step.typed + " into the " + step.window);
+        clickIntoEdit(step.window);
+        x_->xdotool({"type", "--delay", "40", step.typed});
+        App::State s;
+        EXPECT_TRUE(app_.waitState({{"main-edit", step.mainEdit}, {"dialog-edit", step.dialogEdit}}, &s))
+            << "main edit \"" << s["main-edit"] << "\", dialog edit \"" << s["dialog-edit"] << "\"";
+    }
+
+    // One activation and one deactivation for each change of window, give or take the first.
+    EXPECT_LE(app_.count("msg main WM_ACTIVATE", from) + app_.count("msg dialog WM_ACTIVATE", from), 2 * 4 + 2);
+    EXPECT_EQ(app_.count("msg main WM_MOVE", from) + app_.count("msg dialog WM_MOVE", from), 0);
+    EXPECT_EQ(mainSpy.count("UnmapNotify"), 0);
+    EXPECT_EQ(dialogSpy.count("UnmapNotify"), 0);
+    EXPECT_EQ(mainSpy.count("ReparentNotify") + dialogSpy.count("ReparentNotify"), 0);
+    EXPECT_EQ(x_->geometry(main_), mainBefore);
+    EXPECT_EQ(x_->geometry(dialog_), dialogBefore);
+}
+
+TEST_F(XHost, ADragByTheCaptionEndsWhereThePointerEnds)
+{
+    const Geometry before = x_->geometry(dialog_);
+    const std::vector<int> frame = x_->frameExtents(dialog_);
+    ASSERT_EQ(frame.size(), 4u);
+    ASSERT_GT(frame[2], 4) << "the dialog has no caption";
+    const int startX = before.x + 60;
+    const int startY = before.y - frame[2] / 2;
+    constexpr int dx = 180, dy = 110;
+    x_->xdotool({"mousemove", "--sync", QString::number(startX), QString::number(startY), "mousedown", "1"});
+    for (int i = 1; i <= 10; ++i)
+        x_->xdotool({"mousemove", "--sync", QString::number(startX + dx * i / 10), QString::number(startY + dy * i / 10)});
+    x_->xdotool({"mouseup", "1"});
+
+    Geometry want = before;
+    want.x += dx;
+    want.y += dy;
+    EXPECT_TRUE(waitUntil([&] { return x_->geometry(dialog_) == want; })) << "the dialog is at " << x_->geometry(dialog_);
+    App::State s;
+    EXPECT_TRUE(app_.waitState({{"dialog-rect", geometryText(want)}}, &s)) << "the window system has " << s["dialog-rect"];
+    EXPECT_GE(app_.count("msg dialog WM_MOVE " + std::to_string(want.x) + " " + std::to_string(want.y)), 1);
+}
+
+TEST_F(XHost, MaximizeAndMinimizeByTheWindowManagerReachTheWindowSystemAndComeBack)
+{
+    // The caption-less main window is an ordinary application window: it has a task bar entry.
+    EXPECT_NE(x_->xprop(main_, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos);
+    EXPECT_EQ(x_->xprop(main_, "_NET_WM_STATE").find("SKIP_TASKBAR"), std::string::npos);
+
+    const Geometry normal = x_->geometry(main_);
+    App::State s;
+    ASSERT_TRUE(app_.waitState({{"main-rect", geometryText(normal)}, {"main-zoomed", "0"}}, &s)) << s["main-rect"];
+
+    struct Step {
+        QStringList tool;
+        const char* zoomed;
+        const char* iconic;
+        const char* sizeKind;  // WM_SIZE's wParam
+        const char* netState;  // what _NET_WM_STATE must show, or "" for nothing of the two
+    };
+    const Step steps[] = {
+        {{"wmctrl", "-i", "-r", "@", "-b", "add,maximized_vert,maximized_horz"}, "1", "0", "2", "_NET_WM_STATE_MAXIMIZED_VERT"},
+        {{"wmctrl", "-i", "-r", "@", "-b", "remove,maximized_vert,maximized_horz"}, "0", "0", "0", ""},
+        {{"xdotool", "windowminimize", "@"}, "0", "1", "1", "_NET_WM_STATE_HIDDEN"},
+        {{"xdotool", "windowactivate", "@"}, "0", "0", "0", ""},
+    };
+    for (const Step& step : steps) {
+        QStringList args = step.tool.mid(1);
+        args.replaceInStrings("@", QString::fromStdString(main_));
+        SCOPED_TRACE(step.tool.join(' ').toStdString());
+        const std::size_t from = app_.lines().size();
+        x_->tool(step.tool.front(), args);
+        EXPECT_TRUE(app_.waitState({{"main-zoomed", step.zoomed}, {"main-iconic", step.iconic}}, &s))
+            << "zoomed " << s["main-zoomed"] << ", iconic " << s["main-iconic"];
+        EXPECT_TRUE(app_.waitLine(std::string("msg main WM_SIZE ") + step.sizeKind, from));
+        const std::string net = x_->xprop(main_, "_NET_WM_STATE");
+        if (*step.netState) {
+            EXPECT_NE(net.find(step.netState), std::string::npos) << net;
+        } else {
+            EXPECT_EQ(net.find("MAXIMIZED"), std::string::npos) << net;
+            EXPECT_EQ(net.find("HIDDEN"), std::string::npos) << net;
+        }
+        if (step.sizeKind == std::string("2")) {
+            // Maximized over the whole screen (there is no panel), and the window system agrees.
+            EXPECT_TRUE(waitUntil([&] { return x_->geometry(main_) == Geometry{0, 0, 1280, 800, true}; }))
+                << x_->geometry(main_);
+            EXPECT_TRUE(app_.waitState({{"main-rect", "0,0,1280,800"}}, &s)) << s["main-rect"];
+        }
+        if (step.sizeKind == std::string("0")) {
+            EXPECT_TRUE(waitUntil([&] { return x_->geometry(main_) == normal; })) << x_->geometry(main_);
+            EXPECT_TRUE(app_.waitState({{"main-rect", geometryText(normal)}}, &s)) << s["main-rect"];
+        }
+    }
+}
+
+TEST_F(XHost, AFixedSizeDialogOffersNoResizeOrMaximize)
+{
+    const std::string dialogActions = x_->xprop(dialog_, "_NET_WM_ALLOWED_ACTIONS");
+    const std::string mainActions = x_->xprop(main_, "_NET_WM_ALLOWED_ACTIONS");
+    for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
+        EXPECT_EQ(dialogActions.find(action), std::string::npos) << dialogActions;
+        EXPECT_NE(mainActions.find(action), std::string::npos) << mainActions;
+    }
+    EXPECT_NE(dialogActions.find("_NET_WM_ACTION_MOVE"), std::string::npos) << dialogActions;
+
+    // Asked to maximize anyway, the window manager refuses: by the time it has handled a later
+    // request for the main window, the dialog is as it was.
+    const Geometry before = x_->geometry(dialog_);
+    x_->tool("wmctrl", {"-i", "-r", QString::fromStdString(dialog_), "-b", "add,maximized_vert,maximized_horz"});
+    x_->tool("wmctrl", {"-i", "-r", QString::fromStdString(main_), "-b", "add,maximized_vert,maximized_horz"});
+    App::State s;
+    EXPECT_TRUE(app_.waitState({{"main-zoomed", "1"}}, &s));
+    EXPECT_EQ(x_->geometry(dialog_), before);
+    EXPECT_EQ(x_->xprop(dialog_, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
+    s = app_.state();
+    EXPECT_EQ(s["dialog-rect"], geometryText(before));
+}
+
+TEST_F(XHost, AfterTheActiveWindowHidesAnotherVisibleWindowTakesTheKeyboard)
+{
+    struct Step {
+        const char* hidden;
+        const char* other;
+        const char* typed;
+    };
+    // The owned dialog gives the keyboard to its owner; the main window gives it to the dialog it owns.
+    const Step steps[] = {{"dialog", "main", "k"}, {"main", "dialog", "m"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string("hiding the ") + step.hidden);
+        const std::string& hidden = step.hidden == std::string("main") ? main_ : dialog_;
+        const std::string& other = step.other == std::string("main") ? main_ : dialog_;
+        app_.command("show-main");
+        app_.command("show-dialog");
+        ASSERT_TRUE(waitUntil([&] { return x_->geometry(main_).viewable && x_->geometry(dialog_).viewable; }));
+        clickIntoEdit(step.hidden);
+        app_.command(std::string("hide-") + step.hidden);
+        EXPECT_TRUE(waitUntil([&] { return !x_->geometry(hidden).viewable; }));
+        App::State s;
+        EXPECT_TRUE(app_.waitState({{"active", step.other}, {"focus", std::string(step.other) + "-edit"}, {std::string(step.hidden) + "-visible", "0"}}, &s))
+            << "active " << s["active"] << ", focus " << s["focus"];
+        EXPECT_TRUE(waitUntil([&] { return x_->focusWindow() == other; })) << "X focus is on " << x_->focusWindow();
+        x_->xdotool({"type", "--delay", "40", step.typed});
+        EXPECT_TRUE(app_.waitState({{std::string(step.other) + "-edit", step.typed}}, &s))
+            << "the edit has \"" << s[std::string(step.other) + "-edit"] << "\"";
+    }
+}
+
+}  // namespace
