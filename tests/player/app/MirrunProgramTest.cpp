@@ -315,7 +315,10 @@ TEST_P(MirrunHangUp, LinkWhoseFarEndHangsUpStaysIdleAndAnswersWhenTheDeviceIsBac
     ASSERT_EQ(serveUntil(*board, "4/25/00", 30s).back(), "4/25/00");
     ASSERT_TRUE(statusRead(*panel).has_value());
 
-    // The far end hangs up: both its sides close, as when an adapter is pulled.
+    // The far end hangs up: both its sides close and the device node goes, as when an adapter is pulled. The
+    // link goes first: a link left pointing at the closed pty would lead the daemon's reopening to whatever
+    // program gets that pty number next.
+    ASSERT_TRUE(QFile::remove(GetParam() == HangUp::Panel ? panelPath : dspPath));
     if (GetParam() == HangUp::Panel) {
         panel.reset();
         panelPty.reset();
