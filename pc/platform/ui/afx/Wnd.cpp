@@ -1,4 +1,5 @@
 #include "afx/Wnd.h"
+#include "gdi/Gdi.h"
 
 #include "dialogs/MessageBox.h"
 #include "dialogs/ModalDrivers.h"
@@ -610,3 +611,5 @@ int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) const
 {
     return ::MessageBox(m_hWnd, lpszText, lpszCaption ? lpszCaption : ui::ApplicationTitle().c_str(), nType);
 }
+
+int CWnd::SetWindowRgn(HRGN hRgn, BOOL bRedraw) { return ::SetWindowRgn(m_hWnd, hRgn, bRedraw); }

@@ -2,6 +2,7 @@
 // contexts and the drawing state every context carries.
 #include "gdi/GdiInternal.h"
 #include "window/WindowApi.h"
+#include "window/WindowSystem.h"
 
 #include "Resources.h"
 
@@ -896,6 +897,18 @@ int OffsetRgn(HRGN region, int dx, int dy)
     if (!g) return RGN_ERROR;
     g->region.translate(dx, dy);
     return regionKind(g->region);
+}
+
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw)
+{
+    std::optional<QRegion> shape;
+    if (region) {
+        Region* g = regionOf(region);
+        if (!g) return 0;
+        shape = g->region;
+        DeleteObject(region);
+    }
+    return ui::SetWindowRegion(hwnd, shape, redraw) ? 1 : 0;
 }
 
 BOOL PtInRegion(HRGN region, int x, int y)

@@ -1,0 +1,91 @@
+#include "TarselApp.h"
+
+#include "AppGlobals.h"
+#include "ChildFrm.h"
+#include "MainFrm.h"
+#include "TarselDoc.h"
+#include "TarselView.h"
+
+#include "afx/AfxRes.h"
+#include "afx/DocTemplate.h"
+#include "dialogs/MessageBox.h"
+#include "gdi/Gdi.h"
+
+#include "ParameterImage.h"
+
+#include <QLocale>
+
+#include <chrono>
+#include <strings.h>
+
+BEGIN_MESSAGE_MAP(CTarselApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
+END_MESSAGE_MAP()
+
+CTarselApp::CTarselApp() = default;
+
+BOOL CTarselApp::InitComModule()
+{
+    m_bComModule = TRUE;
+    const char* line = m_lpCmdLine ? static_cast<const char*>(m_lpCmdLine) : "";
+    for (const char* p = line; *p; ++p) {
+        if (*p != '-' && *p != '/') continue;
+        if (strcasecmp(p + 1, "UnregServer") == 0 || strcasecmp(p + 1, "RegServer") == 0) {
+            m_bComModule = FALSE;
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CTarselApp::InitInstance()
+{
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);  // nothing of it is acted on
+    AfxEnableControlContainer();
+    if (!AfxSocketInit()) {
+        AfxMessageBox(105);
+        return FALSE;
+    }
+    if (!InitComModule()) return FALSE;
+    Enable3dControlsStatic();
+    ui::PinDeviceCaps(96);
+    SetRegistryKey("Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(4);
+    // The locale's LCID; the program always starts in Chinese whatever it is.
+    SystemLcid = QLocale::system().language() == QLocale::Chinese ? 2052 : 1033;
+    LanguageFlag = 1;
+    LanguageMirror = 1;
+    PerfFrequency = std::chrono::steady_clock::period::den / std::chrono::steady_clock::period::num;
+    InitData();
+    CreateSharedGdiObjects();
+    CurrentBlockType = 3;
+    CurrentChannel = 0;
+
+    m_pDocTemplate = new CMultiDocTemplate(129, RUNTIME_CLASS(CTarselDoc), RUNTIME_CLASS(CChildFrame),
+                                           RUNTIME_CLASS(CTarselView));
+    AddDocTemplate(m_pDocTemplate);
+
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        delete frame;
+        return FALSE;
+    }
+    m_pMainWnd = frame;
+    OnFileNew();
+    frame->SetMenu(nullptr);
+    frame->ShowWindow(m_nCmdShow);
+    frame->UpdateWindow();
+    if (CMDIChildWnd* child = frame->MDIGetActive()) child->ShowWindow(SW_SHOWMAXIMIZED);
+    return TRUE;
+}
+
+int CTarselApp::ExitInstance()
+{
+    m_bComModule = FALSE;
+    const int code = CWinApp::ExitInstance();
+    DeleteSharedGdiObjects();
+    ui::PinDeviceCaps(0);
+    return code;
+}

@@ -1,0 +1,327 @@
+#include "TarselView.h"
+
+#include "AppGlobals.h"
+#include "TarselDoc.h"
+
+#include "afx/AfxRes.h"
+#include "afx/WinApp.h"
+#include "window/WindowApi.h"
+
+#include "Filter.h"
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+#include "LinkMessages.h"
+#include "Lock.h"
+#include "Music_InData.h"
+#include "ParameterImage.h"
+
+#include <cstring>
+#include <filesystem>
+
+IMPLEMENT_DYNCREATE(CTarselView, CFormView)
+
+BEGIN_MESSAGE_MAP(CTarselView, CFormView)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_CTLCOLOR()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_DESTROY()
+    ON_WM_SETTINGCHANGE()
+    ON_WM_SETFOCUS()
+    ON_BN_CLICKED(CTarselView::kCloseButton, &CTarselView::OnCloseButton)
+    ON_BN_CLICKED(CTarselView::kMinimizeButton, &CTarselView::OnMinimizeButton)
+    ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+END_MESSAGE_MAP()
+
+namespace {
+HidBackend* viewBackend = nullptr;
+
+constexpr UINT kBackgroundIds[4] = {285, 284, 962, 963};
+constexpr int kOutputChannelCount = 12;
+}  // namespace
+
+void CTarselView::SetHidBackend(HidBackend* backend) { viewBackend = backend; }
+
+CTarselView::CTarselView() : CFormView(IDD) {}
+
+CTarselView::~CTarselView()
+{
+    // The worker ends before the channel and the model it uses go.
+    link_.reset();
+    if (MainView == this) {
+        MainView = nullptr;
+        ReplyParser = nullptr;
+    }
+}
+
+CTarselDoc* CTarselView::GetDocument() const { return static_cast<CTarselDoc*>(m_pDocument); }
+
+CKTV_Data* CTarselView::BindModel()
+{
+    model_ = GetDocument() ? &GetDocument()->GetModel() : nullptr;
+    return model_;
+}
+
+void CTarselView::OnInitialUpdate()
+{
+    CFormView::OnInitialUpdate();
+    ViewClosing = FALSE;
+    ResizeParentToFit(TRUE);
+    // The first view is the program's main view while it lives; a second one (Ctrl+N, open)
+    // leaves the process-wide pointers and the link with it.
+    const bool mainView = MainView == nullptr;
+    if (mainView) MainView = this;
+    channel_.SetOwner(m_hWnd);
+    for (int i = 0; i < 4; ++i) backgrounds_[i].LoadBitmap(kBackgroundIds[i]);
+    BindModel();
+    PresetDialogMode = 0;
+    std::error_code error;
+    BaseFolder = std::filesystem::current_path(error).string();
+    FirmwareFolderPattern = BaseFolder;
+
+    {
+        CSingleLock lock(&ModelLock, TRUE);
+        for (int i = 0; i < kOutputChannelCount; ++i)
+            if (CKTV_OutData* out = model_->GetOutput(i)) out->LoadFromImage(DefaultOutputImages[i]);
+    }
+    modelLink_ = std::make_unique<CModelLink>(*model_);
+    link_ = std::make_unique<CUsbLink>(channel_, *modelLink_, *this, settings_,
+                                       viewBackend ? *viewBackend : SystemHidBackend());
+    SelectChannel(0);
+    RefreshAllControls();
+    if (mainView) deviceMonitor_.Start(m_hWnd);
+    ApplyVariantLayout();
+    if (mainView) ReplyParser = &channel_;
+    LoadRegistrySettings();
+    GetClientRect(&dragRect_);
+    dragging_ = FALSE;
+    PostMessage(WM_AUTO_CONNECT, 0, 0);
+}
+
+LRESULT CTarselView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_AUTO_CONNECT && MainView && MainView != this && MainView->Link() &&
+        MainView->Link()->IsHidOpen())
+        return 0;  // the main view's link has the board
+    if (link_ && link_->HandleMessage(message, wParam, lParam)) return 0;
+    return CFormView::WindowProc(message, wParam, lParam);
+}
+
+BOOL CTarselView::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        // Enter and Escape never press a default or cancel button of the form.
+        SetFocus();
+        return FALSE;
+    }
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
+        HWND focus = ::GetFocus();
+        const int id = focus ? ::GetDlgCtrlID(focus) : 0;
+        if (id == kLastPositionDelay) {
+            if (CWnd* tab = GetDlgItem(kTabControl)) tab->SetFocus();
+            return FALSE;
+        }
+        if (id == kLastPanelBandControl) {
+            if (CWnd* gain = GetDlgItem(kFirstGainEdit)) gain->SetFocus();
+            return FALSE;
+        }
+    }
+    if (pMsg->message == WM_LBUTTONDOWN) SetFocus();
+    return CFormView::PreTranslateMessage(pMsg);
+}
+
+// ---------------------------------------------------------------- link
+
+void CTarselView::StopExchange(BOOL forget)
+{
+    if (link_) link_->StopExchange(forget);
+}
+
+void CTarselView::RemoveDeviceInUseMarker()
+{
+    if (link_) link_->RemoveDeviceInUseMarker();
+}
+
+// ---------------------------------------------------------------- display
+
+void CTarselView::SelectChannel(int channel)
+{
+    if (channel < 0 || channel >= kOutputChannelCount) return;
+    selectedChannel_ = channel;
+    currentChannel_ = channel;
+    CurrentChannel = channel;
+    CurrentBlockType = 3;
+}
+
+void CTarselView::RefreshAllControls()
+{
+    BindModel();
+    std::uint32_t password = 0;
+    std::memcpy(&password, &AuxSettingsBlock[kAuxLockPassword], sizeof password);
+    const BOOL unlocked = password == 0;
+    if (unlocked != dataUnlocked_) {
+        dataUnlocked_ = unlocked;
+        Invalidate(FALSE);
+    }
+    SelectChannel(currentChannel_);
+}
+
+UINT CTarselView::BackgroundId() const
+{
+    const int chinese = LanguageFlag == 1 ? 0 : 1;
+    return kBackgroundIds[(dataUnlocked_ ? 0 : 2) + chinese];
+}
+
+void CTarselView::OnPaint()
+{
+    CPaintDC dc(this);
+    CBitmap& picture = backgrounds_[(dataUnlocked_ ? 0 : 2) + (LanguageFlag == 1 ? 0 : 1)];
+    if (!picture.m_hObject) return;
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap* old = memory.SelectObject(&picture);
+    BITMAP bm{};
+    picture.GetBitmap(&bm);
+    dc.BitBlt(0, 0, bm.bmWidth, bm.bmHeight, &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+}
+
+BOOL CTarselView::OnEraseBkgnd(CDC*) { return TRUE; }
+
+// The view keeps a focus it is given (Enter and Escape put it here, so that an edit gives up its
+// value); the form does not hand it on to a control.
+void CTarselView::OnSetFocus(CWnd*) {}
+
+HBRUSH CTarselView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    if (nCtlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(DialogBrush.m_hObject);
+    return CFormView::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+BOOL CTarselView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+// ---------------------------------------------------------------- chrome
+
+void CTarselView::OnLButtonDown(UINT, CPoint point)
+{
+    // The client area as it is now: at the initial update the child frame is not maximised yet,
+    // so the rectangle taken then covers only a strip of the form.
+    GetClientRect(&dragRect_);
+    if (dragRect_.PtInRect(point)) {
+        SetCapture();
+        // The origin is kept relative to the main frame's corner, so that the frame follows the
+        // mouse without first jumping by the view's offset in it.
+        dragOrigin_ = point;
+        ClientToScreen(&dragOrigin_);
+        if (CWnd* main = AfxGetMainWnd()) {
+            CRect frame;
+            main->GetWindowRect(&frame);
+            dragOrigin_.x -= frame.left;
+            dragOrigin_.y -= frame.top;
+        }
+        dragging_ = TRUE;
+    }
+    Default();
+}
+
+void CTarselView::OnMouseMove(UINT, CPoint point)
+{
+    if (dragging_) {
+        ClientToScreen(&point);
+        if (CWnd* main = AfxGetMainWnd())
+            main->SetWindowPos(nullptr, point.x - dragOrigin_.x, point.y - dragOrigin_.y, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER);
+    }
+    Default();
+}
+
+void CTarselView::OnLButtonUp(UINT, CPoint)
+{
+    dragging_ = FALSE;
+    ReleaseCapture();
+    Default();
+}
+
+void CTarselView::OnMinimizeButton()
+{
+    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+
+void CTarselView::StopLinkAndMarker()
+{
+    StopExchange(0);
+    RemoveDeviceInUseMarker();
+}
+
+void CTarselView::OnCloseButton()
+{
+    StopLinkAndMarker();
+    ViewClosing = TRUE;
+    if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void CTarselView::OnDestroy()
+{
+    if (!ViewClosing) StopLinkAndMarker();
+    deviceMonitor_.Stop();
+    CFormView::OnDestroy();
+}
+
+void CTarselView::OnSettingChange(UINT uFlags, LPCTSTR)
+{
+    Default();
+    if (uFlags == 0 || uFlags == SPI_SETWORKAREA) {
+        ApplyVariantLayout();
+        if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
+    }
+}
+
+// ---------------------------------------------------------------- layout and settings
+
+void CTarselView::ApplyVariantLayout()
+{
+    if (CWnd* main = AfxGetMainWnd()) main->SetWindowText(WindowTitle);
+    static const char* const patterns[6] = {"*.dsps", "*.dsps", "*.dspa", "*.dspa", "*.dspc", "*.dspc"};
+    for (int i = 0; i < 6; ++i) DefaultPaths[i] = BaseFolder + "/DataFile/" + patterns[i];
+    ApplyVariant1Defaults();
+    SelectChannel(currentChannel_);
+}
+
+void CTarselView::ApplyVariant1Defaults()
+{
+    if (!model_) return;
+    CSingleLock lock(&ModelLock, TRUE);
+    if (CMusic_InData* music = model_->GetMusicInput(0)) {
+        if (CFilter* band = music->GetBand(6)) band->SetKind(0);
+        if (CFilter* band = music->GetBand(8)) band->SetKind(2);
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (CKTV_OutData* out = model_->GetOutput(i)) {
+            out->GetHpf()->SetSlopeMode(0);
+            out->GetLpf()->SetSlopeMode(0);
+        }
+    }
+}
+
+int CTarselView::LoadRegistrySettings()
+{
+    if (!settings_.HasValue(kRegistryKey, "Name") && !settings_.HasValue(kRegistryKey, "Path")) {
+        settings_.WriteString(kRegistryKey, "Name", UpgradeFilePath);
+        settings_.WriteString(kRegistryKey, "Path", FirmwareFolderPattern);
+        return 1;
+    }
+    if (settings_.HasValue(kRegistryKey, "Name")) UpgradeFilePath = settings_.GetString(kRegistryKey, "Name");
+    if (settings_.HasValue(kRegistryKey, "Path")) FirmwareFolderPattern = settings_.GetString(kRegistryKey, "Path");
+    return 1;
+}
+
+int CTarselView::SaveRegistrySettings()
+{
+    settings_.WriteString(kRegistryKey, "Name", UpgradeFilePath);
+    settings_.WriteString(kRegistryKey, "Path", FirmwareFolderPattern);
+    return 1;
+}

@@ -1,0 +1,364 @@
+// The tuning application started through its own InitInstance on the offscreen host: the main
+// frame and its chrome, the command line, the registry values, the close paths and the main
+// view's pictures, with no board present and with the simulated board behind the HID backend.
+#include "AppGlobals.h"
+#include "ChildFrm.h"
+#include "MainFrm.h"
+#include "TarselApp.h"
+#include "TarselDoc.h"
+#include "TarselView.h"
+
+#include "afx/AfxRes.h"
+#include "afx/DocTemplate.h"
+#include "dialogs/ModalDrivers.h"
+#include "window/WindowSystem.h"
+#include "BoardSocketLink.h"
+#include "LinkState.h"
+#include "Lock.h"
+#include "ParameterImage.h"
+#include "Resources.h"
+#include "SettingsStore.h"
+#include "UiTestEnv.h"
+#include "UsbDspBoard.h"
+#include "WaitClock.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <memory>
+#include <string>
+#include <vector>
+
+using ui::test::UiTestEnv;
+
+namespace {
+
+class NoDevices final : public HidBackend {
+public:
+    std::vector<device::HidDeviceInfo> Enumerate() override
+    {
+        ++enumerations;
+        return {};
+    }
+    bool Open(const std::string&, device::CHidDevice&) override { return false; }
+    int enumerations = 0;
+};
+
+QImage Picture(UINT id)
+{
+    const res::Picture* picture = res::FindBitmap(id);
+    if (!picture) return {};
+    return QImage::fromData(reinterpret_cast<const uchar*>(picture->bytes.data()), static_cast<int>(picture->bytes.size()),
+                            "PNG")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+    {
+        settingsFile = dir.filePath("settings.ini").toStdString();
+        setenv("TESSARO_SETTINGS", settingsFile.c_str(), 1);
+        CTarselView::SetHidBackend(&noDevices);
+        drivers->messageBox = [this](const ui::MessageBoxRequest& r) {
+            messages.push_back(r.text);
+            return IDOK;
+        };
+    }
+    ~MainWindowTest() override
+    {
+        if (app) Stop();
+        CTarselView::SetHidBackend(nullptr);
+        unsetenv("TESSARO_SETTINGS");
+    }
+
+    BOOL Start(std::vector<const char*> args = {"tessaro"})
+    {
+        app = std::make_unique<CTarselApp>();
+        app->SetCommandLine(static_cast<int>(args.size()), args.data());
+        const BOOL started = app->InitInstance();
+        env.pump();
+        return started;
+    }
+    void Stop()
+    {
+        if (app->m_pMainWnd && ::IsWindow(app->m_pMainWnd->m_hWnd)) app->m_pMainWnd->DestroyWindow();
+        env.pump();
+        app->ExitInstance();
+        app.reset();
+        env.pump();
+    }
+    CMainFrame* Main() const { return static_cast<CMainFrame*>(app->m_pMainWnd); }
+    CTarselView* View() const { return static_cast<CTarselView*>(Main()->GetActiveView()); }
+    // Waits with a generous deadline for a state the link worker reaches in real time.
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            env.pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    POINT ViewPoint(int id, int dx = 4, int dy = 4) const
+    {
+        RECT r;
+        ::GetWindowRect(View()->GetDlgItem(id)->m_hWnd, &r);
+        POINT p{r.left + dx, r.top + dy};
+        View()->ScreenToClient(&p);
+        return p;
+    }
+
+    UiTestEnv env;
+    ui::ScopedModalDrivers drivers;
+    QTemporaryDir dir;
+    std::string settingsFile;
+    NoDevices noDevices;
+    std::unique_ptr<CTarselApp> app;
+    std::vector<std::string> messages;
+};
+
+TEST_F(MainWindowTest, StartsACaptionlessFrameWithTheChineseFormAndChannelOne)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Main(), nullptr);
+    EXPECT_TRUE(Main()->IsWindowVisible());
+    EXPECT_EQ(Main()->GetMenu(), nullptr);
+    EXPECT_EQ(Main()->GetStyle() & (WS_CAPTION | WS_BORDER | WS_THICKFRAME), 0u);
+    CRect frame;
+    Main()->GetWindowRect(&frame);
+    EXPECT_EQ(frame.Width(), 1284);
+    EXPECT_EQ(frame.Height(), 730);
+    const auto shape = ui::GetWindowRegion(Main()->m_hWnd);
+    ASSERT_TRUE(shape.has_value());
+    EXPECT_EQ(shape->boundingRect(), QRect(2, 2, 1280, 726));
+    CString title;
+    Main()->GetWindowText(title);
+    EXPECT_EQ(title, CString("VORN-TARSAPRO"));
+
+    CTarselView* view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsKindOf(RUNTIME_CLASS(CTarselView)));
+    EXPECT_TRUE(view->GetDocument()->IsKindOf(RUNTIME_CLASS(CTarselDoc)));
+    EXPECT_TRUE(view->GetParentFrame()->IsKindOf(RUNTIME_CLASS(CChildFrame)));
+    EXPECT_EQ(MainView, view);
+    EXPECT_EQ(ReplyParser, &view->Channel());
+    EXPECT_EQ(view->Model(), &view->GetDocument()->GetModel());
+    EXPECT_EQ(LanguageFlag, 1);
+    EXPECT_EQ(CurrentChannel, 0);
+    EXPECT_EQ(CurrentBlockType, 3);
+    EXPECT_EQ(view->BackgroundId(), 285u);
+    // The auto-connect ran once the loop ran: it looked for the board and found none, silently.
+    EXPECT_GE(noDevices.enumerations, 1);
+    EXPECT_FALSE(view->IsConnected());
+    EXPECT_TRUE(messages.empty());
+    // Every channel holds its default image.
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(std::memcmp(&CurrentPreset.outputs[i], &DefaultOutputImages[i], sizeof DefaultOutputImages[i]), 0)
+            << "channel " << i;
+
+    // The background is the Chinese picture, pixel for pixel at points away from the controls.
+    const QImage chinese = Picture(285);
+    ASSERT_FALSE(chinese.isNull());
+    for (POINT p : {POINT{5, 5}, POINT{640, 5}, POINT{1270, 30}, POINT{100, 700}})
+        EXPECT_EQ(env.pixel(view->m_hWnd, p) & 0xFFFFFF, chinese.pixel(p.x, p.y) & 0xFFFFFF) << p.x << "," << p.y;
+    env.saveSnapshots("main-window-chinese");
+}
+
+TEST_F(MainWindowTest, RegistrationSwitchesEndTheProgramOnlyAsTheWholeRestOfTheLine)
+{
+    const struct {
+        std::vector<const char*> args;
+        bool starts;
+    } cases[] = {
+        {{"tessaro", "-RegServer"}, false},
+        {{"tessaro", "/unregserver"}, false},
+        {{"tessaro", "/REGSERVER"}, false},
+        {{"tessaro", "x", "-UnRegServer"}, false},
+        {{"tessaro", "-RegServer", "now"}, true},
+        {{"tessaro", "-RegServerX"}, true},
+        {{"tessaro", "preset.dsps"}, true},
+        {{"tessaro", "/p", "preset.dsps"}, true},
+    };
+    for (const auto& c : cases) {
+        const BOOL started = Start(c.args);
+        EXPECT_EQ(started != FALSE, c.starts) << c.args.back();
+        if (started) {
+            EXPECT_TRUE(Main()->IsWindowVisible());
+            EXPECT_EQ(Main()->GetActiveDocument()->GetPathName(), CString()) << "nothing of the line is opened";
+        } else {
+            EXPECT_EQ(app->m_pMainWnd, nullptr) << "no window";
+        }
+        Stop();
+    }
+}
+
+TEST_F(MainWindowTest, RegistryValuesAreCreatedOnTheFirstRunAndReadBackOnTheNext)
+{
+    const std::string key = CTarselView::kRegistryKey;
+    ASSERT_TRUE(Start());
+    {
+        device::CSettingsStore store(settingsFile);
+        EXPECT_TRUE(store.HasValue(key, "Name"));
+        EXPECT_EQ(store.GetString(key, "Name", "unset"), "");
+        EXPECT_EQ(store.GetString(key, "Path"), std::filesystem::current_path().string());
+    }
+    View()->UpgradeFilePath = "/media/fw/board.dsp";
+    View()->FirmwareFolderPattern = "/media/fw/DataFile/*.bin";
+    View()->SaveRegistrySettings();
+    Stop();
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(View()->UpgradeFilePath, "/media/fw/board.dsp");
+    EXPECT_EQ(View()->FirmwareFolderPattern, "/media/fw/DataFile/*.bin");
+    EXPECT_EQ(View()->DefaultPaths[0], View()->BaseFolder + "/DataFile/*.dsps");
+    EXPECT_EQ(View()->DefaultPaths[3], View()->BaseFolder + "/DataFile/*.dspa");
+    EXPECT_EQ(View()->DefaultPaths[5], View()->BaseFolder + "/DataFile/*.dspc");
+}
+
+TEST_F(MainWindowTest, DraggingTheBackgroundMovesTheFrameAndDraggingAButtonDoesNot)
+{
+    ASSERT_TRUE(Start());
+    HWND view = View()->m_hWnd;
+    CRect before;
+    Main()->GetWindowRect(&before);
+    env.mouseDown(view, {600, 8});
+    env.pump();
+    env.mouseMove(view, {640, 38});
+    env.pump();
+    env.mouseUp(view, {640, 38});
+    env.pump();
+    CRect after;
+    Main()->GetWindowRect(&after);
+    EXPECT_EQ(after.left - before.left, 40);
+    EXPECT_EQ(after.top - before.top, 30);
+    EXPECT_EQ(after.Width(), 1284);
+
+    const POINT onButton = ViewPoint(3416);
+    env.mouseDown(view, onButton);
+    env.pump();
+    env.mouseMove(view, {onButton.x + 50, onButton.y + 50});
+    env.pump();
+    env.mouseUp(view, {onButton.x + 50, onButton.y + 50});
+    env.pump();
+    CRect still;
+    Main()->GetWindowRect(&still);
+    EXPECT_EQ(still, after);
+}
+
+TEST_F(MainWindowTest, EnterAndEscapeInAnEditCloseNothingAndFocusTheView)
+{
+    ASSERT_TRUE(Start());
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        CWnd* edit = View()->GetDlgItem(8610);
+        ASSERT_NE(edit, nullptr);
+        edit->SetFocus();
+        env.pressKey(key);
+        env.pump();
+        ASSERT_TRUE(::IsWindow(Main()->m_hWnd));
+        EXPECT_TRUE(View()->IsWindowVisible());
+        EXPECT_EQ(::GetFocus(), View()->m_hWnd) << key;
+    }
+    // Tab from the last position delay goes to the tab control.
+    View()->GetDlgItem(2585)->SetFocus();
+    env.pressKey(Qt::Key_Tab);
+    env.pump();
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), 1368);
+    EXPECT_EQ(::GetFocus(), View()->GetDlgItem(1368)->m_hWnd);
+}
+
+TEST_F(MainWindowTest, MinimiseButtonMinimisesAndRestoringSetsTheTitleAgain)
+{
+    ASSERT_TRUE(Start());
+    env.click(View()->m_hWnd, ViewPoint(CTarselView::kMinimizeButton));
+    env.pump();
+    EXPECT_TRUE(Main()->IsIconic());
+    Main()->SetWindowText("other");
+    Main()->ShowWindow(SW_RESTORE);
+    env.pump();
+    CString title;
+    Main()->GetWindowText(title);
+    EXPECT_EQ(title, CString("VORN-TARSAPRO"));
+}
+
+TEST_F(MainWindowTest, DisplayChangePutsTheFrameBackAtTheCornerInItsOwnSize)
+{
+    ASSERT_TRUE(Start());
+    Main()->SetWindowPos(nullptr, 300, 200, 800, 600, SWP_NOZORDER);
+    EXPECT_EQ(Main()->SendMessage(WM_DISPLAYCHANGE, 32, 0), 1);
+    CRect r;
+    Main()->GetWindowRect(&r);
+    EXPECT_EQ(r, CRect(0, 0, 1284, 730));
+}
+
+TEST_F(MainWindowTest, ScreenshotsInBothLanguagesUnlockedAndLocked)
+{
+    ASSERT_TRUE(Start());
+    HWND view = View()->m_hWnd;
+    const struct {
+        int language;
+        std::uint32_t password;
+        UINT picture;
+        const char* name;
+    } cases[] = {
+        {1, 0, 285, "main-window-chinese-unlocked"},
+        {0, 0, 284, "main-window-english-unlocked"},
+        {1, 123456, 962, "main-window-chinese-locked"},
+        {0, 123456, 963, "main-window-english-locked"},
+    };
+    for (const auto& c : cases) {
+        LanguageFlag = c.language;
+        std::memcpy(&AuxSettingsBlock[kAuxLockPassword], &c.password, sizeof c.password);
+        View()->RefreshAllControls();
+        View()->Invalidate(FALSE);
+        env.pump();
+        EXPECT_EQ(View()->BackgroundId(), c.picture);
+        const QImage picture = Picture(c.picture);
+        EXPECT_EQ(env.pixel(view, {640, 5}) & 0xFFFFFF, picture.pixel(640, 5) & 0xFFFFFF) << c.name;
+        env.saveSnapshots(c.name);
+    }
+    std::uint32_t zero = 0;
+    std::memcpy(&AuxSettingsBlock[kAuxLockPassword], &zero, sizeof zero);
+    LanguageFlag = 1;
+}
+
+// The simulated board behind the HID backend: the auto-connect reads the whole device; the close
+// button then stops the worker and closes the board, and the program's frame goes.
+TEST_F(MainWindowTest, AutoConnectReadsTheSimulatedBoardAndTheCloseButtonStopsTheLink)
+{
+    testsupport::UsbDspBoard board;
+    testsupport::BoardSocketLink plug(board, device::SystemWaitClock());
+    testsupport::BoardHidBackend backend(dir.path().toStdString());
+    backend.Add({"/dev/hidraw3", 0x0483, 0x5750, 0x0200}, &plug);
+    CTarselView::SetHidBackend(&backend);
+
+    ASSERT_TRUE(Start());
+    CTarselView* view = View();
+    const auto channel12 = board.PresetBytes(0, offsetof(PresetImage, outputs) + 11 * sizeof(OutputChannelImage),
+                                             sizeof(OutputChannelImage));
+    ASSERT_EQ(channel12.size(), sizeof(OutputChannelImage));
+    ASSERT_TRUE(PumpUntil([&] {
+        CSingleLock lock(&ModelLock, TRUE);
+        return view->IsConnected() && BulkTransferActive.load() == 0 &&
+               std::memcmp(&CurrentPreset.outputs[11], channel12.data(), channel12.size()) == 0;
+    })) << "the whole device was read";
+    EXPECT_EQ(std::string(DeviceIdentity, 15), "DSP-KORV-31EQ-V");
+    EXPECT_TRUE(messages.empty());
+
+    env.click(view->m_hWnd, ViewPoint(CTarselView::kCloseButton));
+    env.pump();
+    EXPECT_FALSE(::IsWindow(Main() ? Main()->m_hWnd : nullptr)) << "the program's window is gone";
+    EXPECT_EQ(MainView, nullptr);
+    EXPECT_EQ(backend.Opens(), 1);
+    CTarselView::SetHidBackend(&noDevices);
+}
+
+}  // namespace
