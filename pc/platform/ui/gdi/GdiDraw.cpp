@@ -474,6 +474,20 @@ BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int
 {
     if (!needsSource(rop)) return PatBlt(dc, x, y, width, height, rop);
     if (width <= 0 || height <= 0) return FALSE;
+    if (DcState* s = state(source); s && rop == SRCCOPY && source->surface && dc->surface != source->surface &&
+                                    !monochrome(source) && !monochrome(dc)) {
+        // A plain copy between two colour surfaces draws straight from the source, without taking
+        // the piece out first; a piece reaching past the source's edge goes the long way, which
+        // gives black there.
+        const QRect device = QRect(sx, sy, width, height).translated(logicalOffset(s->a)).translated(source->origin);
+        if (source->surface->rect().contains(device)) {
+            DrawScope d(dc);
+            if (!d) return FALSE;
+            d->setCompositionMode(QPainter::CompositionMode_Source);
+            d->drawImage(QPoint(x, y), *source->surface, device);
+            return TRUE;
+        }
+    }
     QImage piece;
     if (!state(dc) || !grab(source, QRect(sx, sy, width, height), dc, &piece)) return FALSE;
     DrawScope d(dc);

@@ -62,6 +62,7 @@ struct Font : HGDIOBJ__ {
 
 struct Bitmap : HGDIOBJ__ {
     Bitmap() : HGDIOBJ__(Kind::Bitmap) {}
+    ~Bitmap() override;
     QImage image;  // RGB32; a monochrome bitmap holds only black and white
     int bitsPixel = 32;
     HDC selectedIn = nullptr;

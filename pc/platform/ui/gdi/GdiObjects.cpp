@@ -14,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 ui::gdi::ObjectGoneHook gObjectGone = nullptr;
@@ -32,6 +33,25 @@ HGDIOBJ__::~HGDIOBJ__()
 }
 
 namespace ui::gdi {
+
+namespace {
+
+// The pixels of the last large bitmap let go. Memory contexts that double-buffer a repaint make a
+// bitmap of the same size every time; the next one of that size takes these instead of a fresh
+// allocation (which the system hands out as untouched pages).
+QImage& spareBitmapImage()
+{
+    thread_local QImage spare;
+    return spare;
+}
+
+}  // namespace
+
+Bitmap::~Bitmap()
+{
+    if (image.format() == QImage::Format_RGB32 && image.isDetached() && image.sizeInBytes() >= 64 * 1024)
+        spareBitmapImage() = std::move(image);
+}
 
 namespace {
 
@@ -562,7 +582,8 @@ HBITMAP makeBitmap(int width, int height, int bitsPixel)
     if (static_cast<long long>(width) * height > 64LL * 1024 * 1024) return nullptr;
     auto b = std::make_unique<Bitmap>();
     b->bitsPixel = bitsPixel;
-    b->image = QImage(width, height, QImage::Format_RGB32);
+    if (QImage& spare = spareBitmapImage(); spare.size() == QSize(width, height)) b->image = std::exchange(spare, QImage());
+    else b->image = QImage(width, height, QImage::Format_RGB32);
     if (b->image.isNull()) return nullptr;
     b->image.fill(Qt::black);
     return adopt(std::move(b));

@@ -106,6 +106,27 @@ QPen qtPen(const Pen* pen)
 // pixel corners.
 QPointF centre(REAL x, REAL y) { return QPointF(x + 0.5, y + 0.5); }
 
+// The polyline through points, leaving out the inner points of level runs: a level line is one
+// edge however many points name it, and the anti-aliased stroke of a long level run costs the
+// rasterizer one cell per pixel for every point left in (a flat response curve has hundreds).
+// Only exactly level points go, so the stroke's outline and its pixels stay the same.
+template <class P> QPolygonF chain(const P* points, INT count)
+{
+    QPolygonF poly;
+    poly.reserve(count);
+    for (INT i = 0; i < count; ++i) {
+        const QPointF p = centre(static_cast<REAL>(points[i].X), static_cast<REAL>(points[i].Y));
+        const int n = poly.size();
+        if (n >= 2 && poly[n - 1].y() == p.y() && poly[n - 2].y() == p.y() &&
+            (poly[n - 2].x() <= poly[n - 1].x()) == (poly[n - 1].x() <= p.x())) {
+            poly[n - 1] = p;  // the run goes on in the same direction
+            continue;
+        }
+        poly << p;
+    }
+    return poly;
+}
+
 }  // namespace
 
 Status Graphics::DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2)
@@ -117,8 +138,7 @@ Status Graphics::DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2)
 Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count)
 {
     if (!pen || !points || count < 2) return InvalidParameter;
-    QPolygonF poly;
-    for (INT i = 0; i < count; ++i) poly << centre(static_cast<REAL>(points[i].X), static_cast<REAL>(points[i].Y));
+    const QPolygonF poly = chain(points, count);
     return draw([&](QPainter& p) {
         p.setPen(qtPen(pen));
         p.setBrush(Qt::NoBrush);
@@ -129,8 +149,7 @@ Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count)
 Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count)
 {
     if (!pen || !points || count < 2) return InvalidParameter;
-    QPolygonF poly;
-    for (INT i = 0; i < count; ++i) poly << centre(points[i].X, points[i].Y);
+    const QPolygonF poly = chain(points, count);
     return draw([&](QPainter& p) {
         p.setPen(qtPen(pen));
         p.setBrush(Qt::NoBrush);
