@@ -99,6 +99,17 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
     return dc && Attach(::CreateCompatibleBitmap(dc->m_hDC, width, height));
 }
 
+// ---- the window's region and font ----------------------------------------------------------------
+
+int CWnd::SetWindowRgn(HRGN hRgn, BOOL bRedraw) { return ::SetWindowRgn(m_hWnd, hRgn, bRedraw); }
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->GetSafeHandle() : nullptr), bRedraw);
+}
+
+CFont* CWnd::GetFont() const { return CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT))); }
+
 // ---- CDC -----------------------------------------------------------------------------------------
 
 CDC::~CDC()

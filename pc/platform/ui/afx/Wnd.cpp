@@ -611,5 +611,3 @@ int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) const
 {
     return ::MessageBox(m_hWnd, lpszText, lpszCaption ? lpszCaption : ui::ApplicationTitle().c_str(), nType);
 }
-
-int CWnd::SetWindowRgn(HRGN hRgn, BOOL bRedraw) { return ::SetWindowRgn(m_hWnd, hRgn, bRedraw); }

@@ -28,6 +28,7 @@
 #include <functional>
 
 class CDC;
+class CFont;
 class CDataExchange;
 class CScrollBar;
 class CWnd;
@@ -153,7 +154,6 @@ public:
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
     void BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
     void GetWindowRect(LPRECT lpRect) const { ::GetWindowRect(m_hWnd, lpRect); }
-    int SetWindowRgn(HRGN hRgn, BOOL bRedraw);
     void GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
     void ClientToScreen(LPPOINT lpPoint) const { ::ClientToScreen(m_hWnd, lpPoint); }
     void ClientToScreen(LPRECT lpRect) const;
@@ -172,6 +172,12 @@ public:
         return ::RedrawWindow(m_hWnd, lpRectUpdate, prgnUpdate, flags);
     }
     BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE) { return ::GetUpdateRect(m_hWnd, lpRect, bErase); }
+
+    // The window takes the region (window coordinates) and deletes it when it is done with it.
+    int SetWindowRgn(HRGN hRgn, BOOL bRedraw);
+    // WM_SETFONT / WM_GETFONT: the window uses the font, the caller keeps it alive.
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
 
     void SetWindowText(LPCTSTR lpszString) { ::SetWindowText(m_hWnd, lpszString); }
     int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const { return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount); }

@@ -98,12 +98,13 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
 int CombineRgn(HRGN destination, HRGN a, HRGN b, int mode);
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 int OffsetRgn(HRGN region, int dx, int dy);
-// Makes region (window coordinates) the window's shape; the window owns the region from then on
-// (it is deleted here). A null region gives the whole rectangle back.
-int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
 BOOL PtInRegion(HRGN region, int x, int y);
 int GetRgnBox(HRGN region, LPRECT rect);
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
+// Shapes a window (region in window coordinates; null: the whole rectangle again). On success the
+// window system owns the region and deletes it: the caller must not use the handle afterwards. On
+// failure (no such window or region) the caller keeps it. Nonzero on success.
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
 
 // ---- Drawing ---------------------------------------------------------------------------------------
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);

@@ -920,18 +920,6 @@ int OffsetRgn(HRGN region, int dx, int dy)
     return regionKind(g->region);
 }
 
-int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw)
-{
-    std::optional<QRegion> shape;
-    if (region) {
-        Region* g = regionOf(region);
-        if (!g) return 0;
-        shape = g->region;
-        DeleteObject(region);
-    }
-    return ui::SetWindowRegion(hwnd, shape, redraw) ? 1 : 0;
-}
-
 BOOL PtInRegion(HRGN region, int x, int y)
 {
     Region* g = regionOf(region);
@@ -945,6 +933,20 @@ int GetRgnBox(HRGN region, LPRECT rect)
     const QRect b = g->region.boundingRect();
     *rect = g->region.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
     return regionKind(g->region);
+}
+
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw)
+{
+    if (!IsWindow(hwnd)) return 0;
+    std::optional<QRegion> shape;
+    if (region) {
+        const Region* g = regionOf(region);
+        if (!g) return 0;
+        shape = g->region;
+    }
+    if (!ui::SetWindowRegion(hwnd, std::move(shape), redraw)) return 0;
+    if (region) DeleteObject(region);
+    return 1;
 }
 
 // ---- Printing ------------------------------------------------------------------------------------

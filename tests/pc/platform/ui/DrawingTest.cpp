@@ -4,6 +4,7 @@
 #include "gdi/ResourceApi.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
+#include "window/WindowSystem.h"
 
 #include "Resources.h"
 
@@ -600,6 +601,46 @@ TEST_F(Drawing, TextOnAWindowShowsInItsSnapshot)
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) light += qGray(shot.pixel(x, y)) > 128;
     EXPECT_GT(light, 100);
+}
+
+TEST_F(Drawing, AWindowTakesItsShapeFromAnHrgnAndOwnsTheRegion)
+{
+    SpyWindow top(nullptr, {0, 0, 200, 100}, WS_POPUP | WS_VISIBLE);
+    SpyWindow child(top, {20, 20, 80, 80});
+    env.pump();
+    CWnd* wnd = CWnd::FromHandle(child);
+
+    CRgn round;
+    ASSERT_TRUE(round.CreateEllipticRgn(0, 0, 60, 60));
+    const HRGN handle = round;
+    ASSERT_TRUE(wnd->SetWindowRgn(round, TRUE));
+    EXPECT_EQ(round.GetSafeHandle(), nullptr) << "the CRgn lets go of what the window owns now";
+    EXPECT_EQ(GetObjectType(handle), 0) << "the system deleted the region";
+    const auto shape = ui::GetWindowRegion(child);
+    ASSERT_TRUE(shape);
+    EXPECT_TRUE(shape->contains(QPoint(30, 30)));
+    EXPECT_FALSE(shape->contains(QPoint(2, 2)));
+    top.clear();
+    child.clear();
+    env.click(child, {2, 2});
+    env.click(child, {30, 30});
+    env.pump();
+    EXPECT_EQ(top.count(WM_LBUTTONDOWN), 1) << "the cut-away corner belongs to the parent";
+    EXPECT_EQ(child.count(WM_LBUTTONDOWN), 1);
+
+    // A call that fails leaves the region with the caller; null gives the rectangle back.
+    const HRGN mine = CreateRectRgn(0, 0, 10, 10);
+    HWND gone = nullptr;
+    {
+        SpyWindow brief(top, {0, 0, 5, 5});
+        gone = brief.hwnd();
+    }
+    EXPECT_FALSE(SetWindowRgn(gone, mine, TRUE));
+    EXPECT_EQ(GetObjectType(mine), OBJ_REGION);
+    EXPECT_FALSE(SetWindowRgn(child, reinterpret_cast<HRGN>(GetStockObject(WHITE_BRUSH)), TRUE)) << "not a region";
+    EXPECT_TRUE(SetWindowRgn(child, nullptr, TRUE));
+    EXPECT_FALSE(ui::GetWindowRegion(child));
+    DeleteObject(mine);
 }
 
 // ---- Images and anti-aliased lines -------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The static control: clicks with and without SS_NOTIFY, colours from the parent, text layout.
 #include "ControlTestSupport.h"
 
+#include "afx/Dc.h"
 #include "gdi/Gdi.h"
 
 using namespace ui::test;
@@ -85,6 +86,40 @@ TEST_F(Statics, SetTextRepaintsAndAmpersandsAreMarkers)
     EXPECT_NE(env.snapshot(s), empty);
     EXPECT_EQ(textOf(s), "&Save");
     EXPECT_EQ(ui::ctl::StripMnemonic(QStringLiteral("&Save && load")), QStringLiteral("Save & load"));
+}
+
+TEST_F(Statics, SetFontDrawsInThatFontAndGetFontGivesItBack)
+{
+    CStatic label;
+    ASSERT_TRUE(label.Create("MMMM", WS_CHILD | WS_VISIBLE, CRect(20, 20, 300, 80), CWnd::FromHandle(top), 304));
+    env.pump();
+    const auto inkWidth = [&] {
+        const QImage shot = env.snapshot(label.GetSafeHwnd());
+        int left = shot.width(), right = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left + 1;
+    };
+    EXPECT_EQ(label.GetFont(), nullptr) << "none given: the default GUI font";
+    const int small = inkWidth();
+    ASSERT_GT(small, 0);
+
+    CFont big;
+    ASSERT_TRUE(big.CreatePointFont(200, "Arial"));
+    label.SetFont(&big);
+    env.pump();
+    EXPECT_EQ(label.GetFont(), &big);
+    EXPECT_GT(inkWidth(), small * 2) << "20 points against 8";
+
+    label.SetFont(nullptr);
+    env.pump();
+    EXPECT_EQ(label.GetFont(), nullptr);
+    EXPECT_EQ(inkWidth(), small);
+    label.DestroyWindow();
 }
 
 TEST_F(Statics, BitmapStaticTakesTheBitmapsSizeAndShowsIt)
