@@ -228,7 +228,9 @@ void WindowSystem::translateInput(const InputEvent& ev)
         }
 
         if (ev.kind == InputEvent::Wheel) {
-            HWND target = focus ? focus : active;
+            // The window under the pointer (or the capture window) scrolls, whatever has the focus;
+            // DefWindowProc hands an unhandled wheel on to the parent.
+            const HWND target = capture ? capture : under;
             if (!target || !find(target) || !IsWindowEnabled(GetAncestor(target, GA_ROOT))) return;
             m.hwnd = target;
             m.message = ev.horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;

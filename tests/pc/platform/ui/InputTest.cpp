@@ -178,15 +178,51 @@ TEST_F(Input, KeysGoToTheFocusWindowWithVirtualKeysAndCharacters)
     EXPECT_EQ(static_cast<DWORD>(child.last(WM_KEYUP)->lParam) & 0xC0000000u, 0xC0000000u);
 }
 
-TEST_F(Input, WheelGoesToTheFocusWindowAndUpToItsParent)
+TEST_F(Input, WheelGoesToTheWindowUnderThePointerAndUpToItsParents)
 {
-    SetFocus(child);
+    SpyWindow inner(child, {10, 10, 40, 40}, WS_CHILD | WS_VISIBLE, 1002);  // top client (60, 50)..(90, 80)
+    SpyWindow other(top, {200, 40, 260, 100}, WS_CHILD | WS_VISIBLE, 1003);
+    SetFocus(other);  // the focus does not decide
     env.pump();
-    env.wheel(top, {300, 200}, -240);
+
+    env.wheel(top, {65, 55}, -240);
     env.pump();
-    ASSERT_TRUE(child.last(WM_MOUSEWHEEL));
-    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(child.last(WM_MOUSEWHEEL)->wParam), -240);
-    EXPECT_EQ(top.count(WM_MOUSEWHEEL), 1) << "unhandled wheel goes on to the parent";
+    ASSERT_EQ(inner.count(WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(inner.last(WM_MOUSEWHEEL)->wParam), -240);
+    EXPECT_EQ(pointOf(inner.last(WM_MOUSEWHEEL)), CPoint(165, 155)) << "screen coordinates";
+    EXPECT_TRUE(inner.last(WM_MOUSEWHEEL)->queued);
+    EXPECT_EQ(child.count(WM_MOUSEWHEEL), 1) << "unhandled, it goes on to the parent";
+    EXPECT_EQ(top.count(WM_MOUSEWHEEL), 1) << "and to the parent's parent";
+    EXPECT_EQ(other.count(WM_MOUSEWHEEL), 0) << "the focus window gets nothing";
+
+    // A window that handles it keeps it from its parents.
+    inner.clear();
+    child.clear();
+    top.clear();
+    child.onMessage = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_MOUSEWHEEL) return 0;
+        return std::nullopt;
+    };
+    env.wheel(top, {65, 55}, 120);
+    env.pump();
+    EXPECT_EQ(inner.count(WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(child.count(WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(top.count(WM_MOUSEWHEEL), 0);
+
+    // Over the parent's own area only the parent hears it; with the capture set the capture window
+    // does, wherever the pointer is.
+    top.clear();
+    child.clear();
+    env.wheel(top, {10, 10}, 120);
+    env.pump();
+    EXPECT_EQ(top.count(WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(child.count(WM_MOUSEWHEEL), 0);
+    SetCapture(other);
+    env.wheel(top, {65, 55}, 120);
+    env.pump();
+    EXPECT_EQ(other.count(WM_MOUSEWHEEL), 1);
+    EXPECT_EQ(inner.count(WM_MOUSEWHEEL), 1) << "no more than before";
+    ReleaseCapture();
 }
 
 TEST_F(Input, FocusAndActivationMessages)
