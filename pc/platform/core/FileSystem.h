@@ -1,0 +1,20 @@
+// The process's current folder, folder creation and file deletion in the shape of the Windows API.
+// Paths are UTF-8 and taken as they are ('/' separates folders); a relative path is relative to the
+// current folder. Failures answer 0 (FALSE) and change nothing.
+#pragma once
+
+#include "WinTypes.h"
+
+struct SECURITY_ATTRIBUTES;
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
+// Copies the current folder (absolute, no trailing '/') with its terminating zero into buffer and
+// returns its length without the zero. When size is too small (or buffer is null) nothing is
+// copied and the size needed, zero included, is returned. 0 when the folder cannot be read.
+DWORD GetCurrentDirectory(DWORD size, LPTSTR buffer);
+BOOL SetCurrentDirectory(LPCTSTR path);
+// One folder; its parent must exist. FALSE when anything (folder or file) already has the name.
+// The attributes are ignored: the folder gets the user's default permissions.
+BOOL CreateDirectory(LPCTSTR path, LPSECURITY_ATTRIBUTES attributes = nullptr);
+// A file (never a folder).
+BOOL DeleteFile(LPCTSTR path);
