@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -30,8 +31,19 @@ std::vector<std::pair<std::string, std::string>> parseFilter(const std::string& 
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
-    for (std::size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2) out.emplace_back(parts[i], parts[i + 1]);
+    // An entry with a description only ("*.dsps||") lists by its description.
+    for (std::size_t i = 0; i < parts.size() && !parts[i].empty(); i += 2) {
+        const bool hasPattern = i + 1 < parts.size() && !parts[i + 1].empty();
+        out.emplace_back(parts[i], hasPattern ? parts[i + 1] : parts[i]);
+    }
     return out;
+}
+
+// The application writes folders with '\'.
+std::string withSlashes(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 
 QString qtNameFilter(const std::pair<std::string, std::string>& f)
@@ -50,9 +62,22 @@ ui::FileDialogAnswer askQt(const ui::FileDialogRequest& r)
     d.setFileMode(r.open && (r.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QStringList filters;
     for (const auto& f : r.filters) filters << qtNameFilter(f);
+    // An initial wildcard lists by the filter with that pattern, else by a filter of its own in front.
+    int shown = r.filterIndex;
+    int extra = 0;
+    if (!r.pattern.empty()) {
+        const auto same = std::find_if(r.filters.begin(), r.filters.end(), [&](const auto& f) { return f.second == r.pattern; });
+        if (same != r.filters.end()) {
+            shown = static_cast<int>(same - r.filters.begin()) + 1;
+        } else {
+            filters.prepend(qtNameFilter({r.pattern, r.pattern}));
+            extra = 1;
+            shown = 1;
+        }
+    }
     if (!filters.isEmpty()) {
         d.setNameFilters(filters);
-        if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) d.selectNameFilter(filters[r.filterIndex - 1]);
+        if (shown >= 1 && shown <= filters.size()) d.selectNameFilter(filters[shown - 1]);
     }
     if (!r.fileName.empty()) d.selectFile(QString::fromStdString(r.fileName));
     ui::RunQtDialog(d);
@@ -60,7 +85,7 @@ ui::FileDialogAnswer askQt(const ui::FileDialogRequest& r)
     if (d.result() != QDialog::Accepted || d.selectedFiles().isEmpty()) return a;
     a.ok = true;
     a.path = d.selectedFiles().front().toStdString();
-    a.filterIndex = static_cast<int>(filters.indexOf(d.selectedNameFilter())) + 1;
+    a.filterIndex = static_cast<int>(filters.indexOf(d.selectedNameFilter())) + 1 - extra;  // 0: the initial wildcard
     return a;
 }
 
@@ -93,8 +118,16 @@ INT_PTR CFileDialog::DoModal()
     r.owner = ui::ModalOwnerOf(m_ofn.hwndOwner ? m_ofn.hwndOwner : AfxHwndOf(m_pParentWnd));
     r.open = m_bOpenFileDialog;
     r.title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : m_bOpenFileDialog ? ui::UiText("打开", "Open") : ui::UiText("另存为", "Save As");
-    r.initialDir = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
-    r.fileName = m_initialName.str();
+    r.initialDir = withSlashes(m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "");
+    r.fileName = withSlashes(m_initialName.str());
+    // "folder/*.ext" opens that folder listing by that pattern, with no name filled in.
+    const auto slash = r.fileName.rfind('/');
+    const std::string last = slash == std::string::npos ? r.fileName : r.fileName.substr(slash + 1);
+    if (last.find_first_of("*?") != std::string::npos) {
+        if (slash != std::string::npos) r.initialDir = slash == 0 ? "/" : r.fileName.substr(0, slash);
+        r.pattern = last;
+        r.fileName.clear();
+    }
     r.defaultExt = m_ofn.lpstrDefExt ? m_ofn.lpstrDefExt : "";
     r.filters = parseFilter(m_ofn.lpstrFilter ? m_ofn.lpstrFilter : "");
     r.filterIndex = static_cast<int>(m_ofn.nFilterIndex);

@@ -54,6 +54,7 @@ struct FileDialogRequest {
     std::string title;
     std::string initialDir;
     std::string fileName;
+    std::string pattern;  // a wildcard ("*.dsps") from an initial name such as "...\DataFile\*.dsps"
     std::string defaultExt;
     std::vector<std::pair<std::string, std::string>> filters; // description, patterns ("*.a;*.b")
     int filterIndex = 1;                                      // 1-based, as the class library counts

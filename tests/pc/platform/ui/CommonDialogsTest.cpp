@@ -214,6 +214,54 @@ T* shownWidget()
     return nullptr;
 }
 
+TEST_F(CommonDialogsTest, InitialFolderAndWildcardOpenThatFolderWithThatPattern)
+{
+    // The application writes its default paths as the base folder followed by "\DataFile\*.dsps".
+    ASSERT_TRUE(QDir(dir.path()).mkdir("DataFile"));
+    touch("DataFile/a.dsps");
+    const std::string initial = dir.path().toStdString() + "\\DataFile\\*.dsps";
+    const std::string folder = path("DataFile");
+    std::vector<ui::FileDialogRequest> requests;
+    drivers->fileDialog = [&](const ui::FileDialogRequest& r) {
+        requests.push_back(r);
+        return ui::FileDialogAnswer{true, "a.dsps"};
+    };
+    CFileDialog dlg(TRUE, nullptr, initial.c_str(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR, "*.dsps||",
+                    CWnd::FromHandle(owner));
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].initialDir, folder);
+    EXPECT_EQ(requests[0].pattern, "*.dsps");
+    EXPECT_EQ(requests[0].fileName, "");
+    // A filter entry with a description only lists by its description.
+    EXPECT_EQ(requests[0].filters, (std::vector<std::pair<std::string, std::string>>{{"*.dsps", "*.dsps"}}));
+    EXPECT_EQ(dlg.GetPathName(), path("DataFile/a.dsps")) << "a bare name is taken in the folder shown";
+
+    // Qt's dialog shows the folder and lists by the pattern: the filter that has it, else one of its own.
+    ui::ScopedModalDrivers none;
+    struct Case {
+        const char* filter;
+        QString shownFilter;
+    };
+    for (const Case& c : {Case{"*.dsps||", "*.dsps (*.dsps)"}, Case{"Presets|*.dsp|Single|*.dsps||", "Single (*.dsps)"},
+                          Case{"All Files (*.*)|*.*||", "*.dsps (*.dsps)"}}) {
+        SCOPED_TRACE(c.filter);
+        env.whenIdle([&] {
+            auto* fd = shownWidget<QFileDialog>();
+            ASSERT_NE(fd, nullptr);
+            EXPECT_EQ(QDir(fd->directory()).canonicalPath(), QDir(QString::fromStdString(folder)).canonicalPath());
+            EXPECT_EQ(fd->selectedNameFilter(), c.shownFilter);
+            auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText("a.dsps");
+            QMetaObject::invokeMethod(fd, "accept");
+        });
+        CFileDialog real(TRUE, nullptr, initial.c_str(), OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR, c.filter, CWnd::FromHandle(owner));
+        ASSERT_EQ(real.DoModal(), IDOK);
+        EXPECT_EQ(real.GetPathName(), path("DataFile/a.dsps"));
+    }
+}
+
 TEST_F(CommonDialogsTest, RealWindowsComeBackWithWhatWasChosen)
 {
     ui::ScopedModalDrivers none;
