@@ -8,6 +8,31 @@
 
 namespace device {
 
+namespace {
+
+// A fresh view of the file for each access: QSettings keeps its first error for the life of the
+// object, so only a new one tells whether this access worked. Opening reads the file again when it
+// changed (another program's marker).
+class StoreFile {
+public:
+    explicit StoreFile(const std::string& file) : settings_(QString::fromStdString(file), QSettings::IniFormat)
+    {
+        settings_.sync();
+    }
+    QSettings* operator->() { return &settings_; }
+    bool Fine() const { return settings_.status() == QSettings::NoError; }
+    bool Commit()
+    {
+        settings_.sync();
+        return Fine();
+    }
+
+private:
+    QSettings settings_;
+};
+
+} // namespace
+
 std::string DefaultSettingsFile()
 {
     if (const char* file = std::getenv("TESSARO_SETTINGS"); file && *file)
@@ -18,10 +43,7 @@ std::string DefaultSettingsFile()
 
 CSettingsStore::CSettingsStore() : CSettingsStore(DefaultSettingsFile()) {}
 
-CSettingsStore::CSettingsStore(const std::string& file)
-    : settings_(std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat))
-{
-}
+CSettingsStore::CSettingsStore(const std::string& file) : file_(file) {}
 
 CSettingsStore::~CSettingsStore() = default;
 
@@ -48,32 +70,37 @@ std::string CSettingsStore::Path(const std::string& key, const std::string& name
 
 bool CSettingsStore::HasValue(const std::string& key, const std::string& name) const
 {
-    settings_->sync(); // another program may have written meanwhile
-    return settings_->contains(QString::fromStdString(Path(key, name)));
+    StoreFile f(file_);
+    return f.Fine() && f->contains(QString::fromStdString(Path(key, name)));
 }
 
 std::string CSettingsStore::GetString(const std::string& key, const std::string& name, const std::string& fallback) const
 {
-    settings_->sync();
-    const QVariant v = settings_->value(QString::fromStdString(Path(key, name)));
+    StoreFile f(file_);
+    if (!f.Fine()) return fallback;
+    const QVariant v = f->value(QString::fromStdString(Path(key, name)));
     return v.isValid() ? v.toString().toStdString() : fallback;
 }
 
-void CSettingsStore::WriteString(const std::string& key, const std::string& name, const std::string& value)
+bool CSettingsStore::WriteString(const std::string& key, const std::string& name, const std::string& value)
 {
-    settings_->setValue(QString::fromStdString(Path(key, name)), QString::fromStdString(value));
-    settings_->sync();
+    StoreFile f(file_);
+    if (!f.Fine()) return false;
+    f->setValue(QString::fromStdString(Path(key, name)), QString::fromStdString(value));
+    return f.Commit();
 }
 
-void CSettingsStore::DeleteValue(const std::string& key, const std::string& name)
+bool CSettingsStore::DeleteValue(const std::string& key, const std::string& name)
 {
-    settings_->remove(QString::fromStdString(Path(key, name)));
-    settings_->sync();
+    StoreFile f(file_);
+    if (!f.Fine()) return false;
+    f->remove(QString::fromStdString(Path(key, name)));
+    return f.Commit();
 }
 
 std::string CSettingsStore::FileName() const
 {
-    return settings_->fileName().toStdString();
+    return QSettings(QString::fromStdString(file_), QSettings::IniFormat).fileName().toStdString();
 }
 
 } // namespace device

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,36 @@ TEST(SettingsStore, DevicePathsStayOneValueAndPersist)
     device::CSettingsStore fromEnvironment;
     EXPECT_TRUE(fromEnvironment.HasValue(key, "/dev/hidraw30"));
     ::unsetenv("TESSARO_SETTINGS");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SettingsStore, AFileThatCannotBeReadOrWrittenGivesDefaultsAndRefusedWrites)
+{
+    const auto folder = TempFolder();
+    const std::string key = "Software\\DSP-MERRIK.exe\\USB";
+    std::filesystem::create_directory(folder / "folder.ini");
+    { std::ofstream(folder / "file") << "x"; }
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    for (const Case& c : {Case{"the file is a folder", (folder / "folder.ini").string()},
+                          Case{"its folder cannot be made", (folder / "file" / "settings.ini").string()}}) {
+        SCOPED_TRACE(c.what);
+        device::CSettingsStore store(c.file);
+        EXPECT_FALSE(store.WriteString(key, "Path", "/home/u/DataFile/*.bin"));
+        EXPECT_FALSE(store.HasValue(key, "Path"));
+        EXPECT_EQ(store.GetString(key, "Path", "default"), "default");
+    }
+    EXPECT_FALSE(device::CSettingsStore((folder / "folder.ini").string()).DeleteValue(key, "Path"));
+
+    // Once the way is free the same store writes again.
+    device::CSettingsStore store((folder / "file" / "settings.ini").string());
+    std::filesystem::remove(folder / "file");
+    EXPECT_TRUE(store.WriteString(key, "Path", "/home/u"));
+    EXPECT_EQ(device::CSettingsStore((folder / "file" / "settings.ini").string()).GetString(key, "Path"), "/home/u");
+    EXPECT_TRUE(store.DeleteValue(key, "Path"));
+    EXPECT_FALSE(store.HasValue(key, "Path"));
     std::filesystem::remove_all(folder);
 }
 
