@@ -141,4 +141,22 @@ inline double Likeness(const QImage& shown, const QImage& picture, int tolerance
     return double(same) / (shown.width() * shown.height());
 }
 
+// Pointer gestures of the button state tables: (10, 10) lies on every test button, (200, 100) beside it.
+inline void HoverButton(ui::test::UiTestEnv& e, HWND b) { e.mouseMove(b, {10, 10}); }
+inline void PressButton(ui::test::UiTestEnv& e, HWND b)
+{
+    e.mouseMove(b, {10, 10});
+    e.mouseDown(b, {10, 10});
+}
+inline void ClickButton(ui::test::UiTestEnv& e, HWND b)
+{
+    e.mouseMove(b, {10, 10});
+    e.click(b, {10, 10});
+}
+inline void LeaveWhilePressed(ui::test::UiTestEnv& e, HWND b)
+{
+    PressButton(e, b);
+    e.mouseMove(b, {200, 100});
+}
+
 }  // namespace skin_test

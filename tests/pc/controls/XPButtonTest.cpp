@@ -64,20 +64,10 @@ TEST_F(XPButtons, StateTable)
         int picture;
         int clicks;
     };
-    const auto hover = [](ui::test::UiTestEnv& e, HWND b) { e.mouseMove(b, {10, 10}); };
-    const auto press = [](ui::test::UiTestEnv& e, HWND b) {
-        e.mouseMove(b, {10, 10});
-        e.mouseDown(b, {10, 10});
-    };
-    const auto click = [](ui::test::UiTestEnv& e, HWND b) {
-        e.mouseMove(b, {10, 10});
-        e.click(b, {10, 10});
-    };
-    const auto leaveWhilePressed = [](ui::test::UiTestEnv& e, HWND b) {
-        e.mouseMove(b, {10, 10});
-        e.mouseDown(b, {10, 10});
-        e.mouseMove(b, {200, 100});
-    };
+    const auto hover = &HoverButton;
+    const auto press = &PressButton;
+    const auto click = &ClickButton;
+    const auto leaveWhilePressed = &LeaveWhilePressed;
     const Case cases[] = {
         {"normal", FALSE, [](ui::test::UiTestEnv&, HWND) {}, 3, 0},
         {"hover", FALSE, hover, 4, 0},
