@@ -1,10 +1,13 @@
 #include "AppGlobals.h"
 
+#include "ControlGlobals.h"
+
 CFont SharedFont14;
 CFont SharedFont12;
 CFont SharedFont16;
 CFont SharedFont18;
-CBrush DialogBrush;
+// Owns the brush behind the controls' shared DialogBrush handle.
+static CBrush dialogBrushObject;
 
 int SystemLcid = 0;
 std::int64_t PerfFrequency = 0;
@@ -21,13 +24,15 @@ void CreateSharedGdiObjects()
     for (auto [font, height] : {std::pair<CFont*, int>{&SharedFont14, 14}, {&SharedFont12, 12}, {&SharedFont16, 16},
                                 {&SharedFont18, 18}})
         font->CreateFont(height, 0, 0, 0, 400, FALSE, FALSE, FALSE, 0, 0, 0, 0, 32, "Arial");
-    DialogBrush.CreateSolidBrush(0xEEE4E3);
+    dialogBrushObject.CreateSolidBrush(0xEEE4E3);
+    DialogBrush = static_cast<HBRUSH>(dialogBrushObject.m_hObject);
 }
 
 void DeleteSharedGdiObjects()
 {
     for (CGdiObject* object : {static_cast<CGdiObject*>(&SharedFont14), static_cast<CGdiObject*>(&SharedFont12),
                                static_cast<CGdiObject*>(&SharedFont16), static_cast<CGdiObject*>(&SharedFont18),
-                               static_cast<CGdiObject*>(&DialogBrush)})
+                               static_cast<CGdiObject*>(&dialogBrushObject)})
         object->DeleteObject();
+    DialogBrush = nullptr;
 }

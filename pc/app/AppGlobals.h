@@ -17,7 +17,6 @@ extern CFont SharedFont14;
 extern CFont SharedFont12;
 extern CFont SharedFont16;
 extern CFont SharedFont18;
-extern CBrush DialogBrush; // solid 0xEEE4E3
 
 extern int SystemLcid;            // the system's default locale, read once at start-up
 extern std::int64_t PerfFrequency; // ticks per second of the high-resolution counter

@@ -1,6 +1,7 @@
 #include "TarselView.h"
 
 #include "AppGlobals.h"
+#include "ControlGlobals.h"
 #include "TarselDoc.h"
 
 #include "afx/AfxRes.h"
@@ -198,7 +199,7 @@ void CTarselView::OnSetFocus(CWnd*) {}
 
 HBRUSH CTarselView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
-    if (nCtlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(DialogBrush.m_hObject);
+    if (nCtlColor == CTLCOLOR_DLG) return DialogBrush;
     return CFormView::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
