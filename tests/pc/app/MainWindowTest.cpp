@@ -18,6 +18,7 @@
 #include "ParameterImage.h"
 #include "Resources.h"
 #include "SettingsStore.h"
+#include "AppTestBase.h"
 #include "UiTestEnv.h"
 #include "UsbDspBoard.h"
 #include "WaitClock.h"
@@ -40,91 +41,9 @@ using ui::test::UiTestEnv;
 
 namespace {
 
-class NoDevices final : public HidBackend {
-public:
-    std::vector<device::HidDeviceInfo> Enumerate() override
-    {
-        ++enumerations;
-        return {};
-    }
-    bool Open(const std::string&, device::CHidDevice&) override { return false; }
-    int enumerations = 0;
-};
+QImage Picture(UINT id) { return testsupport::SkinPicture(id); }
 
-QImage Picture(UINT id)
-{
-    const res::Picture* picture = res::FindBitmap(id);
-    if (!picture) return {};
-    return QImage::fromData(reinterpret_cast<const uchar*>(picture->bytes.data()), static_cast<int>(picture->bytes.size()),
-                            "PNG")
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    MainWindowTest()
-    {
-        settingsFile = dir.filePath("settings.ini").toStdString();
-        setenv("TESSARO_SETTINGS", settingsFile.c_str(), 1);
-        CTarselView::SetHidBackend(&noDevices);
-        drivers->messageBox = [this](const ui::MessageBoxRequest& r) {
-            messages.push_back(r.text);
-            return IDOK;
-        };
-    }
-    ~MainWindowTest() override
-    {
-        if (app) Stop();
-        CTarselView::SetHidBackend(nullptr);
-        unsetenv("TESSARO_SETTINGS");
-    }
-
-    BOOL Start(std::vector<const char*> args = {"tessaro"})
-    {
-        app = std::make_unique<CTarselApp>();
-        app->SetCommandLine(static_cast<int>(args.size()), args.data());
-        const BOOL started = app->InitInstance();
-        env.pump();
-        return started;
-    }
-    void Stop()
-    {
-        if (app->m_pMainWnd && ::IsWindow(app->m_pMainWnd->m_hWnd)) app->m_pMainWnd->DestroyWindow();
-        env.pump();
-        app->ExitInstance();
-        app.reset();
-        env.pump();
-    }
-    CMainFrame* Main() const { return static_cast<CMainFrame*>(app->m_pMainWnd); }
-    CTarselView* View() const { return static_cast<CTarselView*>(Main()->GetActiveView()); }
-    // Waits with a generous deadline for a state the link worker reaches in real time.
-    bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            env.pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-    POINT ViewPoint(int id, int dx = 4, int dy = 4) const
-    {
-        RECT r;
-        ::GetWindowRect(View()->GetDlgItem(id)->m_hWnd, &r);
-        POINT p{r.left + dx, r.top + dy};
-        View()->ScreenToClient(&p);
-        return p;
-    }
-
-    UiTestEnv env;
-    ui::ScopedModalDrivers drivers;
-    QTemporaryDir dir;
-    std::string settingsFile;
-    NoDevices noDevices;
-    std::unique_ptr<CTarselApp> app;
-    std::vector<std::string> messages;
-};
+class MainWindowTest : public testsupport::AppTestBase {};
 
 TEST_F(MainWindowTest, StartsACaptionlessFrameWithTheChineseFormAndChannelOne)
 {

@@ -1,0 +1,114 @@
+#include "AppTestBase.h"
+
+#include "AppGlobals.h"
+#include "LinkState.h"
+#include "Lock.h"
+#include "ParameterImage.h"
+#include "Resources.h"
+#include "WaitClock.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace testsupport {
+
+PluggedBoard::PluggedBoard(const std::string& socketFolder)
+    : plug(board, device::SystemWaitClock()), backend(socketFolder)
+{
+    backend.Add({"/dev/hidraw3", 0x0483, 0x5750, 0x0200}, &plug);
+}
+
+PluggedBoard::~PluggedBoard() = default;
+
+QImage SkinPicture(UINT id)
+{
+    const res::Picture* picture = res::FindBitmap(id);
+    if (!picture) return {};
+    return QImage::fromData(reinterpret_cast<const uchar*>(picture->bytes.data()),
+                            static_cast<int>(picture->bytes.size()), "PNG")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+AppTestBase::AppTestBase()
+{
+    settingsFile = dir.filePath("settings.ini").toStdString();
+    setenv("TESSARO_SETTINGS", settingsFile.c_str(), 1);
+    CTarselView::SetHidBackend(&noDevices);
+    drivers->messageBox = [this](const ui::MessageBoxRequest& r) {
+        messages.push_back(r.text);
+        return messageAnswer;
+    };
+}
+
+AppTestBase::~AppTestBase()
+{
+    if (app) Stop();
+    CTarselView::SetHidBackend(nullptr);
+    plugged.reset();
+    unsetenv("TESSARO_SETTINGS");
+}
+
+BOOL AppTestBase::Start(std::vector<const char*> args)
+{
+    app = std::make_unique<CTarselApp>();
+    app->SetCommandLine(static_cast<int>(args.size()), args.data());
+    const BOOL started = app->InitInstance();
+    env.pump();
+    return started;
+}
+
+void AppTestBase::Stop()
+{
+    if (app->m_pMainWnd && ::IsWindow(app->m_pMainWnd->m_hWnd)) app->m_pMainWnd->DestroyWindow();
+    env.pump();
+    app->ExitInstance();
+    app.reset();
+    env.pump();
+    // The views' link is gone with the frame; later starts find no device unless one is plugged again.
+    CTarselView::SetHidBackend(&noDevices);
+}
+
+PluggedBoard& AppTestBase::PlugBoard()
+{
+    if (!plugged) plugged = std::make_unique<PluggedBoard>(dir.path().toStdString());
+    CTarselView::SetHidBackend(&plugged->backend);
+    return *plugged;
+}
+
+bool AppTestBase::StartConnected()
+{
+    PluggedBoard& p = PlugBoard();
+    if (!Start()) return false;
+    const auto channel12 = p.board.PresetBytes(0, offsetof(PresetImage, outputs) + 11 * sizeof(OutputChannelImage),
+                                               sizeof(OutputChannelImage));
+    if (channel12.size() != sizeof(OutputChannelImage)) return false;
+    return PumpUntil([&] {
+        CSingleLock lock(&ModelLock, TRUE);
+        return View()->IsConnected() && BulkTransferActive.load() == 0 &&
+               std::memcmp(&CurrentPreset.outputs[11], channel12.data(), channel12.size()) == 0;
+    });
+}
+
+bool AppTestBase::PumpUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        env.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+POINT AppTestBase::ViewPoint(int id, int dx, int dy) const
+{
+    RECT r;
+    ::GetWindowRect(View()->GetDlgItem(id)->m_hWnd, &r);
+    POINT p{r.left + dx, r.top + dy};
+    View()->ScreenToClient(&p);
+    return p;
+}
+
+}  // namespace testsupport

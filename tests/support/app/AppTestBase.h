@@ -1,0 +1,83 @@
+// The tuning application started through its own InitInstance on the offscreen host, for tests of
+// the main view and of the windows it opens: a temporary settings file, message boxes answered and
+// recorded, no USB device unless a test plugs in the simulated board.
+#pragma once
+
+#include "MainFrm.h"
+#include "TarselApp.h"
+#include "TarselView.h"
+
+#include "dialogs/ModalDrivers.h"
+#include "BoardSocketLink.h"
+#include "UiTestEnv.h"
+#include "UsbDspBoard.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A HID backend that finds nothing.
+class NoDevices final : public HidBackend {
+public:
+    std::vector<device::HidDeviceInfo> Enumerate() override
+    {
+        ++enumerations;
+        return {};
+    }
+    bool Open(const std::string&, device::CHidDevice&) override { return false; }
+    int enumerations = 0;
+};
+
+// The simulated board plugged in behind a HID backend the views' links use.
+struct PluggedBoard {
+    explicit PluggedBoard(const std::string& socketFolder);
+    ~PluggedBoard();
+    UsbDspBoard board;
+    BoardSocketLink plug;
+    BoardHidBackend backend;
+};
+
+// A skin bitmap as the resources hold it, for pixel comparisons.
+QImage SkinPicture(UINT id);
+
+class AppTestBase : public ::testing::Test {
+protected:
+    AppTestBase();
+    ~AppTestBase() override;
+
+    // Runs the real InitInstance with this command line and pumps once.
+    BOOL Start(std::vector<const char*> args = {"tessaro"});
+    void Stop();
+    // Plugs the simulated board in (before Start, so the auto-connect finds it).
+    PluggedBoard& PlugBoard();
+    // Starts with the board plugged in and waits until the whole device has been read.
+    bool StartConnected();
+
+    CMainFrame* Main() const { return static_cast<CMainFrame*>(app->m_pMainWnd); }
+    CTarselView* View() const { return static_cast<CTarselView*>(Main()->GetActiveView()); }
+    // Pumps with a generous deadline until a state the link worker reaches in real time holds.
+    bool PumpUntil(const std::function<bool()>& done);
+    // A point inside control `id` of the view, in the view's client coordinates.
+    POINT ViewPoint(int id, int dx = 4, int dy = 4) const;
+
+    ui::test::UiTestEnv env;
+    ui::ScopedModalDrivers drivers;
+    QTemporaryDir dir;
+    std::string settingsFile;
+    NoDevices noDevices;
+    std::unique_ptr<PluggedBoard> plugged;
+    std::unique_ptr<CTarselApp> app;
+    // Texts of the message boxes shown; each is answered with `messageAnswer`.
+    std::vector<std::string> messages;
+    int messageAnswer = IDOK;
+};
+
+}  // namespace testsupport
