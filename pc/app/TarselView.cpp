@@ -3,12 +3,14 @@
 #include "AppGlobals.h"
 #include "ControlGlobals.h"
 #include "TarselDoc.h"
+#include "ViewMessages.h"
 
 #include "afx/AfxRes.h"
 #include "afx/WinApp.h"
 #include "window/WindowApi.h"
 
 #include "Filter.h"
+#include "FirmwareUpdate.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "LinkMessages.h"
@@ -36,6 +38,30 @@ BEGIN_MESSAGE_MAP(CTarselView, CFormView)
     ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+    // ---- popup menus, modeless windows and firmware update (TarselViewMenus.cpp) ----
+    ON_BN_CLICKED(2065, &CTarselView::ShowMainMenu)
+    ON_BN_CLICKED(3415, &CTarselView::ShowSoundEffectMenu)
+    ON_COMMAND(32774, &CTarselView::OnLanguageCommand)
+    ON_COMMAND(32777, &CTarselView::OnFirmwareUpdate)
+    ON_COMMAND(32771, &CTarselView::OnSoundEffectLoad)
+    ON_COMMAND(32826, &CTarselView::OnSoundEffectLoad)
+    ON_COMMAND(32772, &CTarselView::OnSoundEffectSave)
+    ON_COMMAND(32827, &CTarselView::OnSoundEffectSave)
+    ON_COMMAND(32864, &CTarselView::OnSourceVolume)
+    ON_COMMAND(32865, &CTarselView::OnSourceVolume)
+    ON_COMMAND(32776, &CTarselView::OnAboutBox)
+    ON_COMMAND(32868, &CTarselView::OnCustomAudioSource)
+    ON_COMMAND(32869, &CTarselView::OnCustomAudioSource)
+    ON_CONTROL_RANGE(BN_CLICKED, 1944, 1955, &CTarselView::OnPhaseButton)
+    ON_CONTROL_RANGE(BN_CLICKED, 5690, 5701, &CTarselView::OnPhaseButton)
+    ON_BN_CLICKED(3416, &CTarselView::OpenDelayWindow)
+    ON_BN_CLICKED(3418, &CTarselView::OpenMixWindow)
+    ON_BN_CLICKED(5714, &CTarselView::OpenFirWindow)
+    ON_MESSAGE(WM_PHASE_WINDOW_CLOSED, &CTarselView::OnPhaseWindowClosed)
+    ON_MESSAGE(WM_LIMITER_WINDOW_CLOSED, &CTarselView::OnMixWindowClosed)
+    ON_MESSAGE(WM_DELAY_WINDOW_CLOSED, &CTarselView::OnDelayWindowClosed)
+    ON_MESSAGE(WM_FIR_WINDOW_CLOSED, &CTarselView::OnFirWindowClosed)
+    ON_MESSAGE(WM_DESTROY_CLOSED_WINDOWS, &CTarselView::OnDestroyClosedWindows)
 END_MESSAGE_MAP()
 
 namespace {
@@ -51,7 +77,8 @@ CTarselView::CTarselView() : CFormView(IDD) {}
 
 CTarselView::~CTarselView()
 {
-    // The worker ends before the channel and the model it uses go.
+    // The worker ends before the channel and the model it uses go; the update engine before it.
+    firmware_.reset();
     link_.reset();
     if (MainView == this) {
         MainView = nullptr;
@@ -98,6 +125,7 @@ void CTarselView::OnInitialUpdate()
     ApplyVariantLayout();
     if (mainView) ReplyParser = &channel_;
     LoadRegistrySettings();
+    InitFirmwareUpdate();
     GetClientRect(&dragRect_);
     dragging_ = FALSE;
     PostMessage(WM_AUTO_CONNECT, 0, 0);
@@ -108,7 +136,10 @@ LRESULT CTarselView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_AUTO_CONNECT && MainView && MainView != this && MainView->Link() &&
         MainView->Link()->IsHidOpen())
         return 0;  // the main view's link has the board
-    if (link_ && link_->HandleMessage(message, wParam, lParam)) return 0;
+    // The update engine sees every message first and hands the link's own on to it.
+    if (firmware_ ? firmware_->HandleMessage(message, wParam, lParam)
+                  : link_ && link_->HandleMessage(message, wParam, lParam))
+        return 0;
     return CFormView::WindowProc(message, wParam, lParam);
 }
 

@@ -13,11 +13,19 @@
 #include "SettingsStore.h"
 #include "UsbLink.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CKTV_Data;
 class CTarselDoc;
+class CFirmwareUpdate;
+class CSoungPhase;
+class CLimiterDlg;
+class CDelayDlg;
+class CTestDlg;
 
 class CTarselView : public CFormView, public LinkView {
     DECLARE_DYNCREATE(CTarselView)
@@ -78,6 +86,81 @@ public:
     BOOL ViewClosing = FALSE;
     int PresetDialogMode = 0;
 
+    // ---- language, popup menus, modeless windows and firmware update (TarselViewLanguage.cpp,
+    // TarselViewMenus.cpp) ----
+    // Puts LanguageFlag on the whole form: skins, list texts (selections kept), role captions.
+    void ApplyLanguage();
+    // The popups of buttons 2065 (main) and 3415 (sound effects), in the current language.
+    void ShowMainMenu();
+    void ShowSoundEffectMenu();
+    void OnLanguageCommand();     // 32774
+    void OnFirmwareUpdate();      // 32777: the firmware update dialog, modal
+    void OnSoundEffectLoad();     // 32771, 32826
+    void OnSoundEffectSave();     // 32772, 32827
+    void OnSourceVolume();        // 32864, 32865
+    void OnAboutBox();            // 32776
+    void OnCustomAudioSource();   // 32868, 32869
+    // Openers of the modeless windows (POL buttons 1944..1955 and 5690..5701; 3416; 3418; 5714).
+    void OpenPhaseWindow(int channel);
+    void OpenDelayWindow();
+    void OpenMixWindow();
+    void OpenFirWindow();
+    CFirmwareUpdate* FirmwareUpdate() const { return firmware_.get(); }
+    device::CSettingsStore& Settings() { return settings_; }
+
+    // The open modeless windows, null while closed.
+    CSoungPhase* PhaseWindow = nullptr;
+    CLimiterDlg* MixWindow = nullptr;
+    CDelayDlg* DelayWindow = nullptr;
+    CTestDlg* FirWindow = nullptr;
+
+    // Opens one modeless window of the kind named by its close notice (WM_PHASE_WINDOW_CLOSED,
+    // WM_LIMITER_WINDOW_CLOSED, WM_DELAY_WINDOW_CLOSED, WM_FIR_WINDOW_CLOSED) unless one is open:
+    // make() returns the window object, already given what it needs; it is created from its
+    // template (Window::IDD) with the view as parent, gets WS_EX_STATICEDGE, is placed beside
+    // channel button 6703 at its own size and shown, and slot points to it until the close
+    // notice, after which the view destroys and frees it. Returns the new window, or null.
+    template <class Window, class Make>
+    Window* OpenModelessWindow(Window*& slot, UINT closeNotice, Make&& make);
+    // The window now open for a close notice, or null.
+    CWnd* ModelessWindow(UINT closeNotice) const;
+    // Where a window of that kind goes: its top-left corner relative to button 6703's screen
+    // rectangle (x from its left edge, y from its bottom edge).
+    static CPoint ModelessOffset(UINT closeNotice);
+
+private:
+    struct ModelessDeleter {
+        void operator()(CWnd* window) const;
+    };
+    using ModelessPtr = std::unique_ptr<CWnd, ModelessDeleter>;
+    struct ModelessEntry {
+        UINT closeNotice = 0;
+        ModelessPtr window;
+        std::function<void()> forget; // clears the typed pointer
+    };
+    // Places, shows and records a window made by OpenModelessWindow.
+    void AdoptModelessWindow(UINT closeNotice, ModelessPtr window, std::function<void()> forget);
+    // The firmware update engine on the view's link, with the remembered file (initial update).
+    void InitFirmwareUpdate();
+    // A close notice: the window leaves its slot now and is destroyed from the posted message.
+    void CloseModelessWindow(UINT closeNotice);
+    afx_msg LRESULT OnPhaseWindowClosed(WPARAM, LPARAM);
+    afx_msg LRESULT OnMixWindowClosed(WPARAM, LPARAM);
+    afx_msg LRESULT OnDelayWindowClosed(WPARAM, LPARAM);
+    afx_msg LRESULT OnFirWindowClosed(WPARAM, LPARAM);
+    afx_msg LRESULT OnDestroyClosedWindows(WPARAM, LPARAM);
+    afx_msg void OnPhaseButton(UINT id);
+    // Steps of ApplyLanguage: the pictures of the language, the lists' texts.
+    void ApplyLanguageSkins();
+    void ApplyLanguageLists();
+    std::vector<ModelessEntry> modeless_;
+    std::vector<ModelessPtr> closedWindows_;
+    std::unique_ptr<CFirmwareUpdate> firmware_;
+    BOOL inputListsMade_ = FALSE; // 2400 and 9400 got their drop lists from a first Chinese switch
+
+public:
+    // ---- end of language, popup menus, modeless windows and firmware update ----
+
 protected:
     void OnDraw(CDC*) override {}
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
@@ -114,3 +197,15 @@ private:
     BOOL dragging_ = FALSE;
     CPoint dragOrigin_;
 };
+
+template <class Window, class Make>
+Window* CTarselView::OpenModelessWindow(Window*& slot, UINT closeNotice, Make&& make)
+{
+    if (slot || ModelessWindow(closeNotice)) return nullptr;
+    std::unique_ptr<Window> window(std::forward<Make>(make)());
+    if (!window || !window->Create(Window::IDD, this)) return nullptr;
+    Window* opened = window.get();
+    slot = opened;
+    AdoptModelessWindow(closeNotice, ModelessPtr(window.release()), [&slot] { slot = nullptr; });
+    return opened;
+}

@@ -1,6 +1,7 @@
 // The firmware update engine against the simulated board, in virtual time: the packets of each kind of
 // file, compared with packets built here from the update rules with the board's own codec; the
 // files it refuses; and how it ends when the board fails it.
+#include "FirmwarePackets.h"
 #include "FirmwareUpdate.h"
 #include "LinkState.h"
 #include "UpgradeStatus.h"
@@ -31,51 +32,6 @@ Bytes RandomBytes(std::size_t n, unsigned seed)
     for (auto& v : b)
         v = static_cast<std::uint8_t>(random());
     return b;
-}
-
-struct ExpectedPacket {
-    int step;
-    Bytes data;
-};
-
-// The packets a file must give, from the update rules.
-std::vector<ExpectedPacket> DspPackets(const Bytes& image)
-{
-    std::vector<ExpectedPacket> p;
-    p.push_back({176, Bytes(16, 0)});
-    p.push_back({177, Bytes(4, image[0])});
-    for (std::size_t at = 0; at < image.size(); at += 48) {
-        Bytes chunk(48, 0xFF);
-        std::copy(image.begin() + at, image.begin() + std::min(at + 48, image.size()), chunk.begin());
-        p.push_back({178, chunk});
-    }
-    std::uint8_t sum = 0x12;
-    for (std::size_t i = 4; i < image.size(); ++i)
-        sum ^= image[i];
-    p.push_back({179, Bytes{sum}});
-    return p;
-}
-
-std::vector<ExpectedPacket> ControllerPackets(const Bytes& file)
-{
-    std::vector<ExpectedPacket> p;
-    p.push_back({224, Bytes(16, 0)});
-    p.push_back({225, Bytes(16, 0)});
-    std::uint32_t counter = 0;
-    std::size_t at = 0;
-    for (; file.size() - at > 48; at += 48) {
-        p.push_back({226, Bytes(file.begin() + at, file.begin() + at + 48)});
-        counter += 44;
-    }
-    Bytes last(48, 0xFF);
-    last[0] = counter & 0xFF, last[1] = (counter >> 8) & 0xFF, last[2] = (counter >> 16) & 0xFF, last[3] = counter >> 24;
-    std::copy(file.begin() + at, file.end(), last.begin());
-    p.push_back({226, last});
-    std::uint8_t sum = 0x12;
-    for (std::size_t i = 4; i < file.size(); ++i)
-        sum ^= file[i];
-    p.push_back({227, Bytes{sum}});
-    return p;
 }
 
 class RecordingUpgradeView final : public UpgradeView {
