@@ -10,6 +10,7 @@ constexpr UINT WM_FIR_WINDOW_CLOSED = WM_USER + 304;     // 1328: the FIR design
 constexpr UINT WM_DELAY_WINDOW_CLOSED = WM_USER + 305;   // 1329: the delay window closes
 constexpr UINT WM_DELAY_CHANGED = WM_USER + 309;         // 1333: the delay window changed a delay
 constexpr UINT WM_PHASE_WINDOW_CLOSED = WM_USER + 500;   // 1524: the phase window closes
+constexpr UINT WM_NOISE_WINDOW_CLOSED = WM_USER + 502;   // 1526: the noise suppression window closes
 
 // The view to itself: destroy the windows whose close notices came in.
 constexpr UINT WM_DESTROY_CLOSED_WINDOWS = WM_USER + 320; // 1344

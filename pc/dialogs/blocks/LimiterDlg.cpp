@@ -1,6 +1,6 @@
 #include "LimiterDlg.h"
 
-#include "BlockWindowMessages.h"
+#include "ViewMessages.h"
 #include "ControlMessages.h"
 #include "DialogPicture.h"
 #include "TarselView.h"

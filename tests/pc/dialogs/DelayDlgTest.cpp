@@ -3,7 +3,7 @@
 // closing, and screenshots in both languages.
 #include "DelayDlg.h"
 
-#include "BlockWindowMessages.h"
+#include "ViewMessages.h"
 #include "BlockWindowTestKit.h"
 #include "ControlMessages.h"
 

@@ -3,7 +3,7 @@
 // from the device above 100, dragging, closing, and screenshots in both languages.
 #include "LimiterDlg.h"
 
-#include "BlockWindowMessages.h"
+#include "ViewMessages.h"
 #include "BlockWindowTestKit.h"
 #include "ControlMessages.h"
 
