@@ -2,6 +2,7 @@
 
 #include "AppGlobals.h"
 #include "ControlGlobals.h"
+#include "ControlMessages.h"
 #include "TarselDoc.h"
 #include "ViewMessages.h"
 
@@ -62,6 +63,11 @@ BEGIN_MESSAGE_MAP(CTarselView, CFormView)
     ON_MESSAGE(WM_DELAY_WINDOW_CLOSED, &CTarselView::OnDelayWindowClosed)
     ON_MESSAGE(WM_FIR_WINDOW_CLOSED, &CTarselView::OnFirWindowClosed)
     ON_MESSAGE(WM_DESTROY_CLOSED_WINDOWS, &CTarselView::OnDestroyClosedWindows)
+    // Output EQ panel: bypass-all and EQ-mode triggers, graph drags (TarselViewOutput.cpp).
+    ON_BN_CLICKED(2388, &CTarselView::OnBypassAllButton)
+    ON_BN_CLICKED(2299, &CTarselView::OnBypassAllTrigger)
+    ON_BN_CLICKED(2306, &CTarselView::OnEqModeTrigger)
+    ON_MESSAGE(WM_EQ_GRAPH_CHANGED, &CTarselView::OnGraphChanged)
 END_MESSAGE_MAP()
 
 namespace {

@@ -7,6 +7,8 @@
 #include "afx/Dc.h"
 #include "afx/Dialog.h"
 
+#include "OutputDlg.h"
+
 #include "DeviceNotice.h"
 #include "KTVCommand.h"
 #include "ModelLink.h"
@@ -69,6 +71,32 @@ public:
     BOOL IsDataUnlocked() const { return dataUnlocked_; }
     // The background picture now shown (285, 284, 962 or 963).
     UINT BackgroundId() const;
+
+    // ---- output EQ panel hosting and the linked-channel sends (TarselViewOutput.cpp) ----
+    // Brackets a linked-channel update; the sends themselves are queued by the callers' runs.
+    void LockLinkedUpdate(BOOL) {}
+    // While connected, every channel of the channel's link group is muted (mute TRUE, its
+    // output-on flag kept) or given its kept flag back, one main-unit frame each. Callers hold
+    // SendLock around the run.
+    void MuteLinkedChannels(int channel, BOOL mute);
+    // While connected: the channel muted, its whole output block, the channel unmuted.
+    void SendOutputChannel(int channel);
+    // TRUE when the channel is the last one of the group that the selected link button joins.
+    BOOL IsLastLinkedChannel(int channel) const;
+    // The 31 bands of the channel back to the standard centres, flat; while connected its
+    // whole block is queued.
+    void ResetChannelEq(int channel);
+    // Every channel of the current link group reset and sent between mute and unmute frames.
+    void ResetLinkedEq();
+    void ResetLinkedEqAfterModeChange();
+    // The view's EQ graph with item 0..32 selected, or -1 for none.
+    void RedrawEqGraph(int item);
+    // The view's bypass-all button (2388) and EQ-mode button (2306), which the panel keeps in step.
+    BOOL IsBypassAllChecked() const;
+    void SetBypassAllCheck(BOOL check);
+    void SetEqModeCheck(BOOL check);
+    // The panel, a child of tab control 1368.
+    COutputDlg m_outputPanel;
 
     // ---- chrome, layout and settings ----
     void ApplyVariantLayout();
@@ -178,10 +206,16 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+    // Output EQ panel triggers (TarselViewOutput.cpp).
+    afx_msg void OnBypassAllButton();
+    afx_msg void OnBypassAllTrigger();
+    afx_msg void OnEqModeTrigger();
+    afx_msg LRESULT OnGraphChanged(WPARAM item, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
     void StopLinkAndMarker();
+    void ResetGroupEq(BOOL releaseBeforeReload);
 
     CKTV_Data* model_ = nullptr;
     CKTVCommand channel_;
@@ -196,6 +230,9 @@ private:
     CRect dragRect_;
     BOOL dragging_ = FALSE;
     CPoint dragOrigin_;
+    // The output-on flags kept while a group or a channel is muted.
+    int savedOutputOn_[12] = {};
+    int savedChannelOutputOn_ = 0;
 };
 
 template <class Window, class Make>
