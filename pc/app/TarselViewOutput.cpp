@@ -7,6 +7,7 @@
 #include "CFStatic.h"
 #include "ControlMessages.h"
 #include "NumSpin.h"
+#include "ViewMessages.h"
 #include "XPButton.h"
 
 #include "FrameBuilder.h"

@@ -3,6 +3,7 @@
 #include "AppGlobals.h"
 #include "ControlMessages.h"
 #include "TarselView.h"
+#include "ViewMessages.h"
 
 #include "afx/DDX.h"
 #include "dialogs/MessageBox.h"

@@ -13,7 +13,6 @@
 #include "NumEdit.h"
 #include "NumSpin.h"
 #include "XPButton.h"
-#include "ViewMessages.h"
 
 #include "afx/Controls.h"
 #include "afx/Dc.h"
