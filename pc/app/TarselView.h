@@ -98,6 +98,12 @@ public:
     // The panel, a child of tab control 1368.
     COutputDlg m_outputPanel;
 
+    // ---- data lock, factory reset and the small dialogs (TarselViewLock.cpp) ----
+    void OpenAboutDialog();
+    void OpenCustomSourceDialog();
+    // The help dialog's language switch: the form's texts and the position delays again.
+    void ReapplyLanguage();
+
     // ---- chrome, layout and settings ----
     void ApplyVariantLayout();
     void ApplyVariant1Defaults();
