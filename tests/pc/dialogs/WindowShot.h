@@ -1,0 +1,19 @@
+// Writes what one window shows as <name>.png into the snapshot folder ($TESSARO_UI_SNAPSHOT_DIR,
+// default ui-snapshots/), leaving out the other top-level windows (hidden drop lists and the like).
+#pragma once
+
+#include "UiTestEnv.h"
+
+#include <QDir>
+#include <QString>
+
+#include <cstdlib>
+#include <string>
+
+inline bool SaveWindowShot(const ui::test::UiTestEnv& env, HWND hwnd, const std::string& name)
+{
+    const char* dir = std::getenv("TESSARO_UI_SNAPSHOT_DIR");
+    const QString folder = dir && *dir ? QString::fromLocal8Bit(dir) : QDir::current().filePath("ui-snapshots");
+    QDir().mkpath(folder);
+    return env.snapshot(hwnd).save(QDir(folder).filePath(QString::fromStdString(name) + ".png"), "PNG");
+}
