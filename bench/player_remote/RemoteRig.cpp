@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-extern char **environ;
+extern char** environ;
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -44,7 +44,7 @@ int connectTo(int port)
     address.sin_family = AF_INET;
     address.sin_port = htons(std::uint16_t(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         if (fd >= 0)
             ::close(fd);
         return -1;
@@ -61,8 +61,8 @@ int freePort()
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
     ::close(fd);
     return ntohs(address.sin_port);
 }
@@ -72,8 +72,7 @@ class Client {
 public:
     Client(int port, std::string request, std::string end)
         : fd_(connectTo(port)), request_(std::move(request)), end_(std::move(end))
-    {
-    }
+    {}
     ~Client()
     {
         if (fd_ >= 0)
@@ -81,7 +80,7 @@ public:
     }
     bool connected() const { return fd_ >= 0; }
     // Reads what the server says first (MPD's greeting line) up to `end`.
-    bool readUntil(const std::string &end)
+    bool readUntil(const std::string& end)
     {
         reply_.clear();
         char buffer[65536];
@@ -93,11 +92,8 @@ public:
         }
         return true;
     }
-    bool ask()
-    {
-        return ::write(fd_, request_.data(), request_.size()) == ssize_t(request_.size()) && readUntil(end_);
-    }
-    const std::string &reply() const { return reply_; }
+    bool ask() { return ::write(fd_, request_.data(), request_.size()) == ssize_t(request_.size()) && readUntil(end_); }
+    const std::string& reply() const { return reply_; }
 
 private:
     int fd_;
@@ -112,7 +108,7 @@ struct Tally {
     double rate() const { return seconds > 0 ? double(requests) / seconds : 0; }
 };
 
-bool round(Client &client, int requests, Tally &tally)
+bool round(Client& client, int requests, Tally& tally)
 {
     const auto start = Clock::now();
     for (int i = 0; i < requests; ++i) {
@@ -126,7 +122,7 @@ bool round(Client &client, int requests, Tally &tally)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
@@ -159,11 +155,23 @@ int main(int argc, char *argv[])
     const std::string portText = std::to_string(port);
     const std::string media = usb.mediaRoot().toStdString(), watch = usb.watchDir().toStdString(),
                       program = usb.programDir().toStdString();
-    std::vector<std::string> args = {mirrun,         "--panel-port", panel.slavePath(), "--dsp-port", dsp.slavePath(),
-                                     "--tcp-port",   portText,       "--media-root",    media,        "--watch-dir",
-                                     watch,          "--program-dir", program,          "--audio-output", "null"};
-    std::vector<char *> argvChild;
-    for (std::string &arg : args)
+    std::vector<std::string> args = {mirrun,
+                                     "--panel-port",
+                                     panel.slavePath(),
+                                     "--dsp-port",
+                                     dsp.slavePath(),
+                                     "--tcp-port",
+                                     portText,
+                                     "--media-root",
+                                     media,
+                                     "--watch-dir",
+                                     watch,
+                                     "--program-dir",
+                                     program,
+                                     "--audio-output",
+                                     "null"};
+    std::vector<char*> argvChild;
+    for (std::string& arg : args)
         argvChild.push_back(arg.data());
     argvChild.push_back(nullptr);
     posix_spawn_file_actions_t actions;

@@ -35,7 +35,10 @@ const QString& stick()
         auto fill = [&](const QString& folder) {
             QDir().mkpath(folder);
             for (int i = 0; i < kFilesPerFolder; ++i) {
-                QFile file(QString("%1/%2 Track %3 - Some Title.%4").arg(folder).arg(i % 3).arg(i, 2, 10, QChar('0'))
+                QFile file(QString("%1/%2 Track %3 - Some Title.%4")
+                               .arg(folder)
+                               .arg(i % 3)
+                               .arg(i, 2, 10, QChar('0'))
                                .arg(suffixes[i]));
                 file.open(QIODevice::WriteOnly);
             }
@@ -56,8 +59,9 @@ void BM_FindFile(benchmark::State& state)
 {
     mirrun::EumeThread thread;
     long found = 0;
-    QObject::connect(&thread, &mirrun::EumeThread::sendmediaFiles, &thread,
-                     [&](QVector<mirrun::FoundFile> files) { found += files.size(); }, Qt::DirectConnection);
+    QObject::connect(
+        &thread, &mirrun::EumeThread::sendmediaFiles, &thread,
+        [&](QVector<mirrun::FoundFile> files) { found += files.size(); }, Qt::DirectConnection);
     const QString root = stick();
     for (auto _ : state) {
         found = 0;

@@ -60,8 +60,7 @@ int main()
             }
             micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
         }
-        report("state requests on one connection", micros,
-               std::chrono::duration<double>(Clock::now() - start).count());
+        report("state requests on one connection", micros, std::chrono::duration<double>(Clock::now() - start).count());
     }
     {
         std::vector<double> micros;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kEscapeLength = 6; // "u/" and four hexadecimal digits
 
-QString escaped(const quint16 *units, std::size_t count)
+QString escaped(const quint16* units, std::size_t count)
 {
     QString out;
     out.reserve(int(count) * kEscapeLength);
@@ -39,11 +39,14 @@ int hexDigit(QChar c)
 
 appinit::Parts realParts()
 {
-    return {std::make_unique<Serial>(), std::make_unique<DSPSerial>(), std::make_unique<QtPollTimer>(),
-            std::make_unique<QtPollTimer>(), {}};
+    return {std::make_unique<Serial>(),
+            std::make_unique<DSPSerial>(),
+            std::make_unique<QtPollTimer>(),
+            std::make_unique<QtPollTimer>(),
+            {}};
 }
 
-std::unique_ptr<MusicBox> realMediaLibrary(const Settings &settings)
+std::unique_ptr<MusicBox> realMediaLibrary(const Settings& settings)
 {
     return std::make_unique<MusicBox>(settings, std::make_unique<PlayerEngine>(settings));
 }
@@ -54,14 +57,14 @@ quint8 playModeOf(quint8 value)
     return std::min<quint8>(value, 4);
 }
 
-quint16 volumeOf(const System &system)
+quint16 volumeOf(const System& system)
 {
     return quint16(system.bytes[System::kVolume] | system.bytes[System::kVolume + 1] << 8);
 }
 
 } // namespace
 
-QString unicodebuftostr(const QString &escapes)
+QString unicodebuftostr(const QString& escapes)
 {
     QString text;
     for (int at = 0; at + kEscapeLength <= escapes.size(); at += kEscapeLength) {
@@ -79,9 +82,9 @@ QString unicodebuftostr(const QString &escapes)
     return text;
 }
 
-appinit::appinit(const Settings &settings, QObject *parent) : appinit(settings, realParts(), parent) {}
+appinit::appinit(const Settings& settings, QObject* parent) : appinit(settings, realParts(), parent) {}
 
-appinit::appinit(const Settings &settings, Parts parts, QObject *parent)
+appinit::appinit(const Settings& settings, Parts parts, QObject* parent)
     : QObject(parent),
       settings_(settings),
       panelBrowser_(settings, FolderBrowser::Side::Panel),
@@ -109,7 +112,7 @@ appinit::~appinit() = default;
 
 void appinit::connectLinks()
 {
-    DSPSerial *dsp = dsp_.get();
+    DSPSerial* dsp = dsp_.get();
     connect(dsp, &DSPSerial::setsystemconfig, this, &appinit::Receivesystemconfig);
     connect(dsp, &DSPSerial::sendTftDataBuf, this, &appinit::ReceiveTftDataBuf);
     connect(dsp, &DSPSerial::DSPDataOk, this, &appinit::GetSeralDspDataOk);
@@ -125,7 +128,7 @@ void appinit::connectLinks()
     connect(dsp, &DSPSerial::sendPathPlay, this, &appinit::ReceiveTackpath);
     connect(dsp, &DSPSerial::sendOperationaldata, this, &appinit::GetOperationaldata);
 
-    Serial *panel = panel_.get();
+    Serial* panel = panel_.get();
     connect(panel, &Serial::sendSysconfig, this, &appinit::ReceiveSysconfig);
     connect(panel, &Serial::KeyUpLeftShort, this, &appinit::ReceiveLeftUpkeyshort);
     connect(panel, &Serial::KeyUpRightShort, this, &appinit::ReceiveLeftRightshort);
@@ -173,7 +176,7 @@ void appinit::startMediaLibrary()
 
 void appinit::connectMediaLibrary()
 {
-    MusicBox *box = box_.get();
+    MusicBox* box = box_.get();
     connect(box, &MusicBox::UploadFeilInfo, this, &appinit::ReceiveFileInfo);
     connect(box, &MusicBox::Uploadheartbeat, this, &appinit::Receiveheartbeat);
     connect(box, &MusicBox::UpdatePlayerInfor, this, &appinit::ReceivePlayerInfor);
@@ -181,7 +184,7 @@ void appinit::connectMediaLibrary()
     connect(box, &MusicBox::DspsavesendFeildata, this, &appinit::ReceDSPReadFeildata);
     connect(box, &MusicBox::UpateSerialDeviceinfor, this, &appinit::GetSeralDeviceinfor);
 
-    QHttpServer *server = box->server;
+    QHttpServer* server = box->server;
     connect(server, &QHttpServer::SetSysVol, this, &appinit::GetHttpSeverSetSysVol);
     connect(server, &QHttpServer::SetPlaysource, this, &appinit::GetHttpSeverSetPlaysource);
     connect(server, &QHttpServer::Setbackmode, this, &appinit::GetHttpSeverSetbackmode);
@@ -195,20 +198,20 @@ void appinit::playWhen(bool play)
         box_->player->Play();
 }
 
-void appinit::applyPlayRule(const System &system)
+void appinit::applyPlayRule(const System& system)
 {
     playWhen(system.bytes[System::kSource] == 5 && system.bytes[System::kSoundOn] == 1);
 }
 
-void appinit::reportSystemToServer(const System &system)
+void appinit::reportSystemToServer(const System& system)
 {
-    QHttpServer *server = box_->server;
+    QHttpServer* server = box_->server;
     server->Soundsource = system.bytes[System::kSource];
     server->SysMute = system.bytes[System::kSoundOn] != 0;
     server->Systemvolume = volumeOf(system);
 }
 
-void appinit::ReceDSPReadTimerdata(const PlayFileinfo &info)
+void appinit::ReceDSPReadTimerdata(const PlayFileinfo& info)
 {
     playerInit_.minute = info.minute;
     const std::size_t idUnits = std::min<std::size_t>(info.idLength, PlayFileinfo::kMaxIdBytes) / 2;
@@ -230,7 +233,7 @@ void appinit::CallMcuTimerout()
 
 // ---- from the DSP link ----
 
-void appinit::Receivesystemconfig(const System &strdata)
+void appinit::Receivesystemconfig(const System& strdata)
 {
     panel_->mirror().system = strdata;
     if (!box_)
@@ -242,7 +245,7 @@ void appinit::Receivesystemconfig(const System &strdata)
     applyPlayRule(strdata);
 }
 
-void appinit::ReceiveTftDataBuf(const TftdataBuf &data)
+void appinit::ReceiveTftDataBuf(const TftdataBuf& data)
 {
     panel_->mirror().tft = data;
 }
@@ -252,12 +255,12 @@ void appinit::GetSeralDspDataOk()
     panel_->setDspDataComplete();
 }
 
-void appinit::GetDspSundry(const McuSundry &sundry)
+void appinit::GetDspSundry(const McuSundry& sundry)
 {
     panel_->mirror().sundry = sundry;
 }
 
-void appinit::GetSeralOuputData(const output &outputdata, quint8 ch_id)
+void appinit::GetSeralOuputData(const output& outputdata, quint8 ch_id)
 {
     if (ch_id < kOutputChannels)
         panel_->mirror().outputs[ch_id] = outputdata;
@@ -278,7 +281,7 @@ void appinit::GetLCDupgrade_Contr_END()
     panel_->LCDUpgradeend();
 }
 
-void appinit::GetLCDIAP_PROGAM_INFO(const LcdUpgradeBuf &packet)
+void appinit::GetLCDIAP_PROGAM_INFO(const LcdUpgradeBuf& packet)
 {
     panel_->IAPContr_data(packet);
 }
@@ -291,9 +294,9 @@ void appinit::GetOperationaldata(quint8 code, quint8 argument)
 
 // ---- from the front-panel link ----
 
-void appinit::ReceiveSysconfig(const System &strdata, quint8 command)
+void appinit::ReceiveSysconfig(const System& strdata, quint8 command)
 {
-    DspMirror &mirror = dsp_->mirror();
+    DspMirror& mirror = dsp_->mirror();
     dsp_->setSystemWritePending(true);
     const quint8 before = mirror.system.bytes[System::kReReadByte];
     mirror.system = strdata;
@@ -312,7 +315,7 @@ void appinit::ReceiveSysconfig(const System &strdata, quint8 command)
         applyPlayRule(panel_->mirror().system);
 }
 
-void appinit::OutputdataGeting(const output &outputdata, quint8 ch_id, quint8 unit)
+void appinit::OutputdataGeting(const output& outputdata, quint8 ch_id, quint8 unit)
 {
     if (ch_id >= kOutputChannels)
         return;
@@ -326,7 +329,7 @@ void appinit::GetSerialBtCmdData(quint8 command)
     dsp_->queueSystemWrite(command::kBtCommand);
 }
 
-void appinit::GetFangControl(const Controlstructure &control)
+void appinit::GetFangControl(const Controlstructure& control)
 {
     dsp_->mirror().control = control;
     dsp_->queueSystemWrite(command::kFangControl);
@@ -379,7 +382,7 @@ void appinit::ReceiveLeftRightLong()
         box_->FastForBack();
 }
 
-void appinit::ReceiveTackpath(const QString &path)
+void appinit::ReceiveTackpath(const QString& path)
 {
     if (box_)
         box_->SetplayTackPath(path);
@@ -387,38 +390,38 @@ void appinit::ReceiveTackpath(const QString &path)
 
 // ---- from the media library ----
 
-void appinit::ReceiveFileInfo(const CurfileInfo &info)
+void appinit::ReceiveFileInfo(const CurfileInfo& info)
 {
     panel_->setCurFileInfo(info);
     dsp_->mirror().fileInfo = DspFileInfo::fromCurfileInfo(info);
     dsp_->queueFileInfo();
 }
 
-void appinit::Receiveheartbeat(const Heartbeat &heartbeat)
+void appinit::Receiveheartbeat(const Heartbeat& heartbeat)
 {
     panel_->setHeartbeat(heartbeat);
     dsp_->setHeartbeat(heartbeat);
 }
 
-void appinit::ReceivePlayerInfor(const MediaObjectInfo &track)
+void appinit::ReceivePlayerInfor(const MediaObjectInfo& track)
 {
     panelBrowser_.setPlaying(track);
     dspBrowser_.setPlaying(track);
 }
 
-void appinit::ReceDSPSaveTimerdata(const PlayFileinfo &record)
+void appinit::ReceDSPSaveTimerdata(const PlayFileinfo& record)
 {
     dsp_->mirror().playFile.minute = record.minute;
     dsp_->queueResumeMinute();
 }
 
-void appinit::ReceDSPReadFeildata(const PlayFileinfo &record)
+void appinit::ReceDSPReadFeildata(const PlayFileinfo& record)
 {
     dsp_->mirror().playFile = record;
     dsp_->queueResumePosition();
 }
 
-void appinit::GetSeralDeviceinfor(const QList<Deviceinformation> &devices)
+void appinit::GetSeralDeviceinfor(const QList<Deviceinformation>& devices)
 {
     panelBrowser_.setDevices(devices);
     dspBrowser_.setDevices(devices);
@@ -428,7 +431,7 @@ void appinit::GetSeralDeviceinfor(const QList<Deviceinformation> &devices)
 
 void appinit::GetHttpSeverSetSysVol(quint8 volume)
 {
-    System &system = dsp_->mirror().system;
+    System& system = dsp_->mirror().system;
     system.bytes[System::kVolume] = volume;
     system.bytes[System::kVolume + 1] = 0;
     dsp_->setSystemWritePending(true);
@@ -454,7 +457,7 @@ void appinit::GetHttpSeverSetbackmode(quint8 value)
 
 void appinit::SenfHttpSeverData()
 {
-    const System &system = panel_->mirror().system;
+    const System& system = panel_->mirror().system;
     reportSystemToServer(system);
     box_->server->Playbackmode = system.bytes[System::kPlayMode];
 }
@@ -462,7 +465,7 @@ void appinit::SenfHttpSeverData()
 void appinit::GetHttpSeverSetMute()
 {
     dsp_->setSystemWritePending(true);
-    quint8 &sound = dsp_->mirror().system.bytes[System::kSoundOn];
+    quint8& sound = dsp_->mirror().system.bytes[System::kSoundOn];
     sound = sound == 0 ? 1 : 0;
     dsp_->queueSystemWrite(command::kSystemOne);
     playWhen(sound == 1);

@@ -33,7 +33,7 @@ class MusicBox;
 
 // Decodes a run of six-character escapes, each "u/" and four hexadecimal digits, into the UTF-16 units they
 // name. Decoding stops at the first piece that is not such an escape.
-QString unicodebuftostr(const QString &escapes);
+QString unicodebuftostr(const QString& escapes);
 
 class appinit : public QObject {
     Q_OBJECT
@@ -48,46 +48,46 @@ public:
         std::unique_ptr<PollTimer> startupTimer;
         std::unique_ptr<PollTimer> rereadTimer;
         // Makes the media library when the resume data are in; empty: the real one (PlayerEngine, Qt timers).
-        std::function<std::unique_ptr<MusicBox>(const Settings &)> makeMediaLibrary;
+        std::function<std::unique_ptr<MusicBox>(const Settings&)> makeMediaLibrary;
     };
 
     // Both links on real serial ports, Qt timers.
-    explicit appinit(const Settings &settings, QObject *parent = nullptr);
-    appinit(const Settings &settings, Parts parts, QObject *parent = nullptr);
+    explicit appinit(const Settings& settings, QObject* parent = nullptr);
+    appinit(const Settings& settings, Parts parts, QObject* parent = nullptr);
     ~appinit() override;
 
-    Serial &panel() { return *panel_; }
-    DSPSerial &dsp() { return *dsp_; }
+    Serial& panel() { return *panel_; }
+    DSPSerial& dsp() { return *dsp_; }
     // The resume data from the DSP, kept until the media library exists.
-    const PlayerInit &playerInit() const { return playerInit_; }
+    const PlayerInit& playerInit() const { return playerInit_; }
     bool mediaLibraryStarted() const { return mediaLibraryStarted_; }
     // Empty until the media library has started.
-    MusicBox *mediaLibrary() { return box_.get(); }
-    FolderBrowser &panelBrowser() { return panelBrowser_; }
-    FolderBrowser &dspBrowser() { return dspBrowser_; }
+    MusicBox* mediaLibrary() { return box_.get(); }
+    FolderBrowser& panelBrowser() { return panelBrowser_; }
+    FolderBrowser& dspBrowser() { return dspBrowser_; }
 
 private slots:
     void Inittimerout();
     void CallMcuTimerout();
 
     // From the DSP link.
-    void Receivesystemconfig(const mirrun::System &strdata);
-    void ReceiveTftDataBuf(const mirrun::TftdataBuf &data);
+    void Receivesystemconfig(const mirrun::System& strdata);
+    void ReceiveTftDataBuf(const mirrun::TftdataBuf& data);
     void GetSeralDspDataOk();
-    void GetDspSundry(const mirrun::McuSundry &sundry);
-    void GetSeralOuputData(const mirrun::output &outputdata, quint8 ch_id);
-    void ReceDSPReadTimerdata(const mirrun::PlayFileinfo &info);
+    void GetDspSundry(const mirrun::McuSundry& sundry);
+    void GetSeralOuputData(const mirrun::output& outputdata, quint8 ch_id);
+    void ReceDSPReadTimerdata(const mirrun::PlayFileinfo& info);
     void GetLCDupgrade_Contr_Apply();
     void GetLCDupgrade_Contr_START();
     void GetLCDupgrade_Contr_END();
-    void GetLCDIAP_PROGAM_INFO(const mirrun::LcdUpgradeBuf &packet);
+    void GetLCDIAP_PROGAM_INFO(const mirrun::LcdUpgradeBuf& packet);
     void GetOperationaldata(quint8 code, quint8 argument);
 
     // From the front-panel link.
-    void ReceiveSysconfig(const mirrun::System &strdata, quint8 command);
-    void OutputdataGeting(const mirrun::output &outputdata, quint8 ch_id, quint8 unit);
+    void ReceiveSysconfig(const mirrun::System& strdata, quint8 command);
+    void OutputdataGeting(const mirrun::output& outputdata, quint8 ch_id, quint8 unit);
     void GetSerialBtCmdData(quint8 command);
-    void GetFangControl(const mirrun::Controlstructure &control);
+    void GetFangControl(const mirrun::Controlstructure& control);
     void GetLCD_IAP_Contr_PC_ACK();
     void GetLCD_IAP_Contr_PC_STR_ACK();
     void GetLCD_IAP_Contr_PC_DATA_ACK();
@@ -98,15 +98,15 @@ private slots:
     void ReceiveLeftRightshort();
     void ReceiveLeftUpkeyLong();
     void ReceiveLeftRightLong();
-    void ReceiveTackpath(const QString &path);
+    void ReceiveTackpath(const QString& path);
 
     // From the media library.
-    void ReceiveFileInfo(const mirrun::CurfileInfo &info);
-    void Receiveheartbeat(const mirrun::Heartbeat &heartbeat);
-    void ReceivePlayerInfor(const mirrun::MediaObjectInfo &track);
-    void ReceDSPSaveTimerdata(const mirrun::PlayFileinfo &record);
-    void ReceDSPReadFeildata(const mirrun::PlayFileinfo &record);
-    void GetSeralDeviceinfor(const QList<mirrun::Deviceinformation> &devices);
+    void ReceiveFileInfo(const mirrun::CurfileInfo& info);
+    void Receiveheartbeat(const mirrun::Heartbeat& heartbeat);
+    void ReceivePlayerInfor(const mirrun::MediaObjectInfo& track);
+    void ReceDSPSaveTimerdata(const mirrun::PlayFileinfo& record);
+    void ReceDSPReadFeildata(const mirrun::PlayFileinfo& record);
+    void GetSeralDeviceinfor(const QList<mirrun::Deviceinformation>& devices);
 
     // From the media library's command server.
     void GetHttpSeverSetSysVol(quint8 volume);
@@ -120,17 +120,17 @@ private:
     void startMediaLibrary();
     void connectMediaLibrary();
     // Playback follows the system block: it plays while the source is the player board and the sound is on.
-    void applyPlayRule(const System &system);
+    void applyPlayRule(const System& system);
     // Plays when `play` and the engine is paused, pauses when not `play` and it plays.
     void playWhen(bool play);
     // The command server's view of the system block.
-    void reportSystemToServer(const System &system);
+    void reportSystemToServer(const System& system);
 
     Settings settings_;
     // Declared before the links, which hold them, so they outlive the links.
     FolderBrowser panelBrowser_;
     FolderBrowser dspBrowser_;
-    std::function<std::unique_ptr<MusicBox>(const Settings &)> makeMediaLibrary_;
+    std::function<std::unique_ptr<MusicBox>(const Settings&)> makeMediaLibrary_;
     std::unique_ptr<PollTimer> startupTimer_;
     std::unique_ptr<PollTimer> rereadTimer_;
     std::unique_ptr<Serial> panel_;

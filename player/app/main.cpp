@@ -27,15 +27,14 @@ void requestQuit(int)
 }
 
 // Turns SIGTERM and SIGINT into a quit of the event loop; false when that cannot be set up.
-bool quitOnTermination(QCoreApplication &app)
+bool quitOnTermination(QCoreApplication& app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, quitSocket) != 0)
         return false;
-    auto *notifier = new QSocketNotifier(quitSocket[0], QSocketNotifier::Read, &app);
+    auto* notifier = new QSocketNotifier(quitSocket[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char byte = 0;
-        while (::read(quitSocket[0], &byte, 1) > 0) {
-        }
+        while (::read(quitSocket[0], &byte, 1) > 0) {}
         QCoreApplication::quit();
     });
     struct sigaction action {};
@@ -47,7 +46,7 @@ bool quitOnTermination(QCoreApplication &app)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     // UTF-8, keeping the bytes of file names that are not valid UTF-8 (mplayer gets the real path).

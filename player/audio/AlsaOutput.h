@@ -14,20 +14,20 @@ namespace peltro {
 
 class AlsaOutput final : public AudioOutput {
 public:
-  AlsaOutput(const Mixer& mixer, std::string device, std::uint32_t rate);
-  ~AlsaOutput() override;
-  bool start() override;
-  void stop() override;
+    AlsaOutput(const Mixer& mixer, std::string device, std::uint32_t rate);
+    ~AlsaOutput() override;
+    bool start() override;
+    void stop() override;
 
 private:
-  void run();
+    void run();
 
-  const Mixer& mixer_;
-  const std::string device_;
-  const std::uint32_t rate_;
-  snd_pcm_t* pcm_ = nullptr;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
+    const Mixer& mixer_;
+    const std::string device_;
+    const std::uint32_t rate_;
+    snd_pcm_t* pcm_ = nullptr;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
 } // namespace peltro

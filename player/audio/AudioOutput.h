@@ -10,22 +10,22 @@ namespace peltro {
 // Mixes the playing streams of a table.
 class Mixer {
 public:
-  explicit Mixer(const StreamTable& table) : table_(table) {}
+    explicit Mixer(const StreamTable& table) : table_(table) {}
   // Fills out (count interleaved stereo frames) with the playing streams summed; false when none plays.
   // With wait, each stream waits for its decoder (see AudioStream::mixInto).
-  bool mix(float* out, std::size_t count, bool wait) const;
+    bool mix(float* out, std::size_t count, bool wait) const;
 
 private:
-  const StreamTable& table_;
+    const StreamTable& table_;
 };
 
 class AudioOutput {
 public:
-  virtual ~AudioOutput() = default;
+    virtual ~AudioOutput() = default;
   // False when the device cannot be opened.
-  virtual bool start() = 0;
+    virtual bool start() = 0;
   // Ends the output; no more mixing after it returns.
-  virtual void stop() = 0;
+    virtual void stop() = 0;
 };
 
 } // namespace peltro

@@ -15,22 +15,22 @@ namespace peltro {
 
 class NullOutput final : public AudioOutput {
 public:
-  NullOutput(const Mixer& mixer, std::shared_ptr<Clock> clock, std::uint32_t rate, OutputTap tap);
-  ~NullOutput() override;
-  bool start() override;
-  void stop() override;
+    NullOutput(const Mixer& mixer, std::shared_ptr<Clock> clock, std::uint32_t rate, OutputTap tap);
+    ~NullOutput() override;
+    bool start() override;
+    void stop() override;
 
 private:
-  void render(std::chrono::nanoseconds now);
+    void render(std::chrono::nanoseconds now);
 
-  const Mixer& mixer_;
-  const std::shared_ptr<Clock> clock_;
-  const std::uint32_t rate_;
-  const OutputTap tap_;
-  std::chrono::nanoseconds start_{0};
-  std::uint64_t rendered_ = 0; // frames taken since start
-  std::vector<float> buffer_;
-  std::unique_ptr<Clock::Subscription> ticks_;
+    const Mixer& mixer_;
+    const std::shared_ptr<Clock> clock_;
+    const std::uint32_t rate_;
+    const OutputTap tap_;
+    std::chrono::nanoseconds start_{0};
+    std::uint64_t rendered_ = 0; // frames taken since start
+    std::vector<float> buffer_;
+    std::unique_ptr<Clock::Subscription> ticks_;
 };
 
 } // namespace peltro

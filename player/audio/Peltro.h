@@ -58,29 +58,29 @@ inline constexpr std::uint32_t kVersion = 0x02040100;
 
 // Error codes of BASS_ErrorGetCode.
 enum Error : int {
-  kOk = 0,
-  kErrNotInitialised = 1,
-  kErrAlreadyInitialised = 2,
-  kErrHandle = 3,      // unknown or stale handle
-  kErrFileOpen = 4,    // the file cannot be opened or read
-  kErrFileFormat = 5,  // not a format this creation call takes
-  kErrCodec = 6,       // no decoder for the file's audio
-  kErrDevice = 7,      // the output device cannot be opened
-  kErrParameter = 8,
-  kErrPosition = 9,    // position outside the stream
-  kErrNotPlaying = 10,
-  kErrNotAvailable = 11, // attribute or tag the stream does not have, or length unknown
-  kErrMemory = 12,
+    kOk = 0,
+    kErrNotInitialised = 1,
+    kErrAlreadyInitialised = 2,
+    kErrHandle = 3,      // unknown or stale handle
+    kErrFileOpen = 4,    // the file cannot be opened or read
+    kErrFileFormat = 5,  // not a format this creation call takes
+    kErrCodec = 6,       // no decoder for the file's audio
+    kErrDevice = 7,      // the output device cannot be opened
+    kErrParameter = 8,
+    kErrPosition = 9,    // position outside the stream
+    kErrNotPlaying = 10,
+    kErrNotAvailable = 11, // attribute or tag the stream does not have, or length unknown
+    kErrMemory = 12,
 };
 
 // The record of a DSD comment tag: the header of the comment as the file holds it, then the text.
 struct DsdCommentRecord {
-  std::uint16_t year;
-  std::uint8_t month, day, hour, minutes;
-  std::uint16_t type;
-  std::uint16_t reference;
-  std::uint32_t count; // bytes of text
-  char text[1];        // NUL-terminated UTF-8, starts 14 bytes into the record
+    std::uint16_t year;
+    std::uint8_t month, day, hour, minutes;
+    std::uint16_t type;
+    std::uint16_t reference;
+    std::uint32_t count; // bytes of text
+    char text[1];        // NUL-terminated UTF-8, starts 14 bytes into the record
 } __attribute__((packed));
 static_assert(sizeof(DsdCommentRecord) == 15);
 
@@ -89,11 +89,11 @@ using OutputTap = std::function<void(const float* frames, std::size_t count)>;
 
 // Where BASS_Init sends the sound. Takes effect at the next BASS_Init.
 struct OutputChoice {
-  enum class Kind { Alsa, Null };
-  Kind kind = Kind::Alsa;
-  std::string alsaDevice = "default";
-  std::shared_ptr<Clock> clock; // paces the null output; a steady clock when empty
-  OutputTap tap;                // null output only
+    enum class Kind { Alsa, Null };
+    Kind kind = Kind::Alsa;
+    std::string alsaDevice = "default";
+    std::shared_ptr<Clock> clock; // paces the null output; a steady clock when empty
+    OutputTap tap;                // null output only
 };
 void chooseOutput(OutputChoice choice);
 
@@ -109,10 +109,10 @@ void setCallObserver(std::function<void(std::string_view call)> observer);
 
 // What BASS_ChannelGetInfo tells of a stream.
 struct PeltroChannelInfo {
-  std::uint32_t rate;     // the stream's rate in Hz (a DSD stream: its PCM rate)
-  std::uint32_t channels;
-  std::uint32_t type;     // channel type, one of peltro::kType...
-  std::uint32_t bits;     // bits per sample of the source (1 for DSD), 0 when not known
+    std::uint32_t rate;     // the stream's rate in Hz (a DSD stream: its PCM rate)
+    std::uint32_t channels;
+    std::uint32_t type;     // channel type, one of peltro::kType...
+    std::uint32_t bits;     // bits per sample of the source (1 for DSD), 0 when not known
 };
 
 std::uint32_t BASS_GetVersion();
@@ -125,19 +125,19 @@ int BASS_ErrorGetCode();
 // WAV and AIFF PCM, MPEG layer 1 to 3, Ogg Vorbis.
 PeltroHandle BASS_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
                                    std::uint32_t flags);
-PeltroHandle BASS_AAC_StreamCreateFile(bool memory, const void* file, std::uint64_t offset,
-                                       std::uint64_t length, std::uint32_t flags); // raw AAC (ADTS)
-PeltroHandle BASS_MP4_StreamCreateFile(bool memory, const void* file, std::uint64_t offset,
-                                       std::uint64_t length, std::uint32_t flags); // AAC in MP4/M4A
-PeltroHandle BASS_AC3_StreamCreateFile(bool memory, const void* file, std::uint64_t offset,
-                                       std::uint64_t length, std::uint32_t flags);
-PeltroHandle BASS_APE_StreamCreateFile(bool memory, const void* file, std::uint64_t offset,
-                                       std::uint64_t length, std::uint32_t flags);
-PeltroHandle BASS_FLAC_StreamCreateFile(bool memory, const void* file, std::uint64_t offset,
-                                        std::uint64_t length, std::uint32_t flags);
+PeltroHandle BASS_AAC_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
+                                       std::uint32_t flags); // raw AAC (ADTS)
+PeltroHandle BASS_MP4_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
+                                       std::uint32_t flags); // AAC in MP4/M4A
+PeltroHandle BASS_AC3_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
+                                       std::uint32_t flags);
+PeltroHandle BASS_APE_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
+                                       std::uint32_t flags);
+PeltroHandle BASS_FLAC_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
+                                        std::uint32_t flags);
 // DSF or DFF, turned into PCM at freq Hz.
-PeltroHandle BASS_DSD_StreamCreateFile(bool memory, const void* file, std::uint64_t offset,
-                                       std::uint64_t length, std::uint32_t flags, std::uint32_t freq);
+PeltroHandle BASS_DSD_StreamCreateFile(bool memory, const void* file, std::uint64_t offset, std::uint64_t length,
+                                       std::uint32_t flags, std::uint32_t freq);
 
 bool BASS_StreamFree(PeltroHandle handle);
 // Frees a stream as BASS_StreamFree does (callers release their current stream with it).

@@ -12,7 +12,7 @@ namespace {
 
 constexpr QLatin1Char kSlash('/');
 
-void appendLittleEndian32(QByteArray &out, quint32 value)
+void appendLittleEndian32(QByteArray& out, quint32 value)
 {
     for (int shift = 0; shift < 32; shift += 8)
         out.append(char(value >> shift & 0xFF));
@@ -20,9 +20,9 @@ void appendLittleEndian32(QByteArray &out, quint32 value)
 
 } // namespace
 
-FolderBrowser::FolderBrowser(const Settings &settings, Side side) : settings_(settings), side_(side) {}
+FolderBrowser::FolderBrowser(const Settings& settings, Side side) : settings_(settings), side_(side) {}
 
-void FolderBrowser::setPlaying(const MediaObjectInfo &track)
+void FolderBrowser::setPlaying(const MediaObjectInfo& track)
 {
     playingName = track.name;
     playingPath = track.path;
@@ -34,7 +34,7 @@ void FolderBrowser::setPlaying(const MediaObjectInfo &track)
 
 // ---- listing and pages ----
 
-int FolderBrowser::ScanFileDier(const QString &path)
+int FolderBrowser::ScanFileDier(const QString& path)
 {
     const int slash = path.lastIndexOf(kSlash);
     const QString folder = slash < 0 ? path : path.left(slash);
@@ -43,7 +43,7 @@ int FolderBrowser::ScanFileDier(const QString &path)
         return -1;
     QVector<BriwserFileInfo> kept;
     kept.reserve(listing->size());
-    for (const FolderEntry &entry : *listing) {
+    for (const FolderEntry& entry : *listing) {
         if (entry.isFolder)
             kept.append({BriwserFileInfo::kFolder, entry.name, joinPath(folder, entry.name)});
         else if (isAudioSuffix(fileSuffix(entry.name)))
@@ -54,7 +54,7 @@ int FolderBrowser::ScanFileDier(const QString &path)
     return 1;
 }
 
-quint8 FolderBrowser::StatisticalSeries(const QString &path) const
+quint8 FolderBrowser::StatisticalSeries(const QString& path) const
 {
     return quint8(path.split(kSlash).size() - settings_.depthBase());
 }
@@ -73,8 +73,8 @@ void FolderBrowser::ShowGroupdata(quint32 page, quint8 row)
     browsePage.rowCount = quint8(std::min<quint64>(entries - first, BriwserSend::kRows));
     browsePage.depth = StatisticalSeries(browseList.first().path);
     for (int r = 0; r < browsePage.rowCount; ++r) {
-        const BriwserFileInfo &entry = browseList[int(first) + r];
-        BriwserSend::Row &out = browsePage.rows[std::size_t(r)];
+        const BriwserFileInfo& entry = browseList[int(first) + r];
+        BriwserSend::Row& out = browsePage.rows[std::size_t(r)];
         out.type = entry.type;
         const QString shown = shownName(entry.name);
         out.nameLength = quint8(std::min<qsizetype>(shown.size(), BriwserSend::kNameUnits));
@@ -83,7 +83,7 @@ void FolderBrowser::ShowGroupdata(quint32 page, quint8 row)
     }
 }
 
-void FolderBrowser::separationGroup(const QString &name)
+void FolderBrowser::separationGroup(const QString& name)
 {
     for (int i = 0; i < browseList.size(); ++i) {
         if (browseList[i].name == name) {
@@ -114,8 +114,8 @@ QString FolderBrowser::playerGroudID(quint8 row)
 {
     if (browseList.isEmpty() || row >= browsePage.rowCount)
         return {};
-    const quint64 index = std::min<quint64>(quint64(browsePage.page) * BriwserSend::kRows + row,
-                                            quint64(browseList.size() - 1));
+    const quint64 index =
+        std::min<quint64>(quint64(browsePage.page) * BriwserSend::kRows + row, quint64(browseList.size() - 1));
     // The entry decides, not the page's copy of it: after a page past the last one the page's rows are
     // those of an earlier page.
     const BriwserFileInfo entry = browseList[int(index)];
@@ -140,7 +140,7 @@ QString FolderBrowser::playerGroudID(quint8 row)
 void FolderBrowser::backUpperLevel(quint8 level)
 {
     const QString source = side_ == Side::Panel ? browsePath : playingPath;
-    const QString &root = settings_.mediaRoot;
+    const QString& root = settings_.mediaRoot;
     const QStringList parts = source.split(kSlash);
     // Components of the root itself, with the empty one before its leading "/".
     const int rootParts = settings_.depthBase() - 1;
@@ -181,7 +181,7 @@ void FolderBrowser::openAtPlaying()
 void FolderBrowser::showDevices()
 {
     QVector<BriwserFileInfo> devices;
-    for (const Deviceinformation &device : std::as_const(deviceList))
+    for (const Deviceinformation& device : std::as_const(deviceList))
         devices.append({BriwserFileInfo::kFolder, device.displayName, device.mountPoint});
     if (!devices.isEmpty())
         browseList = std::move(devices);
@@ -209,7 +209,7 @@ QByteArray FolderBrowser::page(bool panelForm) const
     out.append(char(browsePage.rowCount));
     out.append(char(browsePage.depth));
     for (int r = 0; r < std::min<int>(browsePage.rowCount, BriwserSend::kRows); ++r) {
-        const BriwserSend::Row &row = browsePage.rows[std::size_t(r)];
+        const BriwserSend::Row& row = browsePage.rows[std::size_t(r)];
         out.append(char(row.type));
         const int bytes = 2 * row.nameLength;
         out.append(char(bytes & 0xFF));

@@ -30,7 +30,7 @@ class FolderBrowser final : public PanelBrowser, public DspBrowser {
 public:
     enum class Side { Panel, Dsp };
 
-    FolderBrowser(const Settings &settings, Side side);
+    FolderBrowser(const Settings& settings, Side side);
 
     // --- what the links ask (PanelBrowser, DspBrowser) ------------------------------------------------------
     void showPage(quint8 page, quint8 selectedRow) override { ShowGroupdata(page, selectedRow); }
@@ -45,23 +45,23 @@ public:
 
     // --- what the application object tells it --------------------------------------------------------------
     // On every track change. On the front panel the position becomes the playing file's folder.
-    void setPlaying(const MediaObjectInfo &track);
+    void setPlaying(const MediaObjectInfo& track);
     // Whenever the media library reports the devices; the listing shown is not changed by it.
-    void setDevices(const QList<Deviceinformation> &devices) { deviceList = devices; }
+    void setDevices(const QList<Deviceinformation>& devices) { deviceList = devices; }
 
     // --- the operations ------------------------------------------------------------------------------------
     // Lists the folder that contains `path` (the folder itself when `path` ends in "/"). -1 when that folder
     // is missing or holds no entries at all, else 1; the listing is replaced only when something was kept.
-    int ScanFileDier(const QString &path);
+    int ScanFileDier(const QString& path);
     // The folder level of a path: its component count (split at "/", empty ones kept) less the media root's
     // depth base, modulo 256.
-    quint8 StatisticalSeries(const QString &path) const;
+    quint8 StatisticalSeries(const QString& path) const;
     // Fills the page for a page index and a selected row. An empty listing changes nothing; a page past the
     // last stores the index and the last page and leaves the rest as it was.
     void ShowGroupdata(quint32 page, quint8 row);
     // Shows the page that holds the first entry of that name, with its row selected; the first page with
     // row 0 when there is none.
-    void separationGroup(const QString &name);
+    void separationGroup(const QString& name);
     // Opens the folder of a row, or chooses its file and returns the file's path (empty otherwise).
     QString playerGroudID(quint8 row);
     // Lists the folder at a level of the position (0 = the device list) and selects the one that was left.

@@ -6,7 +6,7 @@ namespace mirrun {
 
 namespace {
 
-void putBigEndian32(quint8 *at, quint32 value)
+void putBigEndian32(quint8* at, quint32 value)
 {
     at[0] = quint8(value >> 24);
     at[1] = quint8(value >> 16);
@@ -16,7 +16,7 @@ void putBigEndian32(quint8 *at, quint32 value)
 
 // Copies at most limit units and returns how many were copied.
 template <std::size_t N>
-std::size_t copyUnits(const quint16 *from, std::size_t count, std::array<quint16, N> &to, std::size_t limit)
+std::size_t copyUnits(const quint16* from, std::size_t count, std::array<quint16, N>& to, std::size_t limit)
 {
     const std::size_t n = std::min({count, limit, N});
     std::copy_n(from, n, to.begin());
@@ -37,7 +37,7 @@ std::array<quint8, Heartbeat::kDspSize> Heartbeat::toDspBytes() const
     return out;
 }
 
-DspFileInfo DspFileInfo::fromCurfileInfo(const CurfileInfo &info)
+DspFileInfo DspFileInfo::fromCurfileInfo(const CurfileInfo& info)
 {
     DspFileInfo out;
     out.format = info.format;
@@ -59,7 +59,7 @@ QString PlayFileinfo::pathText() const
     return QString::fromUtf16(path.data(), std::min<int>(pathLength / 2, kPathUnits));
 }
 
-void PlayFileinfo::setTexts(const QString &device, const QString &file)
+void PlayFileinfo::setTexts(const QString& device, const QString& file)
 {
     id.fill(0);
     path.fill(0);

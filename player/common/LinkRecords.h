@@ -92,7 +92,7 @@ struct DspFileInfo {
     std::array<quint16, kTagUnits> artist{};
 
     // Cuts each text to what the DSP form holds.
-    static DspFileInfo fromCurfileInfo(const CurfileInfo &info);
+    static DspFileInfo fromCurfileInfo(const CurfileInfo& info);
 };
 
 // The resume position that the DSP keeps for the player (group 5, commands 0xA2 and 0xA3).
@@ -111,7 +111,7 @@ struct PlayFileinfo {
     QString idText() const;
     QString pathText() const;
     // Stores the texts, cut to what the record holds.
-    void setTexts(const QString &device, const QString &file);
+    void setTexts(const QString& device, const QString& file);
 };
 
 // 64 bytes of display data returned with every DSP heartbeat reply; passed to the front panel unread.
@@ -153,7 +153,7 @@ struct SendQueue {
     quint8 sub = 0;
     quint16 length = 0;
 
-    bool operator==(const SendQueue &) const = default;
+    bool operator==(const SendQueue&) const = default;
 };
 
 // The resume data that the application object keeps until the media library exists.

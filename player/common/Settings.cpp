@@ -15,14 +15,14 @@ QString withoutFinalSlash(QString path)
 
 } // namespace
 
-Settings::Result Settings::parse(const QStringList &arguments, const QString &programFolder)
+Settings::Result Settings::parse(const QStringList& arguments, const QString& programFolder)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Mirrun, the player-board daemon."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption panel(QStringLiteral("panel-port"),
-                                   QStringLiteral("Serial device of the front-panel link."),
-                                   QStringLiteral("device"), panelPort);
+                                   QStringLiteral("Serial device of the front-panel link."), QStringLiteral("device"),
+                                   panelPort);
     const QCommandLineOption dsp(QStringLiteral("dsp-port"), QStringLiteral("Serial device of the DSP link."),
                                  QStringLiteral("device"), dspPort);
     const QCommandLineOption tcp(QStringLiteral("tcp-port"),
@@ -32,8 +32,8 @@ Settings::Result Settings::parse(const QStringList &arguments, const QString &pr
                                    QStringLiteral("Folder under which USB storage is mounted."),
                                    QStringLiteral("folder"), mediaRoot);
     const QCommandLineOption watch(QStringLiteral("watch-dir"),
-                                   QStringLiteral("Folder whose changes start a USB rescan."),
-                                   QStringLiteral("folder"), watchDir);
+                                   QStringLiteral("Folder whose changes start a USB rescan."), QStringLiteral("folder"),
+                                   watchDir);
     const QCommandLineOption program(QStringLiteral("program-dir"),
                                      QStringLiteral("Working folder of the daemon (default: its own folder)."),
                                      QStringLiteral("folder"), programFolder);
@@ -83,7 +83,7 @@ int Settings::depthBase() const
     return int(mediaRoot.split(QLatin1Char('/')).size()) + 1;
 }
 
-bool Settings::isMediaRoot(const QString &path) const
+bool Settings::isMediaRoot(const QString& path) const
 {
     return path == mediaRoot;
 }

@@ -32,7 +32,7 @@ public:
     // Reads the options from a full argument list (program name first). programFolder is the default of
     // --program-dir: the folder of the program itself. On Help or Error the settings are left unchanged.
     // The help text names the program, so a QCoreApplication must exist.
-    Result parse(const QStringList &arguments, const QString &programFolder);
+    Result parse(const QStringList& arguments, const QString& programFolder);
 
     // "/run/media/sda1/Music" lies at depth 1 below its device: a path's component count (split at "/", empty
     // components kept) less this base gives 0 for a mount point, 1 for a device's top folder, and so on.
@@ -40,7 +40,7 @@ public:
     // Where the part of a resume path below the old mount folder starts looking for its "/".
     int resumePathOffset() const { return int(mediaRoot.size()) + 1; }
     // True when the path is exactly the media root (which is held without a final "/").
-    bool isMediaRoot(const QString &path) const;
+    bool isMediaRoot(const QString& path) const;
 };
 
 } // namespace mirrun

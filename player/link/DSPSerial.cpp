@@ -26,19 +26,18 @@ constexpr std::size_t kSystemPartSize = 8;
 constexpr std::size_t kHeartbeatReplySize = 72; // bytes 0..71
 constexpr std::size_t kTftOffset = 8;
 
-bool isSystemPartWrite(const SendQueue &entry)
+bool isSystemPartWrite(const SendQueue& entry)
 {
     return entry.group == kGroupSystem && systemPartOffset(entry.command).has_value();
 }
 
 } // namespace
 
-DSPSerial::DSPSerial(QObject *parent)
+DSPSerial::DSPSerial(QObject* parent)
     : DSPSerial(std::make_unique<QtSerialLine>(), std::make_unique<QtPollTimer>(), parent)
-{
-}
+{}
 
-DSPSerial::DSPSerial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject *parent)
+DSPSerial::DSPSerial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject* parent)
     : QObject(parent), line_(std::move(line)), timer_(std::move(timer)), port_(*line_)
 {
     timer_->setTick([this] { runtimeout(); });
@@ -46,7 +45,7 @@ DSPSerial::DSPSerial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer
 
 DSPSerial::~DSPSerial() = default;
 
-void DSPSerial::SerialInit(const QString &path)
+void DSPSerial::SerialInit(const QString& path)
 {
     if (path.isEmpty()) {
         qDebug() << "devicePat is Null";
@@ -178,7 +177,7 @@ void DSPSerial::sendControlCMD()
     tx_.setData(data.data(), data.size());
 }
 
-void DSPSerial::afterSending(const SendQueue &entry)
+void DSPSerial::afterSending(const SendQueue& entry)
 {
     // Once the last waiting system write has gone out the DSP holds the daemon's values again, so the
     // heartbeat replies may update the mirror's system values.
@@ -191,14 +190,13 @@ bool DSPSerial::systemWriteQueued() const
     return std::any_of(queue_.begin(), queue_.end(), isSystemPartWrite);
 }
 
-std::optional<QByteArray> DSPSerial::requestData(const SendQueue &entry) const
+std::optional<QByteArray> DSPSerial::requestData(const SendQueue& entry) const
 {
     switch (entry.group) {
     case kGroupOutput:
         if (entry.type != kWrite || entry.command >= kOutputChannels || entry.sub >= output::kUnits)
             return std::nullopt;
-        return bytesOf(mirror_.outputs[entry.command].bytes.data() + entry.sub * output::kUnitSize,
-                       output::kUnitSize);
+        return bytesOf(mirror_.outputs[entry.command].bytes.data() + entry.sub * output::kUnitSize, output::kUnitSize);
     case kGroupSystem:
         if (const auto offset = systemPartOffset(entry.command))
             return bytesOf(mirror_.system.bytes.data() + *offset, kSystemPartSize);
@@ -209,14 +207,18 @@ std::optional<QByteArray> DSPSerial::requestData(const SendQueue &entry) const
         return std::nullopt;
     case kGroupPlayer:
         switch (entry.command) {
-        case kCmdResumeMinute: return bytesOf(&mirror_.playFile.minute, 1);
-        case kCmdResumePosition: return resumePositionData();
-        case kCmdFileInfo: return fileInfoData();
+        case kCmdResumeMinute:
+            return bytesOf(&mirror_.playFile.minute, 1);
+        case kCmdResumePosition:
+            return resumePositionData();
+        case kCmdFileInfo:
+            return fileInfoData();
         case kCmdBrowserPage:
             if (!browser_)
                 return std::nullopt;
             return browser_->dspPage();
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     default:
         return std::nullopt;
@@ -225,7 +227,7 @@ std::optional<QByteArray> DSPSerial::requestData(const SendQueue &entry) const
 
 QByteArray DSPSerial::resumePositionData() const
 {
-    const PlayFileinfo &info = mirror_.playFile;
+    const PlayFileinfo& info = mirror_.playFile;
     const std::size_t idUnits = std::min<std::size_t>(info.idLength, PlayFileinfo::kMaxIdBytes) / 2;
     const std::size_t pathUnits = std::min<std::size_t>(info.pathLength, PlayFileinfo::kMaxPathBytes) / 2;
     QByteArray data;
@@ -240,7 +242,7 @@ QByteArray DSPSerial::resumePositionData() const
 
 QByteArray DSPSerial::fileInfoData() const
 {
-    const DspFileInfo &info = mirror_.fileInfo;
+    const DspFileInfo& info = mirror_.fileInfo;
     const std::size_t nameUnits = std::min<std::size_t>(info.nameBytes, DspFileInfo::kMaxNameBytes) / 2;
     const std::size_t albumUnits = std::min<std::size_t>(info.albumBytes, DspFileInfo::kMaxTagBytes) / 2;
     const std::size_t artistUnits = std::min<std::size_t>(info.artistBytes, DspFileInfo::kMaxTagBytes) / 2;
@@ -262,14 +264,14 @@ QByteArray DSPSerial::fileInfoData() const
 bool DSPSerial::FindthesameID(quint8 group, quint8 command, quint8 sub) const
 {
     int same = 0;
-    for (const SendQueue &entry : queue_) {
+    for (const SendQueue& entry : queue_) {
         if (entry.group == group && entry.command == command && entry.sub == sub && ++same >= kDuplicateCap)
             return false;
     }
     return true;
 }
 
-bool DSPSerial::queueRequest(const SendQueue &entry)
+bool DSPSerial::queueRequest(const SendQueue& entry)
 {
     const std::optional<QByteArray> data = requestData(entry);
     if (!data || std::size_t(data->size()) > kMaxSendData)
@@ -318,11 +320,11 @@ bool DSPSerial::queueBrowserPage()
 
 // ---- replies ----
 
-void DSPSerial::DspContrDataProcessing(const QByteArray &chunk)
+void DSPSerial::DspContrDataProcessing(const QByteArray& chunk)
 {
     parser_.feed(
-        reinterpret_cast<const quint8 *>(chunk.constData()), std::size_t(chunk.size()),
-        [this](const Frame &reply) {
+        reinterpret_cast<const quint8*>(chunk.constData()), std::size_t(chunk.size()),
+        [this](const Frame& reply) {
             if (reply.type != kAck)
                 Write_Cmd_Process(reply);
         },
@@ -332,7 +334,7 @@ void DSPSerial::DspContrDataProcessing(const QByteArray &chunk)
         });
 }
 
-void DSPSerial::Write_Cmd_Process(const Frame &reply)
+void DSPSerial::Write_Cmd_Process(const Frame& reply)
 {
     switch (reply.group) {
     case kGroupOutput:
@@ -340,8 +342,12 @@ void DSPSerial::Write_Cmd_Process(const Frame &reply)
         break;
     case kGroupSystem:
         switch (reply.command) {
-        case kSystemOne: handleSystemPart(reply, true); break;
-        case kSystemTwo: handleSystemPart(reply, false); break;
+        case kSystemOne:
+            handleSystemPart(reply, true);
+            break;
+        case kSystemTwo:
+            handleSystemPart(reply, false);
+            break;
         case kFacts:
             if (reply.length < McuSundry::kSize)
                 break;
@@ -349,12 +355,17 @@ void DSPSerial::Write_Cmd_Process(const Frame &reply)
             emit DSPSundryData(mirror_.sundry);
             factsMark_ = true;
             break;
-        case kCmdHeartbeat: handleHeartbeat(reply); break;
+        case kCmdHeartbeat:
+            handleHeartbeat(reply);
+            break;
         case kRelayApply:
         case kRelayStart:
         case kRelayData:
-        case kRelayEnd: handleRelay(reply); break;
-        default: break;
+        case kRelayEnd:
+            handleRelay(reply);
+            break;
+        default:
+            break;
         }
         break;
     case kGroupPlayer:
@@ -366,12 +377,12 @@ void DSPSerial::Write_Cmd_Process(const Frame &reply)
     }
 }
 
-void DSPSerial::handleChannel(const Frame &reply)
+void DSPSerial::handleChannel(const Frame& reply)
 {
     const int channel = reply.command;
     if (channel >= kOutputChannels)
         return;
-    output &block = mirror_.outputs[channel];
+    output& block = mirror_.outputs[channel];
     std::copy_n(reply.data, std::min<std::size_t>(reply.length, output::kSize), block.bytes.begin());
     channelMarks_[channel] = true;
     emit setOuputData(block, quint8(channel));
@@ -384,7 +395,7 @@ void DSPSerial::handleChannel(const Frame &reply)
     }
 }
 
-void DSPSerial::handleSystemPart(const Frame &reply, bool partOne)
+void DSPSerial::handleSystemPart(const Frame& reply, bool partOne)
 {
     const std::size_t offset = partOne ? 0 : System::kPartTwo;
     std::copy_n(reply.data, std::min<std::size_t>(reply.length, System::kSize - offset),
@@ -393,16 +404,16 @@ void DSPSerial::handleSystemPart(const Frame &reply, bool partOne)
     emit setsystemconfig(mirror_.system);
 }
 
-void DSPSerial::handleHeartbeat(const Frame &reply)
+void DSPSerial::handleHeartbeat(const Frame& reply)
 {
     if (reply.length < kHeartbeatReplySize)
         return;
-    const quint8 *d = reply.data;
+    const quint8* d = reply.data;
     std::copy_n(d + kTftOffset, TftdataBuf::kSize, mirror_.tft.bytes.begin());
     emit sendTftDataBuf(mirror_.tft);
 
     if (!systemWritePending_) {
-        auto &sys = mirror_.system.bytes;
+        auto& sys = mirror_.system.bytes;
         sys[System::kSource] = d[1];
         sys[System::kVolume] = d[2];
         sys[System::kVolume + 1] = 0;
@@ -448,8 +459,7 @@ void DSPSerial::handleOperation(quint8 code, quint8 argument)
             const QString chosen = browser_->chooseRow(argument);
             if (!chosen.isEmpty())
                 emit sendPathPlay(chosen);
-        }
-        else
+        } else
             browser_->goUp(argument);
         queueBrowserPage();
         return;
@@ -460,12 +470,12 @@ void DSPSerial::handleOperation(quint8 code, quint8 argument)
     }
 }
 
-void DSPSerial::handleSavedPosition(const Frame &reply)
+void DSPSerial::handleSavedPosition(const Frame& reply)
 {
     // minute, identifier length L, L identifier bytes, path length N (16-bit little-endian), N path bytes.
     if (reply.length < 2)
         return;
-    const quint8 *d = reply.data;
+    const quint8* d = reply.data;
     const std::size_t idBytes = std::min<std::size_t>(d[1], PlayFileinfo::kMaxIdBytes);
     const std::size_t pathAt = 2 + idBytes;
     if (reply.length < pathAt + 2)
@@ -485,7 +495,7 @@ void DSPSerial::handleSavedPosition(const Frame &reply)
     emit DSPreadFeilInfo(info);
 }
 
-void DSPSerial::handleRelay(const Frame &reply)
+void DSPSerial::handleRelay(const Frame& reply)
 {
     switch (reply.command) {
     case kRelayApply:

@@ -48,29 +48,29 @@ public:
     static constexpr int kDuplicateCap = 5;       // identical output or system writes allowed in the queue
 
     // A link on a real serial port, paced by a Qt timer.
-    explicit DSPSerial(QObject *parent = nullptr);
-    DSPSerial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject *parent = nullptr);
+    explicit DSPSerial(QObject* parent = nullptr);
+    DSPSerial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject* parent = nullptr);
     ~DSPSerial() override;
 
     // Opens the port and, when it opens, starts polling every 50 ms. A port that does not open leaves the link
     // silent. Either way the first start-up request is prepared.
     // A port lost later (the DSP's end hung up) is closed and opened again once a second; meanwhile no
     // queued request is taken, and once it is open again the DSP is read again as after a falling busy byte.
-    void SerialInit(const QString &path);
+    void SerialInit(const QString& path);
     bool portLost() const { return port_.isLost(); }
 
-    DspMirror &mirror() { return mirror_; }
-    const DspMirror &mirror() const { return mirror_; }
-    void setHeartbeat(const Heartbeat &heartbeat) { mirror_.heartbeat = heartbeat; }
-    void Mainsetsystemconfig(const System &strdata) { mirror_.system = strdata; }
-    void setBrowser(DspBrowser *browser) { browser_ = browser; }
+    DspMirror& mirror() { return mirror_; }
+    const DspMirror& mirror() const { return mirror_; }
+    void setHeartbeat(const Heartbeat& heartbeat) { mirror_.heartbeat = heartbeat; }
+    void Mainsetsystemconfig(const System& strdata) { mirror_.system = strdata; }
+    void setBrowser(DspBrowser* browser) { browser_ = browser; }
 
     // The request queue, in order of arrival.
-    const QVector<SendQueue> &queue() const { return queue_; }
+    const QVector<SendQueue>& queue() const { return queue_; }
     // True while fewer than five queued entries have this group, command and sub-item.
     bool FindthesameID(quint8 group, quint8 command, quint8 sub) const;
     // Appends an entry whose data the link can take from its mirror; any other entry is refused.
-    bool queueRequest(const SendQueue &entry);
+    bool queueRequest(const SendQueue& entry);
     // Queues the write of one 8-byte unit of a channel block, unless five identical writes already wait.
     bool queueOutputWrite(quint8 channel, quint8 unit);
     // Queues a system write: 0x90, 0x95, 0x96 or 0x97 (8 bytes), 0x93 (Bt command), 0x99 (Fang control).
@@ -110,7 +110,7 @@ public slots:
     // One poll tick: send the next request when none is outstanding, otherwise read what has arrived.
     void runtimeout();
     // Feeds one chunk of received bytes through the parser; every valid frame is handled at once.
-    void DspContrDataProcessing(const QByteArray &chunk);
+    void DspContrDataProcessing(const QByteArray& chunk);
 
 signals:
     void setsystemconfig(mirrun::System strdata);
@@ -134,21 +134,21 @@ private:
     void Comparedifferent();
     void sendControlCMD();
     void SendPackage();
-    void Write_Cmd_Process(const Frame &reply);
+    void Write_Cmd_Process(const Frame& reply);
     void uartread();
 
-    std::optional<QByteArray> requestData(const SendQueue &entry) const;
+    std::optional<QByteArray> requestData(const SendQueue& entry) const;
     QByteArray resumePositionData() const;
     QByteArray fileInfoData() const;
-    void afterSending(const SendQueue &entry);
+    void afterSending(const SendQueue& entry);
     bool systemWriteQueued() const;
 
-    void handleChannel(const Frame &reply);
-    void handleSystemPart(const Frame &reply, bool partOne);
-    void handleHeartbeat(const Frame &reply);
+    void handleChannel(const Frame& reply);
+    void handleSystemPart(const Frame& reply, bool partOne);
+    void handleHeartbeat(const Frame& reply);
     void handleOperation(quint8 code, quint8 argument);
-    void handleSavedPosition(const Frame &reply);
-    void handleRelay(const Frame &reply);
+    void handleSavedPosition(const Frame& reply);
+    void handleRelay(const Frame& reply);
     void sendRelayAck(quint8 command);
     void clearStartupMarks();
     void portReopened();
@@ -160,7 +160,7 @@ private:
     FrameParser parser_;
     DspMirror mirror_;
     QVector<SendQueue> queue_;
-    DspBrowser *browser_ = nullptr;
+    DspBrowser* browser_ = nullptr;
 
     // Start-up marks.
     bool positionMark_ = false;

@@ -4,7 +4,10 @@ namespace mirrun {
 
 namespace {
 // Offsets within the stored body, which starts at frame byte 4.
-constexpr std::size_t at(std::size_t frameByte) { return frameByte - frame::kType; }
+constexpr std::size_t at(std::size_t frameByte)
+{
+    return frameByte - frame::kType;
+}
 } // namespace
 
 void FrameParser::reset()
@@ -14,7 +17,7 @@ void FrameParser::reset()
     gathered_ = 0;
 }
 
-void FrameParser::feed(const quint8 *bytes, std::size_t count, const FrameSink &onFrame, const DropSink &onDrop)
+void FrameParser::feed(const quint8* bytes, std::size_t count, const FrameSink& onFrame, const DropSink& onDrop)
 {
     for (std::size_t i = 0; i < count; ++i) {
         const quint8 b = bytes[i];
@@ -45,7 +48,7 @@ void FrameParser::feed(const quint8 *bytes, std::size_t count, const FrameSink &
     }
 }
 
-void FrameParser::finishFrame(const FrameSink &onFrame, const DropSink &onDrop)
+void FrameParser::finishFrame(const FrameSink& onFrame, const DropSink& onDrop)
 {
     Frame f;
     f.type = body_[at(frame::kType)];

@@ -19,24 +19,24 @@ struct Frame {
     quint8 command = 0;
     quint8 sub = 0;
     quint16 length = 0;
-    const quint8 *data = nullptr; // length bytes, valid only during the call that hands the frame on
+    const quint8* data = nullptr; // length bytes, valid only during the call that hands the frame on
 };
 
 class FrameParser {
 public:
     enum class Drop { BadCheck, BadEnd, BadDevice, TooLong };
-    using FrameSink = std::function<void(const Frame &)>;
+    using FrameSink = std::function<void(const Frame&)>;
     using DropSink = std::function<void(Drop)>;
 
     // Feeds one chunk; onFrame runs for every valid frame, onDrop (if set) for every refused one, in order.
-    void feed(const quint8 *bytes, std::size_t count, const FrameSink &onFrame, const DropSink &onDrop = {});
+    void feed(const quint8* bytes, std::size_t count, const FrameSink& onFrame, const DropSink& onDrop = {});
     // Forgets a partly gathered frame.
     void reset();
 
 private:
     static constexpr std::size_t kHeaderBytes = frame::kData - frame::kType; // stored bytes 4..13
 
-    void finishFrame(const FrameSink &onFrame, const DropSink &onDrop);
+    void finishFrame(const FrameSink& onFrame, const DropSink& onDrop);
 
     int syncCount_ = 0;
     bool inFrame_ = false;

@@ -4,7 +4,7 @@
 
 namespace mirrun {
 
-bool PortRecovery::open(const QString &path)
+bool PortRecovery::open(const QString& path)
 {
     path_ = path;
     lost_ = false;

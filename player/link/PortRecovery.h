@@ -13,10 +13,10 @@ class PortRecovery {
 public:
     static constexpr int kRetryMs = 1000;
 
-    explicit PortRecovery(SerialLine &line) : line_(line) {}
+    explicit PortRecovery(SerialLine& line) : line_(line) {}
 
     // Opens the port at start-up and remembers the path for later reopening.
-    bool open(const QString &path);
+    bool open(const QString& path);
 
     // Call after every read: clears a reported port error, and closes the port when the error means the
     // device is gone. True while the port is lost.
@@ -28,7 +28,7 @@ public:
     bool retry(int tickMs);
 
 private:
-    SerialLine &line_;
+    SerialLine& line_;
     QString path_;
     bool lost_ = false;
     int waitedMs_ = 0;

@@ -4,7 +4,7 @@
 
 namespace mirrun {
 
-bool QtSerialLine::open(const QString &path)
+bool QtSerialLine::open(const QString& path)
 {
     port_.setPortName(path);
     if (!port_.open(QIODevice::ReadWrite))
@@ -17,7 +17,7 @@ bool QtSerialLine::open(const QString &path)
     return true;
 }
 
-void QtSerialLine::write(const QByteArray &bytes)
+void QtSerialLine::write(const QByteArray& bytes)
 {
     if (!port_.isOpen())
         return;

@@ -9,10 +9,10 @@ namespace mirrun {
 
 class QtSerialLine final : public SerialLine {
 public:
-    bool open(const QString &path) override;
+    bool open(const QString& path) override;
     bool isOpen() const override { return port_.isOpen(); }
     void close() override { port_.close(); }
-    void write(const QByteArray &bytes) override;
+    void write(const QByteArray& bytes) override;
     QByteArray readAll() override;
     qint64 bytesWaiting() const override { return port_.bytesAvailable(); }
     bool hasError() const override;

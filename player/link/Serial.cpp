@@ -35,7 +35,7 @@ constexpr std::size_t kPageHeader = 11;
 constexpr std::size_t kKeyMessageSize = 6; // kind, direction, 32-bit value
 constexpr std::size_t kBrowserCommandSize = 5;
 
-void putLittleEndian32(QByteArray &out, int at, quint32 value)
+void putLittleEndian32(QByteArray& out, int at, quint32 value)
 {
     for (int i = 0; i < 4; ++i)
         out[at + i] = char(value >> (8 * i));
@@ -43,11 +43,9 @@ void putLittleEndian32(QByteArray &out, int at, quint32 value)
 
 } // namespace
 
-Serial::Serial(QObject *parent) : Serial(std::make_unique<QtSerialLine>(), std::make_unique<QtPollTimer>(), parent)
-{
-}
+Serial::Serial(QObject* parent) : Serial(std::make_unique<QtSerialLine>(), std::make_unique<QtPollTimer>(), parent) {}
 
-Serial::Serial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject *parent)
+Serial::Serial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject* parent)
     : QObject(parent), line_(std::move(line)), timer_(std::move(timer)), port_(*line_)
 {
     timer_->setTick([this] { readtimeout(); });
@@ -55,7 +53,7 @@ Serial::Serial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> time
 
 Serial::~Serial() = default;
 
-void Serial::SerialInit(const QString &path)
+void Serial::SerialInit(const QString& path)
 {
     if (path.isEmpty() || !port_.open(path)) {
         qDebug() << "devicePat is Null";
@@ -96,10 +94,10 @@ void Serial::uartread()
     busy_ = false;
 }
 
-void Serial::KelContrDataProcessing(const QByteArray &chunk)
+void Serial::KelContrDataProcessing(const QByteArray& chunk)
 {
-    parser_.feed(reinterpret_cast<const quint8 *>(chunk.constData()), std::size_t(chunk.size()),
-                 [this](const Frame &request) {
+    parser_.feed(reinterpret_cast<const quint8*>(chunk.constData()), std::size_t(chunk.size()),
+                 [this](const Frame& request) {
                      // Until the DSP data are complete the mirror holds nothing worth answering with.
                      if (!dspDataComplete_)
                          return;
@@ -118,7 +116,7 @@ void Serial::SendPackage()
     line_->write(tx_.finish());
 }
 
-void Serial::sendReply(quint8 group, quint8 command, const QByteArray &data)
+void Serial::sendReply(quint8 group, quint8 command, const QByteArray& data)
 {
     if (!tx_.setData(data))
         return;
@@ -141,7 +139,7 @@ void Serial::UpadteTrackInformation()
     sendReply(kGroupBrowser, kCmdPage, pageData());
 }
 
-void Serial::sendRelay(quint8 command, const QByteArray &data)
+void Serial::sendRelay(quint8 command, const QByteArray& data)
 {
     sendReply(kGroupSystem, command, data);
     tx_.setCommand(kRelayDone);
@@ -162,30 +160,39 @@ void Serial::LCDUpgradeend()
     sendRelay(kRelayEnd, QByteArray(1, '\0'));
 }
 
-void Serial::IAPContr_data(const LcdUpgradeBuf &packet)
+void Serial::IAPContr_data(const LcdUpgradeBuf& packet)
 {
     sendRelay(kRelayData, bytesOf(packet.bytes.data(), packet.bytes.size()));
 }
 
 // ---- reads ----
 
-void Serial::Read_Cmd_Process(const Frame &request)
+void Serial::Read_Cmd_Process(const Frame& request)
 {
     switch (request.group) {
     case kGroupOutput:
         if (request.sub == kWholeBlock && request.slot == 0 && request.command < kOutputChannels) {
-            const output &block = mirror_.outputs[request.command];
+            const output& block = mirror_.outputs[request.command];
             sendReply(kGroupOutput, request.command, bytesOf(block.bytes.data(), block.bytes.size()));
             return;
         }
         break;
     case kGroupSystem:
         switch (request.command) {
-        case kCmdStatus: sendReply(kGroupSystem, kCmdStatus, statusData()); return;
-        case kCmdFileInfo: sendReply(kGroupSystem, kCmdFileInfo, fileInfoData()); return;
-        case kCmdBoardFacts: sendReply(kGroupSystem, kCmdBoardFacts, factsData()); return;
-        case kSystemOne: sendReply(kGroupSystem, kSystemOne, systemData()); return;
-        default: break;
+        case kCmdStatus:
+            sendReply(kGroupSystem, kCmdStatus, statusData());
+            return;
+        case kCmdFileInfo:
+            sendReply(kGroupSystem, kCmdFileInfo, fileInfoData());
+            return;
+        case kCmdBoardFacts:
+            sendReply(kGroupSystem, kCmdBoardFacts, factsData());
+            return;
+        case kSystemOne:
+            sendReply(kGroupSystem, kSystemOne, systemData());
+            return;
+        default:
+            break;
         }
         break;
     case kGroupBrowser:
@@ -206,8 +213,8 @@ void Serial::Read_Cmd_Process(const Frame &request)
 
 QByteArray Serial::statusData()
 {
-    const auto &sys = mirror_.system.bytes;
-    const Heartbeat &hb = mirror_.heartbeat;
+    const auto& sys = mirror_.system.bytes;
+    const Heartbeat& hb = mirror_.heartbeat;
     QByteArray out(int(kStatusSize), '\0');
     out[0] = char(sys[System::kSource]);
     out[1] = char(sys[System::kVolume]);
@@ -231,7 +238,7 @@ QByteArray Serial::statusData()
 
 QByteArray Serial::fileInfoData() const
 {
-    const CurfileInfo &info = mirror_.fileInfo;
+    const CurfileInfo& info = mirror_.fileInfo;
     const std::size_t nameUnits = std::min<std::size_t>(info.nameLength, CurfileInfo::kNameUnits);
     const std::size_t albumUnits = std::min<std::size_t>(info.albumLength, CurfileInfo::kTagFilled);
     const std::size_t artistUnits = std::min<std::size_t>(info.artistLength, CurfileInfo::kTagFilled);
@@ -252,7 +259,7 @@ QByteArray Serial::fileInfoData() const
 
 QByteArray Serial::factsData() const
 {
-    const auto &s = mirror_.sundry.bytes;
+    const auto& s = mirror_.sundry.bytes;
     const quint8 facts[] = {1, 9, 5, s[5], s[6], s[7], s[1]};
     return bytesOf(facts, sizeof facts);
 }
@@ -270,15 +277,16 @@ QByteArray Serial::pageData() const
 
 // ---- writes ----
 
-void Serial::Write_Cmd_Process(const Frame &request)
+void Serial::Write_Cmd_Process(const Frame& request)
 {
     switch (request.group) {
     case kGroupOutput: {
         const std::size_t from = std::size_t(request.sub) * output::kUnitSize;
         if (request.command >= kOutputChannels || from >= output::kSize || request.length == 0)
             return;
-        output &block = mirror_.outputs[request.command];
-        std::copy_n(request.data, std::min<std::size_t>(request.length, output::kSize - from), block.bytes.begin() + from);
+        output& block = mirror_.outputs[request.command];
+        std::copy_n(request.data, std::min<std::size_t>(request.length, output::kSize - from),
+                    block.bytes.begin() + from);
         emit Outputdatasending(block, request.command, request.sub);
         acknowledge();
         return;
@@ -312,11 +320,24 @@ void Serial::Write_Cmd_Process(const Frame &request)
             return;
         }
         // The relay acknowledgements reach the DSP before the panel's write is acknowledged.
-        case kRelayApplyAck: emit LCD_IAP_Contr_PC_ACK(); acknowledge(); return;
-        case kRelayStartAck: emit LCD_IAP_Contr_PC_STR_ACK(); acknowledge(); return;
-        case kRelayDataAck: emit LCD_IAP_Contr_PC_DATA_ACK(); acknowledge(); return;
-        case kRelayEndAck: emit LCD_IAP_Contr_PC_OK_ACK(); acknowledge(); return;
-        default: return;
+        case kRelayApplyAck:
+            emit LCD_IAP_Contr_PC_ACK();
+            acknowledge();
+            return;
+        case kRelayStartAck:
+            emit LCD_IAP_Contr_PC_STR_ACK();
+            acknowledge();
+            return;
+        case kRelayDataAck:
+            emit LCD_IAP_Contr_PC_DATA_ACK();
+            acknowledge();
+            return;
+        case kRelayEndAck:
+            emit LCD_IAP_Contr_PC_OK_ACK();
+            acknowledge();
+            return;
+        default:
+            return;
         }
     case kGroupBrowser:
         writeBrowser(request);
@@ -326,7 +347,7 @@ void Serial::Write_Cmd_Process(const Frame &request)
     }
 }
 
-void Serial::writeSystem(const Frame &request)
+void Serial::writeSystem(const Frame& request)
 {
     const std::size_t from = *systemPartOffset(request.command);
     if (request.length == 0)
@@ -343,17 +364,26 @@ void Serial::writeSystem(const Frame &request)
 void Serial::writeKey(quint8 code)
 {
     switch (code) {
-    case 0x14: emit KeyUpLeftShort(); break;
-    case 0x15: emit KeyUpLeftLong(); break;
-    case 0x16: emit KeyUpRightShort(); break;
-    case 0x17: emit KeyUpRightLong(); break;
-    default: break; // the panel's other keys need nothing from the player
+    case 0x14:
+        emit KeyUpLeftShort();
+        break;
+    case 0x15:
+        emit KeyUpLeftLong();
+        break;
+    case 0x16:
+        emit KeyUpRightShort();
+        break;
+    case 0x17:
+        emit KeyUpRightLong();
+        break;
+    default:
+        break; // the panel's other keys need nothing from the player
     }
 }
 
-void Serial::writeBrowser(const Frame &request)
+void Serial::writeBrowser(const Frame& request)
 {
-    const quint8 *d = request.data;
+    const quint8* d = request.data;
     switch (request.command) {
     case kCmdKeyMessage: {
         if (request.length < kKeyMessageSize)

@@ -50,25 +50,25 @@ public:
     static constexpr std::size_t kStatusSize = 58;
 
     // A link on a real serial port, paced by a Qt timer.
-    explicit Serial(QObject *parent = nullptr);
-    Serial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject *parent = nullptr);
+    explicit Serial(QObject* parent = nullptr);
+    Serial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject* parent = nullptr);
     ~Serial() override;
 
     // Opens the port and, when it opens, polls every 10 ms. A missing path or a port that does not open
     // leaves the link silent. A port lost later (the panel's end hung up) is closed and opened again once
     // a second.
-    void SerialInit(const QString &path);
+    void SerialInit(const QString& path);
     bool portLost() const { return port_.isLost(); }
     // The program that the panel's upgrade command (8/0xAA) runs. It is started directly, by its path, with
     // no arguments and no shell, and waited for; the event loop is blocked meanwhile.
-    void setUpgradeProgram(const QString &program) { upgradeProgram_ = program; }
+    void setUpgradeProgram(const QString& program) { upgradeProgram_ = program; }
 
-    PanelMirror &mirror() { return mirror_; }
-    const PanelMirror &mirror() const { return mirror_; }
-    void setHeartbeat(const Heartbeat &heartbeat) { mirror_.heartbeat = heartbeat; }
-    void setCurFileInfo(const CurfileInfo &info) { mirror_.fileInfo = info; }
+    PanelMirror& mirror() { return mirror_; }
+    const PanelMirror& mirror() const { return mirror_; }
+    void setHeartbeat(const Heartbeat& heartbeat) { mirror_.heartbeat = heartbeat; }
+    void setCurFileInfo(const CurfileInfo& info) { mirror_.fileInfo = info; }
     // Without a browser the page is empty (no rows) and browser commands change nothing.
-    void setBrowser(PanelBrowser *browser) { browser_ = browser; }
+    void setBrowser(PanelBrowser* browser) { browser_ = browser; }
 
     // The gate: set once by the DSP link's first full synchronisation, never cleared.
     bool dspDataComplete() const { return dspDataComplete_; }
@@ -87,13 +87,13 @@ public:
     void LCDUpgradeApply();
     void LCDUpgradeStart();
     void LCDUpgradeend();
-    void IAPContr_data(const LcdUpgradeBuf &packet);
+    void IAPContr_data(const LcdUpgradeBuf& packet);
 
 public slots:
     // One poll: read what has arrived and handle every complete frame.
     void readtimeout();
     // Feeds one chunk through the parser; a frame left incomplete is completed by the next chunk.
-    void KelContrDataProcessing(const QByteArray &chunk);
+    void KelContrDataProcessing(const QByteArray& chunk);
 
 signals:
     void KeyUpLeftShort();
@@ -114,13 +114,13 @@ signals:
 private:
     void uartread();
     void SendPackage();
-    void Read_Cmd_Process(const Frame &request);
-    void Write_Cmd_Process(const Frame &request);
-    void writeSystem(const Frame &request);
+    void Read_Cmd_Process(const Frame& request);
+    void Write_Cmd_Process(const Frame& request);
+    void writeSystem(const Frame& request);
     void writeKey(quint8 code);
-    void writeBrowser(const Frame &request);
-    void sendReply(quint8 group, quint8 command, const QByteArray &data);
-    void sendRelay(quint8 command, const QByteArray &data);
+    void writeBrowser(const Frame& request);
+    void sendReply(quint8 group, quint8 command, const QByteArray& data);
+    void sendRelay(quint8 command, const QByteArray& data);
     void acknowledge();
     void runUpgradeProgram();
 
@@ -136,7 +136,7 @@ private:
     TransmitBuffer tx_;
     FrameParser parser_;
     PanelMirror mirror_;
-    PanelBrowser *browser_ = nullptr;
+    PanelBrowser* browser_ = nullptr;
     QString upgradeProgram_ = QStringLiteral("/opt/UpgradeAPP");
     bool busy_ = false;
     bool dspDataComplete_ = false;

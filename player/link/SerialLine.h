@@ -12,11 +12,11 @@ public:
     virtual ~SerialLine() = default;
 
     // Opens the device for reading and writing at 115200 baud, 8N1, no flow control.
-    virtual bool open(const QString &path) = 0;
+    virtual bool open(const QString& path) = 0;
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
     // Writes the bytes in one write and pushes them out without blocking.
-    virtual void write(const QByteArray &bytes) = 0;
+    virtual void write(const QByteArray& bytes) = 0;
     // Every byte that has arrived so far.
     virtual QByteArray readAll() = 0;
     virtual qint64 bytesWaiting() const = 0;

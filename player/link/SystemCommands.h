@@ -32,11 +32,16 @@ inline constexpr quint8 kRelayEndAck = 0xE8;
 inline std::optional<std::size_t> systemPartOffset(quint8 command)
 {
     switch (command) {
-    case kSystemOne: return 0;
-    case kSystemX95: return 0x18;
-    case kPlayMode: return 0x20;
-    case kSystemX97: return 0x28;
-    default: return std::nullopt;
+    case kSystemOne:
+        return 0;
+    case kSystemX95:
+        return 0x18;
+    case kPlayMode:
+        return 0x20;
+    case kSystemX97:
+        return 0x28;
+    default:
+        return std::nullopt;
     }
 }
 

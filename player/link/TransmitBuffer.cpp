@@ -13,7 +13,7 @@ bool TransmitBuffer::setLength(std::size_t length)
     return true;
 }
 
-bool TransmitBuffer::setData(const quint8 *data, std::size_t length)
+bool TransmitBuffer::setData(const quint8* data, std::size_t length)
 {
     if (!setLength(length))
         return false;
@@ -21,9 +21,9 @@ bool TransmitBuffer::setData(const quint8 *data, std::size_t length)
     return true;
 }
 
-bool TransmitBuffer::setData(const QByteArray &data)
+bool TransmitBuffer::setData(const QByteArray& data)
 {
-    return setData(reinterpret_cast<const quint8 *>(data.constData()), std::size_t(data.size()));
+    return setData(reinterpret_cast<const quint8*>(data.constData()), std::size_t(data.size()));
 }
 
 quint16 TransmitBuffer::length() const
@@ -41,7 +41,7 @@ QByteArray TransmitBuffer::finish()
         check ^= bytes_[i];
     bytes_[frame::kData + n] = check;
     bytes_[frame::kData + n + 1] = frame::kEnd;
-    return QByteArray(reinterpret_cast<const char *>(bytes_.data()), int(n + frame::kOverhead));
+    return QByteArray(reinterpret_cast<const char*>(bytes_.data()), int(n + frame::kOverhead));
 }
 
 } // namespace mirrun

@@ -24,11 +24,11 @@ public:
     // Sets the data length; a length beyond the buffer is refused and leaves the length unchanged.
     bool setLength(std::size_t length);
     // Copies the data and sets the length; more than the buffer holds is refused and changes nothing.
-    bool setData(const quint8 *data, std::size_t length);
-    bool setData(const QByteArray &data);
+    bool setData(const quint8* data, std::size_t length);
+    bool setData(const QByteArray& data);
 
     quint16 length() const;
-    quint8 *data() { return bytes_.data() + frame::kData; }
+    quint8* data() { return bytes_.data() + frame::kData; }
     quint8 byte(std::size_t i) const { return bytes_.at(i); }
 
     // Completes the frame and returns its length + 16 bytes.

@@ -216,8 +216,8 @@ void MusicBox::Writepath(const MediaObjectInfo& track)
     if (track.path.isEmpty())
         return;
     // A position the record cannot hold whole is not saved: cut, it would resume another file.
-    if (track.path.size() > qsizetype(PlayFileinfo::kPathUnits)
-        || track.device.size() > qsizetype(PlayFileinfo::kMaxIdBytes / 2)) {
+    if (track.path.size() > qsizetype(PlayFileinfo::kPathUnits) ||
+        track.device.size() > qsizetype(PlayFileinfo::kMaxIdBytes / 2)) {
         qDebug() << "resume position too long to save:" << track.path;
         resumeRecordHeld = false;
         return;

@@ -52,8 +52,8 @@ void MusicBox::Losetiontiming()
 QStringList MusicBox::getDeviceInfopelt() const
 {
     QStringList lines;
-    const QStringList all = executeLinuxCmd(QStringLiteral("lsblk"), {QStringLiteral("-f"), QStringLiteral("-P")})
-                                .split(QLatin1Char('\n'));
+    const QStringList all =
+        executeLinuxCmd(QStringLiteral("lsblk"), {QStringLiteral("-f"), QStringLiteral("-P")}).split(QLatin1Char('\n'));
     for (const QString& line : all) {
         if (line.contains(QLatin1String("sd")))
             lines.append(line);
@@ -175,8 +175,8 @@ void MusicBox::resumeOn(const Deviceinformation& device)
     const QByteArray resolved = canonicalPath(encodeFileName(fullPath));
     const QByteArray mount = canonicalPath(encodeFileName(device.mountPoint));
     struct stat st {};
-    if (resolved.isEmpty() || mount.isEmpty() || !liesWithin(resolved, mount)
-        || ::stat(resolved.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (resolved.isEmpty() || mount.isEmpty() || !liesWithin(resolved, mount) ||
+        ::stat(resolved.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     const int dot = int(fullPath.lastIndexOf(QLatin1Char('.')));
     const QString suffix = dot >= 0 ? fullPath.mid(dot + 1) : QString();

@@ -19,8 +19,8 @@ QString decodeEscapes(const QString& text, bool octal)
     const QByteArray utf8 = text.toUtf8();
     for (int i = 0; i < utf8.size(); ++i) {
         const char c = utf8[i];
-        if (c == '\\' && !octal && i + 3 < utf8.size() && utf8[i + 1] == 'x'
-            && std::isxdigit(uchar(utf8[i + 2])) && std::isxdigit(uchar(utf8[i + 3]))) {
+        if (c == '\\' && !octal && i + 3 < utf8.size() && utf8[i + 1] == 'x' && std::isxdigit(uchar(utf8[i + 2])) &&
+            std::isxdigit(uchar(utf8[i + 3]))) {
             bytes.append(QByteArray::fromHex(utf8.mid(i + 2, 2)));
             i += 3;
             continue;

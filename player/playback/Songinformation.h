@@ -8,15 +8,15 @@
 namespace mirrun {
 
 struct Songinformation {
-  QString bitRate;
-  QString decoder;    // decoder label, e.g. "ffmp3float", "pcm", "ffdsd"
-  QString sampleRate; // e.g. "44100 Hz"
-  QString extra;
-  QString album;
-  QString artist;
-  QString engine = QStringLiteral("NULL"); // "NULL", "PTplayer" (the library) or "Mplayer"
-  QString suffix;
-  std::int32_t length = 0; // whole seconds
+    QString bitRate;
+    QString decoder;    // decoder label, e.g. "ffmp3float", "pcm", "ffdsd"
+    QString sampleRate; // e.g. "44100 Hz"
+    QString extra;
+    QString album;
+    QString artist;
+    QString engine = QStringLiteral("NULL"); // "NULL", "PTplayer" (the library) or "Mplayer"
+    QString suffix;
+    std::int32_t length = 0; // whole seconds
 };
 
 } // namespace mirrun

@@ -36,9 +36,8 @@ QByteArray indented(const QJsonArray& array)
 
 QJsonObject entry(bool isFile, const QString& name, const QString& path)
 {
-    return {{QStringLiteral("FileType"), isFile},
-            {QStringLiteral("FileName"), name},
-            {QStringLiteral("FilaPath"), path}};
+    return {
+        {QStringLiteral("FileType"), isFile}, {QStringLiteral("FileName"), name}, {QStringLiteral("FilaPath"), path}};
 }
 
 bool isFolder(const QByteArray& path)
@@ -69,15 +68,13 @@ struct QHttpServer::Command {
 };
 
 const QHttpServer::Command QHttpServer::kCommands[] = {
-    {u"/Q9/Get/Folder/", 14, 14, INT_MAX,
-     [](QHttpServer& s, const QString& path) { s.listFolderCommand(path); }},
+    {u"/Q9/Get/Folder/", 14, 14, INT_MAX, [](QHttpServer& s, const QString& path) { s.listFolderCommand(path); }},
     {u"/Q9/Get/Search/", 15, 0, INT_MAX,
      [](QHttpServer& s, const QString& text) {
          s.searchClient = s.clientSocket;
          emit s.SendSearchFileName(text);
      }},
-    {u"/Q9/Set/File/", 12, 12, INT_MAX,
-     [](QHttpServer& s, const QString& path) { emit s.SetPlayerFile(path); }},
+    {u"/Q9/Set/File/", 12, 12, INT_MAX, [](QHttpServer& s, const QString& path) { emit s.SetPlayerFile(path); }},
     // The value starts one character after the prefix: clients send a separator there.
     {u"/Q9/Set/Systemvolume/", 22, 22, 28,
      [](QHttpServer& s, const QString& value) {
@@ -98,8 +95,7 @@ const QHttpServer::Command QHttpServer::kCommands[] = {
     {u"/Q9/Set/Mute/", 0, 0, INT_MAX, [](QHttpServer& s, const QString&) { emit s.SetMute(); }},
 };
 
-QHttpServer::QHttpServer(const QString& mediaRoot, QObject* parent)
-    : QObject(parent), mediaRoot(mediaRoot)
+QHttpServer::QHttpServer(const QString& mediaRoot, QObject* parent) : QObject(parent), mediaRoot(mediaRoot)
 {
     while (this->mediaRoot.size() > 1 && this->mediaRoot.endsWith(QLatin1Char('/')))
         this->mediaRoot.chop(1);
@@ -211,10 +207,9 @@ QByteArray QHttpServer::stateReply()
 {
     if (ListPath.isEmpty())
         ListPath = Currentlypath.left(Currentlypath.lastIndexOf(QLatin1Char('/')));
-    StateFields fields{Playbacktime, Totaltime,    Currentlypath,     Currentlyname, Albumname,
-                       Artistname,   Currentlydecoder, ListPath,      Systemvolume,  Playbackmode,
-                       IsHiFi,       Currentdevicename, Soundsource,  SysMute,       CurrentlyID,
-                       TotalID};
+    StateFields fields{Playbacktime,     Totaltime, Currentlypath, Currentlyname, Albumname, Artistname,
+                       Currentlydecoder, ListPath,  Systemvolume,  Playbackmode,  IsHiFi,    Currentdevicename,
+                       Soundsource,      SysMute,   CurrentlyID,   TotalID};
     if (replyFields == fields)
         return stateBytes;
     const QJsonObject state{
@@ -261,7 +256,8 @@ void QHttpServer::listFolderCommand(const QString& path)
             return;
         for (const FolderEntry& item : *listing) {
             if (item.isFolder || isAudioSuffix(fileSuffix(item.name)))
-                entries.append(entry(!item.isFolder, shownName(item.name), shownName(listPath + QLatin1Char('/') + item.name)));
+                entries.append(
+                    entry(!item.isFolder, shownName(item.name), shownName(listPath + QLatin1Char('/') + item.name)));
         }
     }
     ListPath = listPath;

@@ -120,7 +120,7 @@ private:
 
     QString mediaRoot;
     QPointer<QTcpSocket> searchClient; // the connection whose search is being answered
-    bool discarding = false;           // inside an oversized request
+    bool discarding = false; // inside an oversized request
     std::optional<StateFields> replyFields; // what stateBytes shows
     QByteArray stateBytes;
 };

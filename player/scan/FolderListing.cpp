@@ -74,8 +74,7 @@ bool liesWithin(const QByteArray& path, const QByteArray& boundary)
     return path.at(boundary.size()) == '/';
 }
 
-std::optional<QVector<FolderEntry>> listOpenedFolder(int dirFd, const QByteArray& folder,
-                                                     const QByteArray& boundary)
+std::optional<QVector<FolderEntry>> listOpenedFolder(int dirFd, const QByteArray& folder, const QByteArray& boundary)
 {
     DIR* dir = ::fdopendir(dirFd);
     if (dir == nullptr) {
@@ -91,11 +90,20 @@ std::optional<QVector<FolderEntry>> listOpenedFolder(int dirFd, const QByteArray
             continue; // ".", ".." and hidden entries
         Kind kind = Kind::Other;
         switch (entry->d_type) {
-        case DT_DIR: kind = Kind::Folder; break;
-        case DT_REG: kind = Kind::File; break;
-        case DT_LNK: kind = followLink(folder, name, boundary); break;
-        case DT_UNKNOWN: kind = statEntry(dirFd, folder, name, boundary); break;
-        default: break;
+        case DT_DIR:
+            kind = Kind::Folder;
+            break;
+        case DT_REG:
+            kind = Kind::File;
+            break;
+        case DT_LNK:
+            kind = followLink(folder, name, boundary);
+            break;
+        case DT_UNKNOWN:
+            kind = statEntry(dirFd, folder, name, boundary);
+            break;
+        default:
+            break;
         }
         if (kind == Kind::Other)
             continue;

@@ -32,8 +32,7 @@ std::optional<QVector<FolderEntry>> listFolder(const QString& folder, const QByt
 
 // The same for a folder already opened as `dirFd` (O_DIRECTORY), which the call takes over and
 // closes; `folder` is its path, used to resolve links.
-std::optional<QVector<FolderEntry>> listOpenedFolder(int dirFd, const QByteArray& folder,
-                                                     const QByteArray& boundary);
+std::optional<QVector<FolderEntry>> listOpenedFolder(int dirFd, const QByteArray& folder, const QByteArray& boundary);
 
 // `folder` + "/" + `name`, without doubling a trailing "/".
 QString joinPath(const QString& folder, const QString& name);

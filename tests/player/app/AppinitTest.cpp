@@ -19,11 +19,11 @@
 
 using namespace mirrun;
 using testsupport::Bytes;
-using testsupport::toBytes;
-using testsupport::toQByteArray;
 using testsupport::PanelFrame;
 using testsupport::PanelFrameReader;
 using testsupport::SimulatedDsp;
+using testsupport::toBytes;
+using testsupport::toQByteArray;
 
 namespace {
 
@@ -48,15 +48,17 @@ struct Rig {
         settings.watchDir = usb.watchDir();
         settings.programDir = usb.programDir();
         settings.tcpPort = 0;
-        auto makeMediaLibrary = [this](const Settings &s) {
+        auto makeMediaLibrary = [this](const Settings& s) {
             auto e = std::make_unique<test::FakeEngine>();
             engine = e.get();
-            return std::make_unique<MusicBox>(s, std::move(e), MusicBoxSeams{mediaTimers.factory(), QHostAddress::LocalHost});
+            return std::make_unique<MusicBox>(s, std::move(e),
+                                              MusicBoxSeams{mediaTimers.factory(), QHostAddress::LocalHost});
         };
         app = std::make_unique<appinit>(
-            settings, appinit::Parts{std::make_unique<Serial>(std::move(pl), std::make_unique<ManualPollTimer>()),
-                                     std::make_unique<DSPSerial>(std::move(dl), std::make_unique<ManualPollTimer>()),
-                                     std::move(st), std::move(rt), makeMediaLibrary});
+            settings,
+            appinit::Parts{std::make_unique<Serial>(std::move(pl), std::make_unique<ManualPollTimer>()),
+                           std::make_unique<DSPSerial>(std::move(dl), std::make_unique<ManualPollTimer>()),
+                           std::move(st), std::move(rt), makeMediaLibrary});
     }
 
     // The position, the synchronisation and four start-up ticks: the media library exists.
@@ -81,12 +83,12 @@ struct Rig {
     int queued(quint8 group, quint8 command) const
     {
         int n = 0;
-        for (const SendQueue &e : app->dsp().queue())
+        for (const SendQueue& e : app->dsp().queue())
             n += e.group == group && e.command == command ? 1 : 0;
         return n;
     }
 
-    void dspReply(quint8 group, quint8 command, const Bytes &data, quint8 sub = 0)
+    void dspReply(quint8 group, quint8 command, const Bytes& data, quint8 sub = 0)
     {
         app->dsp().DspContrDataProcessing(toQByteArray(SimulatedDsp::frame(0x66, 1, group, command, sub, data)));
     }
@@ -100,7 +102,7 @@ struct Rig {
         dspReply(3, 0, Bytes(296, 0x33), 0xAB);
     }
 
-    std::vector<PanelFrame> panelRequest(quint8 type, quint8 group, quint8 command, quint8 sub, const Bytes &data)
+    std::vector<PanelFrame> panelRequest(quint8 type, quint8 group, quint8 command, quint8 sub, const Bytes& data)
     {
         panelLine->incoming.append(toQByteArray(testsupport::panelFrame(type, group, command, sub, data)));
         const int before = panelLine->written.size();
@@ -110,7 +112,7 @@ struct Rig {
             out.insert(out.end(), panelLine->written[i].begin(), panelLine->written[i].end());
         return PanelFrameReader::all(out);
     }
-    std::vector<PanelFrame> panelWrite(quint8 group, quint8 command, quint8 sub, const Bytes &data)
+    std::vector<PanelFrame> panelWrite(quint8 group, quint8 command, quint8 sub, const Bytes& data)
     {
         return panelRequest(0xB3, group, command, sub, data);
     }
@@ -119,13 +121,13 @@ struct Rig {
 
     testsupport::FakeUsb usb;
     VirtualClock mediaTimers;
-    test::FakeEngine *engine = nullptr;
-    MusicBox *box = nullptr;
+    test::FakeEngine* engine = nullptr;
+    MusicBox* box = nullptr;
     VirtualClock clock;
-    FakeSerialLine *panelLine = nullptr;
-    FakeSerialLine *dspLine = nullptr;
-    VirtualTimer *startup = nullptr;
-    VirtualTimer *reread = nullptr;
+    FakeSerialLine* panelLine = nullptr;
+    FakeSerialLine* dspLine = nullptr;
+    VirtualTimer* startup = nullptr;
+    VirtualTimer* reread = nullptr;
     std::unique_ptr<appinit> app;
 };
 
@@ -151,7 +153,7 @@ TEST(Appinit, MediaLibraryStartsTwoTicksAfterThePositionAndNotBeforeTheFourth)
     Rig rig;
     rig.clock.advance(1000);
     rig.position();
-    const PlayerInit &init = rig.app->playerInit();
+    const PlayerInit& init = rig.app->playerInit();
     EXPECT_EQ(init.minute, 7u);
     EXPECT_EQ(init.device, QString::fromUtf16(u"A\u6F60"));
     EXPECT_EQ(init.path, QStringLiteral("/b"));
@@ -191,7 +193,7 @@ TEST(Appinit, PlayModeChangeStartsOneReReadTenSecondsAfterTheLastChange)
     Rig rig;
     rig.position();
     rig.synchronise();
-    DSPSerial &dsp = rig.app->dsp();
+    DSPSerial& dsp = rig.app->dsp();
     ASSERT_TRUE(dsp.isSynchronised());
 
     rig.playModeWrite(2, 0); // byte 0x26 unchanged
@@ -229,7 +231,7 @@ TEST(Appinit, PlayModeChangeStartsOneReReadTenSecondsAfterTheLastChange)
 
     // The next request reads the DSP's system block again, not the saved position.
     dsp.runtimeout();
-    const auto *b = reinterpret_cast<const quint8 *>(rig.dspLine->written.last().constData());
+    const auto* b = reinterpret_cast<const quint8*>(rig.dspLine->written.last().constData());
     EXPECT_EQ(b[4], 0xB4);
     EXPECT_EQ(b[7], 4);
     EXPECT_EQ(b[8], 0x90);
@@ -241,14 +243,14 @@ TEST(Appinit, PanelSystemWriteHoldsOffHeartbeatValuesUntilItHasGoneToTheDsp)
         Rig rig;
         rig.position();
         rig.synchronise();
-        DSPSerial &dsp = rig.app->dsp();
+        DSPSerial& dsp = rig.app->dsp();
         rig.panelWrite(4, command, 0, {1});
         EXPECT_TRUE(dsp.systemWritePending()) << int(command);
         rig.dspReply(4, 0x25, SimulatedDsp::heartbeatReply(3, 40, 0, 0, 0, 0, 0, 0));
         EXPECT_NE(dsp.mirror().system.bytes[2], 40) << int(command);
 
         dsp.runtimeout(); // sends the queued write
-        const auto *b = reinterpret_cast<const quint8 *>(rig.dspLine->written.last().constData());
+        const auto* b = reinterpret_cast<const quint8*>(rig.dspLine->written.last().constData());
         EXPECT_EQ(b[8], command);
         EXPECT_FALSE(dsp.systemWritePending()) << int(command);
         rig.dspReply(4, 0x25, SimulatedDsp::heartbeatReply(3, 40, 0, 0, 0, 0, 0, 0));
@@ -262,8 +264,8 @@ TEST(Appinit, RelaysBetweenTheLinks)
     Rig rig;
     rig.position();
     rig.synchronise();
-    DSPSerial &dsp = rig.app->dsp();
-    PanelMirror &panel = rig.app->panel().mirror();
+    DSPSerial& dsp = rig.app->dsp();
+    PanelMirror& panel = rig.app->panel().mirror();
 
     // From the DSP into the panel's mirror.
     EXPECT_EQ(panel.sundry.bytes[0], 1);
@@ -290,9 +292,10 @@ TEST(Appinit, RelaysBetweenTheLinks)
     EXPECT_EQ(dsp.mirror().outputs[1].bytes[16], 5);
 
     std::vector<std::string> keys;
-    for (const SendQueue &e : dsp.queue())
+    for (const SendQueue& e : dsp.queue())
         keys.push_back(std::to_string(e.group) + "/" + std::to_string(e.command) + "/" + std::to_string(e.sub));
-    EXPECT_EQ(keys, (std::vector<std::string>{"3/0/4", "4/147/0", "4/153/0", "3/1/2", "3/1/2", "3/1/2", "3/1/2", "3/1/2"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"3/0/4", "4/147/0", "4/153/0", "3/1/2", "3/1/2", "3/1/2", "3/1/2", "3/1/2"}));
 
     // Keys and chosen files before the media library exists change nothing and queue nothing.
     rig.panelWrite(4, 0x05, 0x16, {});
@@ -308,16 +311,16 @@ TEST(MediaWiring, PlaybackFollowsTheDspSourceAndSoundSwitch)
 {
     Rig rig;
     rig.startMediaLibrary();
-    test::FakeEngine &engine = *rig.engine;
+    test::FakeEngine& engine = *rig.engine;
     struct Step {
         quint8 source, soundOn;
         bool playingBefore;
         bool toggles;
     };
     // Plays only while the source is the player board (5) and the sound is on (1).
-    const Step steps[] = {{5, 1, false, true}, {5, 1, true, false}, {1, 1, true, true},  {1, 1, false, false},
-                          {5, 0, false, false}, {5, 0, true, true}, {5, 2, true, true}, {5, 1, false, true}};
-    for (const Step &step : steps) {
+    const Step steps[] = {{5, 1, false, true},  {5, 1, true, false}, {1, 1, true, true}, {1, 1, false, false},
+                          {5, 0, false, false}, {5, 0, true, true},  {5, 2, true, true}, {5, 1, false, true}};
+    for (const Step& step : steps) {
         engine.playing = step.playingBefore;
         engine.calls.clear();
         rig.heartbeat(step.source, step.soundOn);
@@ -344,7 +347,7 @@ TEST(MediaWiring, FrontPanelSystemWrites)
 {
     Rig rig;
     rig.startMediaLibrary();
-    test::FakeEngine &engine = *rig.engine;
+    test::FakeEngine& engine = *rig.engine;
 
     // Source 5 with the sound on while paused starts playback; source 1 while playing pauses it.
     engine.playing = false;
@@ -384,9 +387,9 @@ TEST(MediaWiring, RemoteClientCommands)
 {
     Rig rig;
     rig.startMediaLibrary();
-    test::FakeEngine &engine = *rig.engine;
-    QHttpServer &server = *rig.box->server;
-    DSPSerial &dsp = rig.app->dsp();
+    test::FakeEngine& engine = *rig.engine;
+    QHttpServer& server = *rig.box->server;
+    DSPSerial& dsp = rig.app->dsp();
     auto sendAll = [&] {
         while (!dsp.queue().isEmpty())
             dsp.runtimeout(), dsp.DspContrDataProcessing(toQByteArray(SimulatedDsp::frame(0x64, 1, 4, 0, 0, {0})));
@@ -424,7 +427,7 @@ TEST(MediaWiring, RemoteClientCommands)
     EXPECT_EQ(dsp.queue().last(), (SendQueue{0xB3, 1, 0, 4, 0x96, 0, 8}));
 
     // The client's state request reads the panel's copy of the system block.
-    System &panelSystem = rig.app->panel().mirror().system;
+    System& panelSystem = rig.app->panel().mirror().system;
     panelSystem.bytes[0] = 5;
     panelSystem.bytes[2] = 0x34;
     panelSystem.bytes[3] = 0x12;
@@ -441,9 +444,9 @@ TEST(MediaWiring, LibraryRecordsReachBothLinksAndTheirBrowsers)
 {
     Rig rig;
     rig.startMediaLibrary();
-    MusicBox &box = *rig.box;
-    DSPSerial &dsp = rig.app->dsp();
-    Serial &panel = rig.app->panel();
+    MusicBox& box = *rig.box;
+    DSPSerial& dsp = rig.app->dsp();
+    Serial& panel = rig.app->panel();
 
     CurfileInfo info;
     info.format = 3;
@@ -479,7 +482,7 @@ TEST(MediaWiring, LibraryRecordsReachBothLinksAndTheirBrowsers)
 
     const QString file = rig.usb.mediaRoot() + QStringLiteral("/sda1/Music/a.mp3");
     emit box.UpdatePlayerInfor({QStringLiteral("a.mp3"), file, QStringLiteral("mp3"), QStringLiteral("U-1")});
-    for (FolderBrowser *b : {&rig.app->panelBrowser(), &rig.app->dspBrowser()}) {
+    for (FolderBrowser* b : {&rig.app->panelBrowser(), &rig.app->dspBrowser()}) {
         EXPECT_EQ(b->playingName, QStringLiteral("a.mp3"));
         EXPECT_EQ(b->playingPath, file);
         EXPECT_EQ(b->playingSuffix, QStringLiteral("mp3"));
@@ -498,13 +501,13 @@ TEST(MediaWiring, LibraryRecordsReachBothLinksAndTheirBrowsers)
 TEST(MediaWiring, KeysAndChosenFilesPlayTracks)
 {
     Rig rig;
-    const QString stick = rig.usb.plug(QStringLiteral("sda1"), QStringLiteral("UUID-1"), QStringLiteral("STICK"),
-                                       QStringLiteral("sda1"));
-    for (const char *f : {"Music/a.mp3", "Music/b.mp3", "Music/c.mp3"})
+    const QString stick =
+        rig.usb.plug(QStringLiteral("sda1"), QStringLiteral("UUID-1"), QStringLiteral("STICK"), QStringLiteral("sda1"));
+    for (const char* f : {"Music/a.mp3", "Music/b.mp3", "Music/c.mp3"})
         rig.usb.addFile(stick, QString::fromUtf8(f));
     rig.startMediaLibrary();
     rig.scan(3);
-    MusicBox &box = *rig.box;
+    MusicBox& box = *rig.box;
     EXPECT_EQ(box.current().name, QStringLiteral("a.mp3"));
     EXPECT_EQ(rig.app->panelBrowser().deviceList.size(), 1);
 

@@ -35,13 +35,15 @@ protected:
         settings.panelPort = QString::fromStdString(panelPty.slavePath());
         settings.dspPort = QString::fromStdString(dspPty.slavePath());
         app = std::make_unique<appinit>(
-            settings, appinit::Parts{std::make_unique<Serial>(std::move(pl), std::make_unique<ManualPollTimer>()),
-                                     std::make_unique<DSPSerial>(std::move(dl), std::make_unique<ManualPollTimer>()),
-                                     std::make_unique<VirtualTimer>(clock), std::make_unique<VirtualTimer>(clock),
-                                     {}}); // the start-up clock stands still: no media library here
+            settings,
+            appinit::Parts{std::make_unique<Serial>(std::move(pl), std::make_unique<ManualPollTimer>()),
+                           std::make_unique<DSPSerial>(std::move(dl), std::make_unique<ManualPollTimer>()),
+                           std::make_unique<VirtualTimer>(clock),
+                           std::make_unique<VirtualTimer>(clock),
+                           {}}); // the start-up clock stands still: no media library here
     }
 
-    static void awaitBytes(const QtSerialLine *line, std::size_t count)
+    static void awaitBytes(const QtSerialLine* line, std::size_t count)
     {
         if (count > 0)
             ASSERT_TRUE(testsupport::pumpUntil([&] { return line->bytesWaiting() >= qint64(count); }));
@@ -60,7 +62,7 @@ protected:
         return *request;
     }
     // The board sends a frame of its own accord (as its answer to whatever is outstanding); a tick reads it.
-    void dspSends(std::uint8_t command, const Bytes &data)
+    void dspSends(std::uint8_t command, const Bytes& data)
     {
         const Bytes frame = SimulatedDsp::frame(0x66, 1, 4, command, 0, data);
         board.send(frame);
@@ -80,13 +82,13 @@ protected:
     }
 
     // The panel sends a frame; one poll of the panel link handles it.
-    void panelSends(const Bytes &frame)
+    void panelSends(const Bytes& frame)
     {
         frontPanel.send(frame);
         awaitBytes(panelLine, frame.size());
         app->panel().readtimeout();
     }
-    void panelWrites(std::uint8_t group, std::uint8_t command, std::uint8_t sub, const Bytes &data)
+    void panelWrites(std::uint8_t group, std::uint8_t command, std::uint8_t sub, const Bytes& data)
     {
         panelSends(testsupport::panelFrame(0xB3, group, command, sub, data));
     }
@@ -112,8 +114,8 @@ protected:
     testsupport::PtyPair dspPty;
     SimulatedDsp board{dspPty};
     testsupport::SimulatedPanel frontPanel{panelPty};
-    QtSerialLine *panelLine = nullptr;
-    QtSerialLine *dspLine = nullptr;
+    QtSerialLine* panelLine = nullptr;
+    QtSerialLine* dspLine = nullptr;
     VirtualClock clock;
     std::unique_ptr<appinit> app;
 };

@@ -40,8 +40,8 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun runToEnd(const QStringList &args, const QString &program = QStringLiteral(MIRRUN_PROGRAM),
-                    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+ProgramRun runToEnd(const QStringList& args, const QString& program = QStringLiteral(MIRRUN_PROGRAM),
+                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -79,7 +79,7 @@ TEST(MirrunProgram, RunScriptStartsTheBuiltDaemon)
 
     const ProgramRun help = runToEnd({QStringLiteral("mirrun"), QStringLiteral("--help")}, script, env);
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
-    for (const char *option : {"--panel-port", "--dsp-port", "--tcp-port", "--media-root", "--watch-dir",
+    for (const char* option : {"--panel-port", "--dsp-port", "--tcp-port", "--media-root", "--watch-dir",
                                "--program-dir", "--mplayer", "--upgrade-program", "--audio-output"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 
@@ -126,7 +126,7 @@ TEST(MirrunProgram, ReadsTheDspOnTheGivenPort)
 }
 
 // Serves the DSP's requests until one matches, and returns the keys of all it served.
-std::vector<std::string> serveUntil(SimulatedDsp &board, const std::string &key, std::chrono::seconds deadline)
+std::vector<std::string> serveUntil(SimulatedDsp& board, const std::string& key, std::chrono::seconds deadline)
 {
     std::vector<std::string> keys;
     QElapsedTimer clock;
@@ -142,7 +142,7 @@ std::vector<std::string> serveUntil(SimulatedDsp &board, const std::string &key,
     return keys;
 }
 
-std::optional<PanelFrame> statusRead(testsupport::SimulatedPanel &panel)
+std::optional<PanelFrame> statusRead(testsupport::SimulatedPanel& panel)
 {
     panel.read(4, 0x03);
     return panel.receive(5s);
@@ -165,7 +165,7 @@ TEST(MirrunProgram, BothLinksFromStartUpToTheReReadAfterAPlayModeChange)
 
     QProcess mirrun;
     struct Stop {
-        QProcess &p;
+        QProcess& p;
         ~Stop()
         {
             p.kill();
@@ -174,10 +174,10 @@ TEST(MirrunProgram, BothLinksFromStartUpToTheReReadAfterAPlayModeChange)
     } stop{mirrun};
     mirrun.setStandardErrorFile(log);
     mirrun.start(QStringLiteral(MIRRUN_PROGRAM),
-                 {QStringLiteral("--panel-port"), QString::fromStdString(panelPty.slavePath()), QStringLiteral("--dsp-port"),
-                  QString::fromStdString(dspPty.slavePath()), QStringLiteral("--program-dir"), dir.path(),
-                  QStringLiteral("--tcp-port"), QStringLiteral("0"), QStringLiteral("--audio-output"),
-                  QStringLiteral("null")});
+                 {QStringLiteral("--panel-port"), QString::fromStdString(panelPty.slavePath()),
+                  QStringLiteral("--dsp-port"), QString::fromStdString(dspPty.slavePath()),
+                  QStringLiteral("--program-dir"), dir.path(), QStringLiteral("--tcp-port"), QStringLiteral("0"),
+                  QStringLiteral("--audio-output"), QStringLiteral("null")});
     ASSERT_TRUE(mirrun.waitForStarted());
     auto logText = [&] {
         QFile f(log);
@@ -220,7 +220,7 @@ TEST(MirrunProgram, BothLinksFromStartUpToTheReReadAfterAPlayModeChange)
     EXPECT_EQ(keys.back(), "4/90/00");
     EXPECT_GE(waited, 9000);
     keys.pop_back();
-    for (const std::string &k : keys)
+    for (const std::string& k : keys)
         EXPECT_EQ(k, "4/25/00");
     keys = serveUntil(board, "3/01/AB", 20s);
     EXPECT_EQ(keys, (std::vector<std::string>{"4/92/00", "4/94/00", "3/00/AB", "3/01/AB"}));
@@ -264,12 +264,12 @@ double cpuSeconds(qint64 pid)
 }
 
 // Points a link in the test's folder at a new device, replacing the old link in one step.
-bool pointLink(const QString &link, const std::string &target)
+bool pointLink(const QString& link, const std::string& target)
 {
     const QString fresh = link + QStringLiteral(".new");
     QFile::remove(fresh);
     return QFile::link(QString::fromStdString(target), fresh) &&
-           std::rename(fresh.toLocal8Bit().constData(), link.toLocal8Bit().constData()) == 0;
+        std::rename(fresh.toLocal8Bit().constData(), link.toLocal8Bit().constData()) == 0;
 }
 
 enum class HangUp { Panel, Dsp };
@@ -295,7 +295,7 @@ TEST_P(MirrunHangUp, LinkWhoseFarEndHangsUpStaysIdleAndAnswersWhenTheDeviceIsBac
 
     QProcess mirrun;
     struct Stop {
-        QProcess &p;
+        QProcess& p;
         ~Stop()
         {
             p.kill();
@@ -368,7 +368,7 @@ TEST_P(MirrunHangUp, LinkWhoseFarEndHangsUpStaysIdleAndAnswersWhenTheDeviceIsBac
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, MirrunHangUp, ::testing::Values(HangUp::Panel, HangUp::Dsp),
-                         [](const ::testing::TestParamInfo<HangUp> &info) {
+                         [](const ::testing::TestParamInfo<HangUp>& info) {
                              return info.param == HangUp::Panel ? std::string("Panel") : std::string("Dsp");
                          });
 

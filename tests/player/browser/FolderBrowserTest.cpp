@@ -36,10 +36,10 @@ struct Media {
     Media()
     {
         root = dir.path() + QStringLiteral("/media");
-        for (const char *file : {"sda1/Music/a.mp3", "sda1/Music/b.mp3", "sda1/Music/c.wav", "sda1/apple/readme.txt",
-                                 "sda1/.hidden/h.mp3", "sda1/song.MP3", "sda1/song.mp3", "sda1/song.Mp3",
-                                 "sda1/song.FLAC", "sda1/.secret.mp3", "sda1/notes.txt", "sda1/bytes/雨.mp3",
-                                 "sdb1/x.mp3"})
+        for (const char* file :
+             {"sda1/Music/a.mp3", "sda1/Music/b.mp3", "sda1/Music/c.wav", "sda1/apple/readme.txt", "sda1/.hidden/h.mp3",
+              "sda1/song.MP3", "sda1/song.mp3", "sda1/song.Mp3", "sda1/song.FLAC", "sda1/.secret.mp3", "sda1/notes.txt",
+              "sda1/bytes/雨.mp3", "sdb1/x.mp3"})
             touch(QString::fromUtf8(file));
         QDir().mkpath(root + QStringLiteral("/sda1/Zebra"));
         QDir().mkpath(root + QStringLiteral("/sda1/bytes/Dir"));
@@ -54,21 +54,21 @@ struct Media {
                    {QStringLiteral("sdb1"), QStringLiteral("vfat"), QStringLiteral("Disk2"), QStringLiteral("U-2"),
                     root + QStringLiteral("/sdb1")}};
     }
-    void touch(const QString &relative)
+    void touch(const QString& relative)
     {
         const QString path = root + QLatin1Char('/') + relative;
         QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    QString at(const QString &relative) const { return root + QLatin1Char('/') + relative; }
+    QString at(const QString& relative) const { return root + QLatin1Char('/') + relative; }
     FolderBrowser browser(Side side) const
     {
         FolderBrowser b(settings, side);
         b.setDevices(devices);
         return b;
     }
-    MediaObjectInfo track(const QString &relative) const
+    MediaObjectInfo track(const QString& relative) const
     {
         const QString path = at(relative);
         const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -81,20 +81,20 @@ struct Media {
     QList<Deviceinformation> devices;
 };
 
-QStringList names(const FolderBrowser &b)
+QStringList names(const FolderBrowser& b)
 {
     QStringList out;
-    for (const BriwserFileInfo &e : b.browseList)
+    for (const BriwserFileInfo& e : b.browseList)
         out << e.name;
     return out;
 }
 
-QStringList rowNames(const FolderBrowser &b)
+QStringList rowNames(const FolderBrowser& b)
 {
     QStringList out;
     for (int r = 0; r < b.browsePage.rowCount; ++r) {
-        const BriwserSend::Row &row = b.browsePage.rows[std::size_t(r)];
-        out << QString::fromUtf16(reinterpret_cast<const char16_t *>(row.name.data()), row.nameLength);
+        const BriwserSend::Row& row = b.browsePage.rows[std::size_t(r)];
+        out << QString::fromUtf16(reinterpret_cast<const char16_t*>(row.name.data()), row.nameLength);
     }
     return out;
 }
@@ -104,8 +104,8 @@ TEST(FolderBrowser, ListsFoldersFirstThenAudioFilesByCodeUnits)
     Media m;
     FolderBrowser b = m.browser(Side::Panel);
     EXPECT_EQ(b.ScanFileDier(m.at(QStringLiteral("sda1/"))), 1);
-    EXPECT_EQ(names(b), (QStringList{"Music", "Zebra", "apple", "bytes", "eight", "long", "seven", "song.MP3",
-                                     "song.mp3"}));
+    EXPECT_EQ(names(b),
+              (QStringList{"Music", "Zebra", "apple", "bytes", "eight", "long", "seven", "song.MP3", "song.mp3"}));
     EXPECT_EQ(b.browseList[0].type, 0);
     EXPECT_EQ(b.browseList[0].path, m.at(QStringLiteral("sda1/Music")));
     EXPECT_EQ(b.browseList[8].type, 1);
@@ -124,7 +124,7 @@ TEST(FolderBrowser, PagesOfSevenRows)
 {
     Media m;
     struct Case {
-        const char *folder;
+        const char* folder;
         quint32 page;
         quint32 lastPage;
         int rowCount;
@@ -136,7 +136,7 @@ TEST(FolderBrowser, PagesOfSevenRows)
         {"eight", 1, 1, 1, {"t8.mp3"}},
         {"Music", 0, 0, 3, {"a.mp3", "b.mp3", "c.wav"}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         FolderBrowser b = m.browser(Side::Panel);
         b.ScanFileDier(m.at(QStringLiteral("sda1/") + QString::fromUtf8(c.folder) + QLatin1Char('/')));
         b.ShowGroupdata(c.page, 4);
@@ -360,14 +360,28 @@ TEST(FolderBrowser, AnySequenceOfPanelCommandsKeepsThePageWithinItsBounds)
         for (int i = 0; i < 3000; ++i) {
             const quint8 argument = next();
             switch (next() % 8) {
-            case 0: b.showPage(argument, argument & 1 ? 6 : 0); break;
+            case 0:
+                b.showPage(argument, argument & 1 ? 6 : 0);
+                break;
             case 1:
-            case 2: b.chooseRow(argument % 10); break;
-            case 3: b.goUp(argument % 6); break;
-            case 4: b.openAtPlaying(); break;
-            case 5: b.previousPage(); break;
-            case 6: b.nextPage(); break;
-            case 7: b.setPlaying(m.track(argument & 1 ? QStringLiteral("sda1/eight/t3.mp3") : QStringLiteral("sdb1/x.mp3")));
+            case 2:
+                b.chooseRow(argument % 10);
+                break;
+            case 3:
+                b.goUp(argument % 6);
+                break;
+            case 4:
+                b.openAtPlaying();
+                break;
+            case 5:
+                b.previousPage();
+                break;
+            case 6:
+                b.nextPage();
+                break;
+            case 7:
+                b.setPlaying(
+                    m.track(argument & 1 ? QStringLiteral("sda1/eight/t3.mp3") : QStringLiteral("sdb1/x.mp3")));
             }
             ASSERT_LE(b.browsePage.rowCount, BriwserSend::kRows);
             ASSERT_LE(b.panelPage().size(), 592);
@@ -380,7 +394,7 @@ TEST(FolderBrowser, AnySequenceOfPanelCommandsKeepsThePageWithinItsBounds)
 // ---- behind the links ----
 
 struct PanelLink {
-    PanelLink(FolderBrowser &browser)
+    PanelLink(FolderBrowser& browser)
     {
         testsupport::ensureCoreApplication();
         registerLinkRecords();
@@ -389,9 +403,9 @@ struct PanelLink {
         link = std::make_unique<Serial>(std::move(l), std::make_unique<ManualPollTimer>());
         link->setDspDataComplete();
         link->setBrowser(&browser);
-        QObject::connect(link.get(), &Serial::sendTackpath, [this](const QString &p) { chosen << p; });
+        QObject::connect(link.get(), &Serial::sendTackpath, [this](const QString& p) { chosen << p; });
     }
-    std::vector<testsupport::PanelFrame> write(quint8 command, const Bytes &data)
+    std::vector<testsupport::PanelFrame> write(quint8 command, const Bytes& data)
     {
         line->incoming.append(toQByteArray(testsupport::panelFrame(0xB3, 8, command, 0, data)));
         const int before = line->written.size();
@@ -401,15 +415,15 @@ struct PanelLink {
             out.insert(out.end(), line->written[i].begin(), line->written[i].end());
         return testsupport::PanelFrameReader::all(out);
     }
-    FakeSerialLine *line = nullptr;
+    FakeSerialLine* line = nullptr;
     std::unique_ptr<Serial> link;
     QStringList chosen;
 };
 
-std::vector<std::string> keys(const std::vector<testsupport::PanelFrame> &frames)
+std::vector<std::string> keys(const std::vector<testsupport::PanelFrame>& frames)
 {
     std::vector<std::string> out;
-    for (const auto &f : frames)
+    for (const auto& f : frames)
         out.push_back(f.key());
     return out;
 }
@@ -459,14 +473,14 @@ TEST(FolderBrowser, DspOperationsQueueAPageAfterEachOne)
     DSPSerial dsp(std::make_unique<FakeSerialLine>(), std::make_unique<ManualPollTimer>());
     dsp.setBrowser(&b);
     QStringList chosen;
-    QObject::connect(&dsp, &DSPSerial::sendPathPlay, [&](const QString &p) { chosen << p; });
+    QObject::connect(&dsp, &DSPSerial::sendPathPlay, [&](const QString& p) { chosen << p; });
     auto operation = [&](quint8 code, quint8 argument) {
         dsp.DspContrDataProcessing(toQByteArray(testsupport::SimulatedDsp::frame(
             0x66, 1, 4, 0x25, 0, testsupport::SimulatedDsp::heartbeatReply(5, 20, 1, 0, code, argument, 0, 0))));
     };
     auto pages = [&] {
         int n = 0;
-        for (const SendQueue &e : dsp.queue())
+        for (const SendQueue& e : dsp.queue())
             n += e.type == 0xB4 && e.group == 5 && e.command == 0x82 ? 1 : 0;
         return n;
     };

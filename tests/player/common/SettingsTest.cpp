@@ -9,7 +9,7 @@ using namespace mirrun;
 
 namespace {
 
-Settings::Result parse(Settings &s, QStringList args)
+Settings::Result parse(Settings& s, QStringList args)
 {
     testsupport::ensureCoreApplication(); // the help text names the program
     args.prepend(QStringLiteral("mirrun"));
@@ -34,9 +34,10 @@ TEST(Settings, DefaultsAreTheBoardValues)
 TEST(Settings, EveryOptionIsTaken)
 {
     Settings s;
-    ASSERT_EQ(parse(s, {"--panel-port", "/dev/pts/7", "--dsp-port=/dev/pts/8", "--tcp-port", "0", "--media-root",
-                        "/tmp/x/media/", "--watch-dir", "/tmp/x/dev", "--program-dir", "/tmp/x", "--mplayer",
-                        "/bin/mp", "--upgrade-program", "/tmp/x/up.sh", "--audio-output", "null"})
+    ASSERT_EQ(parse(s,
+                    {"--panel-port", "/dev/pts/7", "--dsp-port=/dev/pts/8", "--tcp-port", "0", "--media-root",
+                     "/tmp/x/media/", "--watch-dir", "/tmp/x/dev", "--program-dir", "/tmp/x", "--mplayer", "/bin/mp",
+                     "--upgrade-program", "/tmp/x/up.sh", "--audio-output", "null"})
                   .outcome,
               Settings::Parse::Ok);
     EXPECT_EQ(s.panelPort, QStringLiteral("/dev/pts/7"));
@@ -66,7 +67,7 @@ TEST(Settings, HelpAndBadValuesLeaveTheSettingsAlone)
         {{"--dsp-port"}, Settings::Parse::Error},
         {{"stray"}, Settings::Parse::Error},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Settings s;
         s.dspPort = QStringLiteral("unchanged");
         const Settings::Result r = parse(s, QStringList{"--dsp-port", "/dev/pts/9"} + c.args);
@@ -80,7 +81,7 @@ TEST(Settings, HelpNamesEveryOption)
 {
     Settings s;
     const Settings::Result r = parse(s, {"--help"});
-    for (const char *option : {"--panel-port", "--dsp-port", "--tcp-port", "--media-root", "--watch-dir",
+    for (const char* option : {"--panel-port", "--dsp-port", "--tcp-port", "--media-root", "--watch-dir",
                                "--program-dir", "--mplayer", "--upgrade-program", "--audio-output"})
         EXPECT_TRUE(r.text.contains(QLatin1String(option))) << option;
 }

@@ -44,12 +44,12 @@ namespace {
 
 constexpr auto kStartDeadline = 60s; // start-up ticks, scan, two-step start and the probe, under load
 
-quint32 be32(const Bytes &b, std::size_t at)
+quint32 be32(const Bytes& b, std::size_t at)
 {
     return quint32(b[at]) << 24 | quint32(b[at + 1]) << 16 | quint32(b[at + 2]) << 8 | quint32(b[at + 3]);
 }
 
-QString unitsBigEndian(const Bytes &b, std::size_t at, std::size_t units)
+QString unitsBigEndian(const Bytes& b, std::size_t at, std::size_t units)
 {
     QString text;
     for (std::size_t i = 0; i < units && at + 2 * i + 1 < b.size(); ++i)
@@ -57,7 +57,7 @@ QString unitsBigEndian(const Bytes &b, std::size_t at, std::size_t units)
     return text;
 }
 
-std::u16string u16(const QString &text)
+std::u16string u16(const QString& text)
 {
     return text.toStdU16String();
 }
@@ -67,7 +67,7 @@ struct Beat {
     quint32 track, tracks, position, length;
 };
 
-std::optional<Beat> beatOf(const DspRequest &r)
+std::optional<Beat> beatOf(const DspRequest& r)
 {
     if (r.key() != "4/25/00" || r.data.size() < 18)
         return std::nullopt;
@@ -75,7 +75,7 @@ std::optional<Beat> beatOf(const DspRequest &r)
 }
 
 // The file name in a file-information write (5/80): three codes, three byte counts, then the name.
-std::optional<QString> fileInfoName(const DspRequest &r)
+std::optional<QString> fileInfoName(const DspRequest& r)
 {
     if (r.key() != "5/80/00" || r.type != 0xB3 || r.data.size() < 6)
         return std::nullopt;
@@ -85,10 +85,10 @@ std::optional<QString> fileInfoName(const DspRequest &r)
 // The simulated DSP board, answering the daemon from a thread of its own.
 class DspBoard {
 public:
-    explicit DspBoard(testsupport::PtyPair &pty) : board_(pty) {}
+    explicit DspBoard(testsupport::PtyPair& pty) : board_(pty) {}
     ~DspBoard() { stop(); }
 
-    testsupport::SimulatedDsp &beforeStart() { return board_; }
+    testsupport::SimulatedDsp& beforeStart() { return board_; }
     void start()
     {
         thread_ = std::thread([this] {
@@ -119,7 +119,7 @@ public:
         return board_.requests().size();
     }
     // The first request from index `from` on that matches, waiting up to the deadline for it.
-    std::optional<DspRequest> waitFor(const std::function<bool(const DspRequest &)> &match,
+    std::optional<DspRequest> waitFor(const std::function<bool(const DspRequest&)>& match,
                                       std::chrono::milliseconds deadline, std::size_t from = 0)
     {
         QElapsedTimer clock;
@@ -128,7 +128,7 @@ public:
         while (clock.elapsed() < deadline.count()) {
             {
                 std::lock_guard lock(mutex_);
-                const auto &requests = board_.requests();
+                const auto& requests = board_.requests();
                 for (; next < requests.size(); ++next) {
                     if (match(requests[next]))
                         return requests[next];
@@ -138,16 +138,17 @@ public:
         }
         return std::nullopt;
     }
-    std::optional<QString> waitForFileInfo(const QString &name, std::chrono::milliseconds deadline, std::size_t from = 0)
+    std::optional<QString> waitForFileInfo(const QString& name, std::chrono::milliseconds deadline,
+                                           std::size_t from = 0)
     {
-        const auto r = waitFor([&](const DspRequest &q) { return fileInfoName(q) == name; }, deadline, from);
+        const auto r = waitFor([&](const DspRequest& q) { return fileInfoName(q) == name; }, deadline, from);
         return r ? fileInfoName(*r) : std::nullopt;
     }
-    std::optional<Beat> waitForBeat(const std::function<bool(const Beat &)> &match, std::chrono::milliseconds deadline,
+    std::optional<Beat> waitForBeat(const std::function<bool(const Beat&)>& match, std::chrono::milliseconds deadline,
                                     std::size_t from = 0)
     {
         const auto r = waitFor(
-            [&](const DspRequest &q) {
+            [&](const DspRequest& q) {
                 const auto b = beatOf(q);
                 return b && match(*b);
             },
@@ -173,7 +174,7 @@ quint16 freePort()
 // The daemon on the two pseudo-terminals, the fake USB folders and a free port; killed at the end.
 class Daemon {
 public:
-    Daemon(const testsupport::FakeUsb &usb, const testsupport::PtyPair &panel, const testsupport::PtyPair &dsp)
+    Daemon(const testsupport::FakeUsb& usb, const testsupport::PtyPair& panel, const testsupport::PtyPair& dsp)
     {
         port = freePort();
         log_ = logDir_.filePath(QStringLiteral("mirrun.log"));
@@ -183,9 +184,8 @@ public:
                        {QStringLiteral("--panel-port"), QString::fromStdString(panel.slavePath()),
                         QStringLiteral("--dsp-port"), QString::fromStdString(dsp.slavePath()),
                         QStringLiteral("--tcp-port"), QString::number(port), QStringLiteral("--media-root"),
-                        usb.mediaRoot(), QStringLiteral("--watch-dir"), usb.watchDir(),
-                        QStringLiteral("--program-dir"), usb.programDir(), QStringLiteral("--audio-output"),
-                        QStringLiteral("null")});
+                        usb.mediaRoot(), QStringLiteral("--watch-dir"), usb.watchDir(), QStringLiteral("--program-dir"),
+                        usb.programDir(), QStringLiteral("--audio-output"), QStringLiteral("null")});
         started = process_.waitForStarted();
     }
     ~Daemon()
@@ -215,11 +215,11 @@ public:
         if (pid() <= 0)
             return ids;
         const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid()));
-        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile list(tasks.filePath(task + QStringLiteral("/children")));
             if (!list.open(QIODevice::ReadOnly))
                 continue;
-            for (const QByteArray &child : list.readAll().split(' ')) {
+            for (const QByteArray& child : list.readAll().split(' ')) {
                 bool ok = false;
                 const qint64 id = child.trimmed().toLongLong(&ok);
                 if (ok && id > 0)
@@ -245,7 +245,7 @@ public:
         QFile status(QStringLiteral("/proc/%1/status").arg(pid()));
         if (!status.open(QIODevice::ReadOnly))
             return -1;
-        for (const QByteArray &line : status.readAll().split('\n')) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.startsWith("VmRSS:"))
                 return line.mid(6).trimmed().split(' ').first().toLongLong();
         }
@@ -278,13 +278,13 @@ public:
         }
         return false;
     }
-    void send(const QByteArray &command)
+    void send(const QByteArray& command)
     {
         socket_.write(command);
         socket_.waitForBytesWritten(5000);
     }
     // Sends a command and reads until the reply ends with `end`.
-    QByteArray ask(const QByteArray &command, const QByteArray &end, std::chrono::milliseconds deadline = 20s)
+    QByteArray ask(const QByteArray& command, const QByteArray& end, std::chrono::milliseconds deadline = 20s)
     {
         send(command);
         QByteArray reply;
@@ -313,11 +313,11 @@ struct Page {
     int depth = -1;
 };
 
-std::optional<Page> pageOf(const std::optional<PanelFrame> &frame)
+std::optional<Page> pageOf(const std::optional<PanelFrame>& frame)
 {
     if (!frame || frame->key() != "66 8/86" || frame->data.size() < 11)
         return std::nullopt;
-    const Bytes &d = frame->data;
+    const Bytes& d = frame->data;
     Page page;
     page.selectedRow = d[8];
     page.depth = d[10];
@@ -342,9 +342,12 @@ protected:
     }
 
     // A stick "STICK" with UUID 1234-ABCD, mounted as sda1.
-    void plugStick() { stick = usb.plug(QStringLiteral("sda1"), kUuid, QStringLiteral("STICK"), QStringLiteral("sda1")); }
+    void plugStick()
+    {
+        stick = usb.plug(QStringLiteral("sda1"), kUuid, QStringLiteral("STICK"), QStringLiteral("sda1"));
+    }
     // Copies a file made at run time onto the stick.
-    QString put(const std::string &made, const QString &relative)
+    QString put(const std::string& made, const QString& relative)
     {
         const QString path = stick + QLatin1Char('/') + relative;
         QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
@@ -352,9 +355,9 @@ protected:
         return path;
     }
     // The DSP's saved play position: a file on the stick (or anywhere) and its minute.
-    void resumeAt(const QString &path, int minute)
+    void resumeAt(const QString& path, int minute)
     {
-        testsupport::SimulatedDsp &board = dsp.beforeStart();
+        testsupport::SimulatedDsp& board = dsp.beforeStart();
         board.channelCount = 1;
         board.resumeDevice = u16(kUuid);
         board.resumePath = u16(path);
@@ -388,16 +391,17 @@ TEST_F(EndToEnd, StartUpPlaysTheResumedTrackFromItsMinute)
 
     // The DSP hears of the resumed track, and the heartbeats run on from its minute.
     EXPECT_EQ(dsp.waitForFileInfo(QStringLiteral("song.mp3"), kStartDeadline), QStringLiteral("song.mp3"));
-    const auto first = dsp.waitForBeat([](const Beat &b) { return b.position >= 60 && b.length == 75; }, kStartDeadline);
+    const auto first =
+        dsp.waitForBeat([](const Beat& b) { return b.position >= 60 && b.length == 75; }, kStartDeadline);
     ASSERT_TRUE(first.has_value()) << "no heartbeat from the resumed minute";
     EXPECT_EQ(first->tracks, 2u);
     EXPECT_EQ(first->track, 2u);
-    const auto later = dsp.waitForBeat([&](const Beat &b) { return b.position >= first->position + 2; }, 20s);
+    const auto later = dsp.waitForBeat([&](const Beat& b) { return b.position >= first->position + 2; }, 20s);
     ASSERT_TRUE(later.has_value()) << "the position does not move: not playing";
     EXPECT_LE(later->position, 75u);
 
     // The resume record that the daemon writes back names the same file.
-    const auto saved = dsp.waitFor([](const DspRequest &r) { return r.key() == "5/A2/00" && r.type == 0xB3; }, 20s);
+    const auto saved = dsp.waitFor([](const DspRequest& r) { return r.key() == "5/A2/00" && r.type == 0xB3; }, 20s);
     ASSERT_TRUE(saved.has_value());
     const std::size_t idBytes = saved->data[0];
     const std::size_t pathBytes = saved->data[1 + idBytes] | std::size_t(saved->data[2 + idBytes]) << 8;
@@ -429,7 +433,7 @@ TEST_F(EndToEnd, FrontPanelBrowsesAndChoosesAFile)
     ASSERT_TRUE(page.has_value());
     EXPECT_EQ(page->rows, QStringList{"STICK"});
     EXPECT_EQ(page->depth, 0);
-    for (const QStringList &rows : {QStringList{"Music"}, QStringList{"a.mp3", "b.mp3"}}) {
+    for (const QStringList& rows : {QStringList{"Music"}, QStringList{"a.mp3", "b.mp3"}}) {
         panel.write(8, 0x8A, 0, {0, 0, 0, 0, 0});
         const auto ack = panel.receive(5s);
         ASSERT_TRUE(ack.has_value());
@@ -446,17 +450,17 @@ TEST_F(EndToEnd, FrontPanelBrowsesAndChoosesAFile)
     ASSERT_TRUE(ack.has_value());
     EXPECT_EQ(ack->type, 0x64);
     EXPECT_EQ(dsp.waitForFileInfo(QStringLiteral("b.mp3"), 30s, from), QStringLiteral("b.mp3"));
-    EXPECT_TRUE(dsp.waitForBeat([](const Beat &b) { return b.track == 2 && b.position >= 1; }, 30s, from).has_value());
+    EXPECT_TRUE(dsp.waitForBeat([](const Beat& b) { return b.track == 2 && b.position >= 1; }, 30s, from).has_value());
     EXPECT_TRUE(panel.quietFor(200ms)) << "a page after a file was chosen";
 
     // The DSP board's own panel opens at the playing file: the page goes out in the DSP's form.
     const std::size_t before = dsp.served();
     dsp.queueHeartbeat(testsupport::SimulatedDsp::heartbeatReply(5, 20, 1, 0, 6, 0, 0, 0));
-    const auto dspPage = dsp.waitFor([](const DspRequest &r) { return r.key() == "5/82/00"; }, 10s, before);
+    const auto dspPage = dsp.waitFor([](const DspRequest& r) { return r.key() == "5/82/00"; }, 10s, before);
     ASSERT_TRUE(dspPage.has_value());
     EXPECT_EQ(dspPage->type, 0xB4);
     // Header: last page 0, page 0, b.mp3 selected (row 1), two rows, depth 2; rows with one byte of count.
-    const Bytes &d = dspPage->data;
+    const Bytes& d = dspPage->data;
     ASSERT_EQ(d.size(), 11u + 2u * (2u + 10u));
     EXPECT_EQ(Bytes(d.begin(), d.begin() + 11), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2}));
     EXPECT_EQ(d[11], 1);
@@ -494,7 +498,7 @@ TEST_F(EndToEnd, RemoteClientListsSearchesAndPlays)
         [&] {
             state = client.state();
             return state.value(QStringLiteral("Currentlyname")).toString() == QStringLiteral("b.mp3") &&
-                   state.value(QStringLiteral("Playbacktime")).toInt() >= 1;
+                state.value(QStringLiteral("Playbacktime")).toInt() >= 1;
         },
         30s))
         << QJsonDocument(state).toJson().constData();
@@ -509,7 +513,7 @@ TEST_F(EndToEnd, NamesThatAreNotUtf8AreListedCountedAndPlayed)
     // Written by byte: such names cannot pass through text.
     const std::string music = QFile::encodeName(stick).toStdString() + "/Music";
     std::filesystem::create_directories(music + "/d\xff");
-    const auto putRaw = [&](const std::string &madeFile, const std::string &relative) {
+    const auto putRaw = [&](const std::string& madeFile, const std::string& relative) {
         std::filesystem::copy_file(madeFile, music + "/" + relative);
     };
     putRaw(audiotest::makeTone(made, "in.mp3", 20, 44100), "d\xff/in.mp3");
@@ -524,7 +528,7 @@ TEST_F(EndToEnd, NamesThatAreNotUtf8AreListedCountedAndPlayed)
     const QString bad = QStringLiteral("bad") + QChar(QChar::ReplacementCharacter);
     const QString folder = QStringLiteral("d") + QChar(QChar::ReplacementCharacter);
     ASSERT_EQ(dsp.waitForFileInfo(QStringLiteral("in.mp3"), kStartDeadline), QStringLiteral("in.mp3"));
-    EXPECT_TRUE(dsp.waitForBeat([](const Beat &b) { return b.track == 1 && b.position >= 1; }, 30s).has_value())
+    EXPECT_TRUE(dsp.waitForBeat([](const Beat& b) { return b.track == 1 && b.position >= 1; }, 30s).has_value())
         << "the file in the folder does not play";
 
     // Listed as shown, in the shown names' order, and counted.
@@ -534,14 +538,15 @@ TEST_F(EndToEnd, NamesThatAreNotUtf8AreListedCountedAndPlayed)
         QJsonDocument::fromJson(client.ask("/Q9/Get/Folder" + stick.toUtf8() + "/Music/", "]]]").mid(3).chopped(3))
             .array();
     QStringList names;
-    for (const QJsonValue &entry : listed)
+    for (const QJsonValue& entry : listed)
         names << entry.toObject().value(QStringLiteral("FileName")).toString();
-    EXPECT_EQ(names, (QStringList{folder, QStringLiteral("a.mp3"), bad + QStringLiteral(".mp3"),
-                                  bad + QStringLiteral(".ogg"), bad + QStringLiteral(".wav")}));
+    EXPECT_EQ(names,
+              (QStringList{folder, QStringLiteral("a.mp3"), bad + QStringLiteral(".mp3"), bad + QStringLiteral(".ogg"),
+                           bad + QStringLiteral(".wav")}));
     EXPECT_EQ(client.state().value(QStringLiteral("TotalID")).toInt(), 5);
 
     // The shown path plays the file: mplayer and the library got its real bytes.
-    for (const char *suffix : {".mp3", ".ogg", ".wav"}) {
+    for (const char* suffix : {".mp3", ".ogg", ".wav"}) {
         const QString name = bad + QLatin1String(suffix);
         SCOPED_TRACE(name.toStdString());
         const QString shownPath = stick + QStringLiteral("/Music/") + name;
@@ -553,7 +558,7 @@ TEST_F(EndToEnd, NamesThatAreNotUtf8AreListedCountedAndPlayed)
             [&] {
                 state = client.state();
                 return state.value(QStringLiteral("Currentlyname")).toString() == name &&
-                       state.value(QStringLiteral("Playbacktime")).toInt() >= 1;
+                    state.value(QStringLiteral("Playbacktime")).toInt() >= 1;
             },
             30s))
             << QJsonDocument(state).toJson().constData();
@@ -570,7 +575,7 @@ TEST_F(EndToEnd, PullingTheStickWhileMplayerPlaysStopsIt)
     ASSERT_EQ(dsp.waitForFileInfo(QStringLiteral("a.ogg"), kStartDeadline), QStringLiteral("a.ogg"));
     ASSERT_TRUE(testsupport::pumpUntil([&] { return daemon->children().contains(QStringLiteral("mplayer")); }, 30s))
         << "mplayer never played the file";
-    ASSERT_TRUE(dsp.waitForBeat([](const Beat &b) { return b.position >= 2; }, 30s).has_value());
+    ASSERT_TRUE(dsp.waitForBeat([](const Beat& b) { return b.position >= 2; }, 30s).has_value());
 
     usb.unplug(QStringLiteral("sda1"), true);
     usb.touchWatchDir();
@@ -590,7 +595,7 @@ TEST_F(EndToEnd, PullingTheStickWhileMplayerPlaysStopsIt)
         << devices.constData();
     EXPECT_TRUE(daemon->running());
     const std::size_t from = dsp.served();
-    EXPECT_TRUE(dsp.waitFor([](const DspRequest &r) { return r.key() == "4/25/00"; }, 5s, from).has_value());
+    EXPECT_TRUE(dsp.waitFor([](const DspRequest& r) { return r.key() == "4/25/00"; }, 5s, from).has_value());
 }
 
 TEST_F(EndToEnd, IdleMemoryWithAThousandFilesListed)
@@ -598,7 +603,10 @@ TEST_F(EndToEnd, IdleMemoryWithAThousandFilesListed)
     plugStick();
     const std::string tone = audiotest::makeTone(made, "tone.mp3", 30, 44100);
     for (int i = 0; i < 1000; ++i) {
-        const QString path = stick + QStringLiteral("/Album%1/track%2.mp3").arg(i / 100, 2, 10, QLatin1Char('0')).arg(i, 4, 10, QLatin1Char('0'));
+        const QString path = stick +
+            QStringLiteral("/Album%1/track%2.mp3")
+                .arg(i / 100, 2, 10, QLatin1Char('0'))
+                .arg(i, 4, 10, QLatin1Char('0'));
         QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
         // Hard links: a thousand names, one file's worth of disk.
         ASSERT_TRUE(::link(tone.c_str(), path.toUtf8().constData()) == 0 ||
@@ -606,7 +614,8 @@ TEST_F(EndToEnd, IdleMemoryWithAThousandFilesListed)
     }
     resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
     startDaemon();
-    const auto beat = dsp.waitForBeat([](const Beat &b) { return b.tracks == 1000 && b.position >= 3; }, kStartDeadline);
+    const auto beat =
+        dsp.waitForBeat([](const Beat& b) { return b.tracks == 1000 && b.position >= 3; }, kStartDeadline);
     ASSERT_TRUE(beat.has_value()) << "the thousand files were not listed";
 
     Client client;

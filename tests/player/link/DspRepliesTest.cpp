@@ -15,10 +15,10 @@ using testsupport::SimulatedDsp;
 
 namespace {
 
-QByteArray reply(quint8 group, quint8 command, const Bytes &data, quint8 type = 0x66, quint8 sub = 0)
+QByteArray reply(quint8 group, quint8 command, const Bytes& data, quint8 type = 0x66, quint8 sub = 0)
 {
     const Bytes frame = SimulatedDsp::frame(type, 1, group, command, sub, data);
-    return QByteArray(reinterpret_cast<const char *>(frame.data()), int(frame.size()));
+    return QByteArray(reinterpret_cast<const char*>(frame.data()), int(frame.size()));
 }
 
 // A request as it went out, decoded here from its bytes.
@@ -28,9 +28,9 @@ struct Sent {
     Bytes data;
 };
 
-Sent decode(const QByteArray &raw)
+Sent decode(const QByteArray& raw)
 {
-    const auto *b = reinterpret_cast<const quint8 *>(raw.constData());
+    const auto* b = reinterpret_cast<const quint8*>(raw.constData());
     Sent s{b[4], b[7], b[8], b[9], std::size_t(b[12] | b[13] << 8), {}};
     s.data.assign(b + 14, b + 14 + s.length);
     return s;
@@ -70,9 +70,9 @@ protected:
         return decode(line->written.last());
     }
 
-    void heartbeat(const Bytes &data) { dsp->DspContrDataProcessing(reply(4, 0x25, data)); }
+    void heartbeat(const Bytes& data) { dsp->DspContrDataProcessing(reply(4, 0x25, data)); }
 
-    FakeSerialLine *line = nullptr;
+    FakeSerialLine* line = nullptr;
     std::unique_ptr<DSPSerial> dsp;
 };
 
@@ -81,10 +81,10 @@ TEST_F(DspReplies, CopiesAreBoundedByTheirTargets)
     int blocks = 0;
     int facts = 0;
     int tfts = 0;
-    QObject::connect(dsp.get(), &DSPSerial::setOuputData, [&](const output &, quint8) { ++blocks; });
-    QObject::connect(dsp.get(), &DSPSerial::DSPSundryData, [&](const McuSundry &) { ++facts; });
-    QObject::connect(dsp.get(), &DSPSerial::sendTftDataBuf, [&](const TftdataBuf &) { ++tfts; });
-    const DspMirror &m = dsp->mirror();
+    QObject::connect(dsp.get(), &DSPSerial::setOuputData, [&](const output&, quint8) { ++blocks; });
+    QObject::connect(dsp.get(), &DSPSerial::DSPSundryData, [&](const McuSundry&) { ++facts; });
+    QObject::connect(dsp.get(), &DSPSerial::sendTftDataBuf, [&](const TftdataBuf&) { ++tfts; });
+    const DspMirror& m = dsp->mirror();
 
     dsp->DspContrDataProcessing(reply(4, 0x90, Bytes(100, 0x11)));
     EXPECT_TRUE(std::all_of(m.system.bytes.begin(), m.system.bytes.end(), [](quint8 b) { return b == 0x11; }));
@@ -128,7 +128,7 @@ TEST_F(DspReplies, CopiesAreBoundedByTheirTargets)
 TEST_F(DspReplies, SavedPositionIsReadWithinItsData)
 {
     struct Case {
-        const char *name;
+        const char* name;
         Bytes data;
         bool taken;
         QString id;
@@ -151,11 +151,11 @@ TEST_F(DspReplies, SavedPositionIsReadWithinItsData)
         {"PathCut", {7, 0, 20, 0, 0, '/', 0, 'a'}, false, {}, {}},
         {"Empty", {}, false, {}, {}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         DSPSerial link(std::make_unique<FakeSerialLine>(), std::make_unique<ManualPollTimer>());
         int seen = 0;
         PlayFileinfo got;
-        QObject::connect(&link, &DSPSerial::DSPreadFeilInfo, [&](const PlayFileinfo &p) {
+        QObject::connect(&link, &DSPSerial::DSPreadFeilInfo, [&](const PlayFileinfo& p) {
             ++seen;
             got = p;
         });
@@ -173,7 +173,7 @@ TEST_F(DspReplies, SavedPositionIsReadWithinItsData)
 TEST_F(DspReplies, LongResumePositionIsCarriedWhole)
 {
     synchronise();
-    PlayFileinfo &p = dsp->mirror().playFile;
+    PlayFileinfo& p = dsp->mirror().playFile;
     const QString path = QStringLiteral("/run/media/sda1/") + QString(239, QChar(0x4E2D));
     p.setTexts(QStringLiteral("1234-ABCD"), path);
     ASSERT_TRUE(dsp->queueResumePosition());
@@ -237,7 +237,7 @@ TEST_F(DspReplies, PendingSystemWriteHoldsOffHeartbeatValuesUntilTheLastSystemWr
 {
     synchronise();
     int systems = 0;
-    QObject::connect(dsp.get(), &DSPSerial::setsystemconfig, [&](const System &) { ++systems; });
+    QObject::connect(dsp.get(), &DSPSerial::setsystemconfig, [&](const System&) { ++systems; });
     dsp->mirror().system.bytes[0] = 9;
     dsp->setSystemWritePending(true);
     ASSERT_TRUE(dsp->queueSystemWrite(0x96));
@@ -294,7 +294,8 @@ TEST_F(DspReplies, OperationCodesFromTheHeartbeatReply)
         heartbeat(SimulatedDsp::heartbeatReply(5, 20, 1, 0, code, argument, 0, 0));
     };
 
-    for (auto [c, a] : std::initializer_list<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 2}, {0, 0}, {2, 0}, {6, 0}, {15, 3}, {16, 5}, {255, 255}})
+    for (auto [c, a] : std::initializer_list<std::pair<int, int>>{
+             {1, 0}, {1, 1}, {1, 2}, {0, 0}, {2, 0}, {6, 0}, {15, 3}, {16, 5}, {255, 255}})
         op(quint8(c), quint8(a));
     EXPECT_EQ(seen, (std::vector<std::string>{"left", "right", "16:5", "255:255"}));
     EXPECT_TRUE(dsp->queue().isEmpty()); // browser codes do nothing without a browser
@@ -302,7 +303,7 @@ TEST_F(DspReplies, OperationCodesFromTheHeartbeatReply)
     RecordingBrowser browser;
     dsp->setBrowser(&browser);
     QStringList played;
-    QObject::connect(dsp.get(), &DSPSerial::sendPathPlay, [&](const QString &path) { played << path; });
+    QObject::connect(dsp.get(), &DSPSerial::sendPathPlay, [&](const QString& path) { played << path; });
     for (auto [c, a] : std::initializer_list<std::pair<int, int>>{{6, 0}, {7, 0}, {7, 1}, {7, 2}, {8, 3}, {9, 1}})
         op(quint8(c), quint8(a));
     EXPECT_EQ(browser.calls, (std::vector<std::string>{"open", "previous", "next", "row 3", "up 1"}));
@@ -327,7 +328,7 @@ TEST_F(DspReplies, PortErrorIsClearedAndPollingGoesOn)
     EXPECT_TRUE(dsp->isOutstanding());
 
     int positions = 0;
-    QObject::connect(dsp.get(), &DSPSerial::DSPreadFeilInfo, [&](const PlayFileinfo &) { ++positions; });
+    QObject::connect(dsp.get(), &DSPSerial::DSPreadFeilInfo, [&](const PlayFileinfo&) { ++positions; });
     line->incoming.append(reply(5, 0xA2, {1, 0, 0, 0}));
     dsp->runtimeout();
     EXPECT_EQ(positions, 1);
@@ -338,7 +339,7 @@ TEST_F(DspReplies, PortErrorIsClearedAndPollingGoesOn)
 
     // A reply that arrived before the port reported an error is still taken, and the wait ends with it.
     int systems = 0;
-    QObject::connect(dsp.get(), &DSPSerial::setsystemconfig, [&](const System &) { ++systems; });
+    QObject::connect(dsp.get(), &DSPSerial::setsystemconfig, [&](const System&) { ++systems; });
     line->incoming.append(reply(4, 0x90, Bytes(24, 0x5A)));
     line->failNextRead = true;
     dsp->runtimeout();
@@ -359,7 +360,7 @@ TEST_F(DspReplies, FirmwareRelayFramesAndAcknowledgements)
     QObject::connect(dsp.get(), &DSPSerial::LCDupgrade_Contr_Apply, [&] { seen.push_back("apply"); });
     QObject::connect(dsp.get(), &DSPSerial::LCDupgrade_Contr_START, [&] { seen.push_back("start"); });
     QObject::connect(dsp.get(), &DSPSerial::LCDupgrade_Contr_END, [&] { seen.push_back("end"); });
-    QObject::connect(dsp.get(), &DSPSerial::LCDIAP_PROGAM_INFO, [&](const LcdUpgradeBuf &p) {
+    QObject::connect(dsp.get(), &DSPSerial::LCDIAP_PROGAM_INFO, [&](const LcdUpgradeBuf& p) {
         seen.push_back("data");
         packet = p;
     });

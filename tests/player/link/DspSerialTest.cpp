@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace mirrun;
 using testsupport::Bytes;
 using testsupport::DspRequest;
@@ -38,7 +37,7 @@ protected:
         timer = t.get();
         dsp = std::make_unique<DSPSerial>(std::move(l), std::move(t));
         QObject::connect(dsp.get(), &DSPSerial::DSPDataOk, [this] { ++dataOk; });
-        QObject::connect(dsp.get(), &DSPSerial::DSPreadFeilInfo, [this](const PlayFileinfo &) { ++positions; });
+        QObject::connect(dsp.get(), &DSPSerial::DSPreadFeilInfo, [this](const PlayFileinfo&) { ++positions; });
     }
 
     void start() { dsp->SerialInit(QString::fromStdString(pty.slavePath())); }
@@ -80,8 +79,8 @@ protected:
     QtReady qt;
     testsupport::PtyPair pty;
     SimulatedDsp board{pty};
-    QtSerialLine *line = nullptr;
-    ManualPollTimer *timer = nullptr;
+    QtSerialLine* line = nullptr;
+    ManualPollTimer* timer = nullptr;
     std::unique_ptr<DSPSerial> dsp;
     int dataOk = 0;
     int positions = 0;
@@ -112,7 +111,7 @@ TEST_F(DspLink, StartupReadsInOrderThenSwitchesToTheFastPoll)
     std::vector<std::string> expected = {"5/A2/00"};
     expected.insert(expected.end(), kFullRead.begin(), kFullRead.end());
     EXPECT_EQ(keys, expected);
-    for (const DspRequest &r : board.requests()) {
+    for (const DspRequest& r : board.requests()) {
         EXPECT_EQ(r.type, 0xB4) << r.key();
         EXPECT_EQ(r.device, 1) << r.key();
         EXPECT_EQ(r.slot, 0) << r.key();
@@ -120,7 +119,7 @@ TEST_F(DspLink, StartupReadsInOrderThenSwitchesToTheFastPoll)
     }
 
     // What the board returned is in the mirror.
-    const DspMirror &m = dsp->mirror();
+    const DspMirror& m = dsp->mirror();
     for (int ch = 0; ch < 4; ++ch) {
         const Bytes block = SimulatedDsp::channelBlock(ch);
         EXPECT_TRUE(std::equal(block.begin(), block.end(), m.outputs[ch].bytes.begin())) << ch;
@@ -149,16 +148,17 @@ TEST_F(DspLink, HeartbeatCarriesThePlayerStateAndBringsBackTheDspState)
     board.queueHeartbeat(SimulatedDsp::heartbeatReply(5, 0x30, 1, 0, 0, 0, 0x44, 9));
     int systems = 0;
     TftdataBuf tft;
-    QObject::connect(dsp.get(), &DSPSerial::setsystemconfig, [&](const System &) { ++systems; });
-    QObject::connect(dsp.get(), &DSPSerial::sendTftDataBuf, [&](const TftdataBuf &t) { tft = t; });
+    QObject::connect(dsp.get(), &DSPSerial::setsystemconfig, [&](const System&) { ++systems; });
+    QObject::connect(dsp.get(), &DSPSerial::sendTftDataBuf, [&](const TftdataBuf& t) { tft = t; });
 
     const DspRequest r = exchange();
     EXPECT_EQ(r.type, 0xB4);
     EXPECT_EQ(r.key(), "4/25/00");
-    EXPECT_EQ(r.data, (Bytes{0x00, 0x02, 0x01, 0x02, 0x03, 0x04, 0x0A, 0x0B, 0x0C, 0x0D, 0x00, 0x00, 0x00, 0x3D,
-                             0x00, 0x00, 0x01, 0x2C}));
+    EXPECT_EQ(r.data,
+              (Bytes{0x00, 0x02, 0x01, 0x02, 0x03, 0x04, 0x0A, 0x0B, 0x0C, 0x0D, 0x00, 0x00, 0x00, 0x3D, 0x00, 0x00,
+                     0x01, 0x2C}));
 
-    const auto &sys = dsp->mirror().system.bytes;
+    const auto& sys = dsp->mirror().system.bytes;
     EXPECT_EQ(sys[0], 5);
     EXPECT_EQ(sys[2], 0x30);
     EXPECT_EQ(sys[3], 0);
@@ -174,7 +174,7 @@ TEST_F(DspLink, HeartbeatCarriesThePlayerStateAndBringsBackTheDspState)
 TEST_F(DspLink, QueuedWritesGoOutInOrderWithTheirLatestMirrorData)
 {
     synchronise();
-    DspMirror &m = dsp->mirror();
+    DspMirror& m = dsp->mirror();
     for (int i = 0; i < 8; ++i) {
         m.outputs[1].bytes[16 + i] = quint8(1 + i);
         m.system.bytes[0x20 + i] = quint8(0xC0 + i);
@@ -200,7 +200,7 @@ TEST_F(DspLink, QueuedWritesGoOutInOrderWithTheirLatestMirrorData)
         {"4/99/00", {7, 8}},
         {"5/A3/00", {42}},
     };
-    for (const Expect &e : expected) {
+    for (const Expect& e : expected) {
         const DspRequest r = exchange();
         EXPECT_EQ(r.key(), e.key);
         EXPECT_EQ(r.type, 0xB3) << e.key;
@@ -223,8 +223,8 @@ TEST_F(DspLink, SixIdenticalOutputWritesQueueFive)
     EXPECT_EQ(dsp->queue().size(), 6);
 
     dsp->mirror().outputs[0].bytes[40] = 0x77;
-    EXPECT_EQ(exchangeKeys(7), (std::vector<std::string>{"3/00/05", "3/00/05", "3/00/05", "3/00/05", "3/00/05",
-                                                         "3/00/06", "4/25/00"}));
+    EXPECT_EQ(exchangeKeys(7),
+              (std::vector<std::string>{"3/00/05", "3/00/05", "3/00/05", "3/00/05", "3/00/05", "3/00/06", "4/25/00"}));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(board.requests()[board.requests().size() - 7 + i].data[0], 0x77);
 }
@@ -325,9 +325,9 @@ TEST_F(DspLink, DefaultLinkPollsOnItsOwnTimer)
 
 TEST_F(DspLink, MissingDeviceLeavesTheLinkSilent)
 {
-    for (const QString &path : {QStringLiteral("/nonexistent/ttyS2"), QString()}) {
+    for (const QString& path : {QStringLiteral("/nonexistent/ttyS2"), QString()}) {
         auto t = std::make_unique<ManualPollTimer>();
-        ManualPollTimer *poll = t.get();
+        ManualPollTimer* poll = t.get();
         DSPSerial missing(std::make_unique<QtSerialLine>(), std::move(t));
         missing.SerialInit(path);
         EXPECT_FALSE(poll->isActive());
@@ -353,8 +353,8 @@ TEST(DspLinkHangUp, PortIsClosedReopenedOnceASecondAndTheDspIsReadAgainWithNothi
 
     auto l = std::make_unique<QtSerialLine>();
     auto t = std::make_unique<ManualPollTimer>();
-    QtSerialLine *line = l.get();
-    ManualPollTimer *timer = t.get();
+    QtSerialLine* line = l.get();
+    ManualPollTimer* timer = t.get();
     DSPSerial dsp(std::move(l), std::move(t));
     dsp.SerialInit(path);
     auto exchange = [&] {

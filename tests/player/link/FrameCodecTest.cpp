@@ -16,7 +16,7 @@ using Bytes = std::vector<quint8>;
 Bytes cat(std::initializer_list<Bytes> parts)
 {
     Bytes out;
-    for (const Bytes &p : parts)
+    for (const Bytes& p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
 }
@@ -33,11 +33,11 @@ struct Seen {
     std::vector<FrameParser::Drop> drops;
 };
 
-void feed(FrameParser &parser, const Bytes &bytes, Seen &seen)
+void feed(FrameParser& parser, const Bytes& bytes, Seen& seen)
 {
     parser.feed(
         bytes.data(), bytes.size(),
-        [&](const Frame &f) {
+        [&](const Frame& f) {
             seen.frames.push_back(f);
             seen.data.emplace_back(f.data, f.data + f.length);
         },
@@ -45,7 +45,7 @@ void feed(FrameParser &parser, const Bytes &bytes, Seen &seen)
 }
 
 struct StreamCase {
-    const char *name;
+    const char* name;
     Bytes stream;
     std::vector<quint8> commands; // of the frames handed on, in order
     std::vector<FrameParser::Drop> drops;
@@ -55,12 +55,12 @@ class FrameStream : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(FrameStream, FindsExactlyTheValidFrames)
 {
-    const StreamCase &c = GetParam();
+    const StreamCase& c = GetParam();
     FrameParser parser;
     Seen seen;
     feed(parser, c.stream, seen);
     std::vector<quint8> commands;
-    for (const Frame &f : seen.frames)
+    for (const Frame& f : seen.frames)
         commands.push_back(f.command);
     EXPECT_EQ(commands, c.commands);
     EXPECT_EQ(seen.drops, c.drops);
@@ -87,16 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"BadEnd", cat({kSync, withByte(kBody, 13, 0xAB)}), {}, {D::BadEnd}},
         // Device 2, check byte adjusted so only the device number is wrong.
         StreamCase{"OtherDevice", cat({kSync, withByte(withByte(kBody, 1, 0x02), 12, 0xC1)}), {}, {D::BadDevice}},
-        StreamCase{"ResyncAfterBadFrame", cat({kSync, withByte(kBody, 12, 0x00), kSync, kBody}), {0x90},
-                   {D::BadCheck}},
+        StreamCase{"ResyncAfterBadFrame", cat({kSync, withByte(kBody, 12, 0x00), kSync, kBody}), {0x90}, {D::BadCheck}},
         // 2047 declared data bytes do not fit; the search resumes at once and finds the next frame.
         StreamCase{"OverLongRefused",
                    cat({kSync, {0x66, 0x01, 0x00, 0x04, 0x91, 0x00, 0x00, 0x00, 0xFF, 0x07}, kSync, kBody}),
-                   {0x90}, {D::TooLong}},
+                   {0x90},
+                   {D::TooLong}},
         StreamCase{"HugeLengthRefused",
                    cat({kSync, {0x66, 0x01, 0x00, 0x04, 0x91, 0x00, 0x00, 0x00, 0xFF, 0xFF}, Bytes(3000, 0x55)}),
-                   {}, {D::TooLong}}),
-    [](const auto &info) { return info.param.name; });
+                   {},
+                   {D::TooLong}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(FrameParser, SplitFrameIsHandedOnOnceWhenItsLastByteArrives)
 {
@@ -117,8 +118,8 @@ TEST(FrameParser, SplitFrameIsHandedOnOnceWhenItsLastByteArrives)
 TEST(FrameParser, LargestFrameFitsAndNextOneIsRefused)
 {
     for (std::size_t length : {std::size_t(2046), std::size_t(2047)}) {
-        Bytes frame = cat({kSync, {0x66, 0x01, 0x00, 0x03, 0x00, 0xAB, 0x00, 0x00, quint8(length & 0xFF),
-                                   quint8(length >> 8)}});
+        Bytes frame =
+            cat({kSync, {0x66, 0x01, 0x00, 0x03, 0x00, 0xAB, 0x00, 0x00, quint8(length & 0xFF), quint8(length >> 8)}});
         for (std::size_t i = 0; i < length; ++i)
             frame.push_back(quint8(i * 7));
         quint8 check = 0;

@@ -19,16 +19,19 @@
 
 using namespace mirrun;
 using testsupport::Bytes;
-using testsupport::toBytes;
-using testsupport::toQByteArray;
 using testsupport::PanelFrame;
 using testsupport::PanelFrameReader;
+using testsupport::toBytes;
+using testsupport::toQByteArray;
 
 namespace {
 
 class RecordingPanelBrowser final : public PanelBrowser {
 public:
-    void showPage(quint8 page, quint8 row) override { calls.push_back("page " + std::to_string(page) + " row " + std::to_string(row)); }
+    void showPage(quint8 page, quint8 row) override
+    {
+        calls.push_back("page " + std::to_string(page) + " row " + std::to_string(row));
+    }
     QString chooseRow(quint8 row) override
     {
         calls.push_back("choose " + std::to_string(row));
@@ -60,14 +63,14 @@ protected:
         QObject::connect(panel.get(), &Serial::KeyUpRightShort, [this] { emitted.push_back("right short"); });
         QObject::connect(panel.get(), &Serial::KeyUpLeftLong, [this] { emitted.push_back("left long"); });
         QObject::connect(panel.get(), &Serial::KeyUpRightLong, [this] { emitted.push_back("right long"); });
-        QObject::connect(panel.get(), &Serial::sendSysconfig, [this](const System &s, quint8 command) {
+        QObject::connect(panel.get(), &Serial::sendSysconfig, [this](const System& s, quint8 command) {
             emitted.push_back("system " + std::to_string(command));
             lastSystem = s;
         });
     }
 
     // Sends one request through a poll and returns the frames the link wrote in answer.
-    std::vector<PanelFrame> request(quint8 type, quint8 group, quint8 command, quint8 sub, const Bytes &data,
+    std::vector<PanelFrame> request(quint8 type, quint8 group, quint8 command, quint8 sub, const Bytes& data,
                                     quint8 slot = 0)
     {
         line->incoming.append(toQByteArray(testsupport::panelFrame(type, group, command, sub, data, slot)));
@@ -79,7 +82,7 @@ protected:
             out.insert(out.end(), b.begin(), b.end());
         }
         std::vector<PanelFrame> frames = PanelFrameReader::all(out);
-        for (const PanelFrame &f : frames) {
+        for (const PanelFrame& f : frames) {
             EXPECT_TRUE(f.sound) << f.key();
             EXPECT_EQ(f.device, 1) << f.key();
         }
@@ -89,13 +92,13 @@ protected:
     {
         return request(0xB4, group, command, sub, {0}, slot);
     }
-    std::vector<PanelFrame> write(quint8 group, quint8 command, quint8 sub, const Bytes &data)
+    std::vector<PanelFrame> write(quint8 group, quint8 command, quint8 sub, const Bytes& data)
     {
         return request(0xB3, group, command, sub, data);
     }
 
-    FakeSerialLine *line = nullptr;
-    ManualPollTimer *timer = nullptr;
+    FakeSerialLine* line = nullptr;
+    ManualPollTimer* timer = nullptr;
     std::unique_ptr<Serial> panel;
     std::vector<std::string> emitted;
     System lastSystem;
@@ -118,7 +121,7 @@ TEST_F(PanelLink, PollsEveryTenMillisecondsButAnswersOnlyOnceTheDspDataAreComple
 TEST_F(PanelLink, StatusReplyByteByByte)
 {
     panel->setDspDataComplete();
-    PanelMirror &m = panel->mirror();
+    PanelMirror& m = panel->mirror();
     m.system.bytes[0] = 5;
     m.system.bytes[2] = 0x21;
     m.system.bytes[3] = 0x01; // the high volume byte is not carried
@@ -138,9 +141,8 @@ TEST_F(PanelLink, StatusReplyByteByByte)
     m.operationCode = 0x42;
     m.operationArgument = 0x24;
 
-    Bytes expected = {5, 0x21, 1, 0x0E, 3, 0x07, 0x33,
-                      0x04, 0x03, 0x02, 0x01, 0x0B, 0x0A, 0x00, 0x00,
-                      0x03, 0x02, 0x01, 0x00, 0xC0, 0xD0, 0xE0, 0xF0};
+    Bytes expected = {5,    0x21, 1,    0x0E, 3,    0x07, 0x33, 0x04, 0x03, 0x02, 0x01, 0x0B,
+                      0x0A, 0x00, 0x00, 0x03, 0x02, 0x01, 0x00, 0xC0, 0xD0, 0xE0, 0xF0};
     for (int i = 0; i < 32; ++i)
         expected.push_back(quint8(0x80 + i));
     expected.insert(expected.end(), {0, 0x24, 0x42});
@@ -167,7 +169,7 @@ TEST_F(PanelLink, StatusReplyByteByByte)
 TEST_F(PanelLink, ReadsAnsweredFromTheMirror)
 {
     panel->setDspDataComplete();
-    PanelMirror &m = panel->mirror();
+    PanelMirror& m = panel->mirror();
     for (std::size_t i = 0; i < output::kSize; ++i)
         m.outputs[11].bytes[i] = quint8(i * 3);
     m.sundry.bytes = {4, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
@@ -201,8 +203,8 @@ TEST_F(PanelLink, ReadsAnsweredFromTheMirror)
 
     r = read(4, 0x0F);
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].data, (Bytes{2, 1, 1, 0, 4, 2, 0, 0x6F, 0x60, 0x00, 0x41, 0x00, 0x42,
-                                0, 'a', 0, 'b', 0, 'c', 0, 'd', 0, 'e', 0, 'f', 0, 'g'}));
+    EXPECT_EQ(r[0].data, (Bytes{2,   1, 1,   0, 4,   2, 0,   0x6F, 0x60, 0x00, 0x41, 0x00, 0x42, 0,
+                                'a', 0, 'b', 0, 'c', 0, 'd', 0,    'e',  0,    'f',  0,    'g'}));
 
     r = read(4, 0x90);
     ASSERT_EQ(r.size(), 1u);
@@ -239,7 +241,7 @@ TEST_F(PanelLink, AcknowledgementsCarryThePreviousFramesGroupAndCommand)
     read(4, 0x03);
 
     struct Case {
-        const char *what;
+        const char* what;
         quint8 group, command, sub;
         Bytes data;
         int ackGroup, ackCommand; // -1: no acknowledgement at all
@@ -258,7 +260,7 @@ TEST_F(PanelLink, AcknowledgementsCarryThePreviousFramesGroupAndCommand)
         {"system write without data", 4, 0x96, 0, {}, -1, -1},
         {"other group", 6, 0x05, 0x14, {}, -1, -1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const std::vector<PanelFrame> r = write(c.group, c.command, c.sub, c.data);
         if (c.ackGroup < 0) {
             EXPECT_TRUE(r.empty()) << c.what;
@@ -279,12 +281,13 @@ TEST_F(PanelLink, WritesChangeTheMirrorAndAreHandedOn)
     panel->setDspDataComplete();
     output sentBlock;
     std::vector<std::string> handed;
-    QObject::connect(panel.get(), &Serial::Outputdatasending, [&](const output &block, quint8 ch, quint8 unit) {
+    QObject::connect(panel.get(), &Serial::Outputdatasending, [&](const output& block, quint8 ch, quint8 unit) {
         sentBlock = block;
         handed.push_back("output " + std::to_string(ch) + "/" + std::to_string(unit));
     });
-    QObject::connect(panel.get(), &Serial::sendFangControl, [&](const Controlstructure &c) {
-        handed.push_back("fang " + std::to_string(c.bytes[0]) + "," + std::to_string(c.bytes[1]) + "," + std::to_string(c.bytes[7]));
+    QObject::connect(panel.get(), &Serial::sendFangControl, [&](const Controlstructure& c) {
+        handed.push_back("fang " + std::to_string(c.bytes[0]) + "," + std::to_string(c.bytes[1]) + "," +
+                         std::to_string(c.bytes[7]));
     });
     int writtenAtBt = -1;
     QObject::connect(panel.get(), &Serial::SendBtData, [&](quint8 b) {
@@ -296,7 +299,7 @@ TEST_F(PanelLink, WritesChangeTheMirrorAndAreHandedOn)
     for (std::size_t i = 0; i < unit.size(); ++i)
         unit[i] = quint8(0xC0 + i);
     EXPECT_EQ(write(3, 2, 5, unit).size(), 1u);
-    const output &block = panel->mirror().outputs[2];
+    const output& block = panel->mirror().outputs[2];
     for (std::size_t i = 0; i < output::kSize; ++i)
         EXPECT_EQ(block.bytes[i], i >= 40 && i < 56 ? quint8(0xC0 + i - 40) : 0) << i;
     EXPECT_EQ(sentBlock.bytes, block.bytes);
@@ -337,17 +340,17 @@ TEST_F(PanelLink, WritesChangeTheMirrorAndAreHandedOn)
 TEST_F(PanelLink, KeysByCodeAndByKindAndDirection)
 {
     panel->setDspDataComplete();
-    const std::vector<std::pair<int, const char *>> codes = {
-        {0x14, "left short"}, {0x15, "left long"}, {0x16, "right short"}, {0x17, "right long"},
-        {0x10, nullptr}, {0x13, nullptr}, {0x18, nullptr}, {0x1A, nullptr}, {0x99, nullptr}};
+    const std::vector<std::pair<int, const char*>> codes = {
+        {0x14, "left short"}, {0x15, "left long"}, {0x16, "right short"}, {0x17, "right long"}, {0x10, nullptr},
+        {0x13, nullptr},      {0x18, nullptr},     {0x1A, nullptr},       {0x99, nullptr}};
     for (auto [code, name] : codes) {
         emitted.clear();
         EXPECT_EQ(write(4, 0x05, quint8(code), {}).size(), 1u) << code;
         EXPECT_EQ(emitted, name ? std::vector<std::string>{name} : std::vector<std::string>{}) << code;
     }
-    const std::vector<std::tuple<int, int, const char *>> messages = {
+    const std::vector<std::tuple<int, int, const char*>> messages = {
         {1, 0, "left short"}, {1, 1, "right short"}, {2, 0, "left long"}, {2, 1, "right long"},
-        {0, 0, nullptr}, {1, 2, nullptr}, {3, 1, nullptr}};
+        {0, 0, nullptr},      {1, 2, nullptr},       {3, 1, nullptr}};
     for (auto [kind, direction, name] : messages) {
         emitted.clear();
         EXPECT_EQ(write(8, 0x87, 0, {quint8(kind), quint8(direction), 0x78, 0x56, 0x34, 0x12}).size(), 1u);
@@ -447,10 +450,10 @@ TEST_F(PanelLink, BrowserCommands)
     RecordingPanelBrowser browser;
     panel->setBrowser(&browser);
     QStringList chosen;
-    QObject::connect(panel.get(), &Serial::sendTackpath, [&](const QString &path) { chosen << path; });
-    auto keys = [](const std::vector<PanelFrame> &frames) {
+    QObject::connect(panel.get(), &Serial::sendTackpath, [&](const QString& path) { chosen << path; });
+    auto keys = [](const std::vector<PanelFrame>& frames) {
         std::vector<std::string> out;
-        for (const PanelFrame &f : frames)
+        for (const PanelFrame& f : frames)
             out.push_back(f.key());
         return out;
     };
@@ -465,7 +468,8 @@ TEST_F(PanelLink, BrowserCommands)
     EXPECT_EQ(keys(write(8, 0x8A, 0, {1, 0, 0, 0, 1})), page);
     EXPECT_TRUE(write(8, 0x8A, 0, {7, 0, 0, 0, 1}).empty());
     EXPECT_EQ(keys(write(8, 0xA0, 0, {})), page);
-    EXPECT_EQ(browser.calls, (std::vector<std::string>{"page 3 row 6", "page 1 row 0", "choose 2", "choose 4", "up 1", "open"}));
+    EXPECT_EQ(browser.calls,
+              (std::vector<std::string>{"page 3 row 6", "page 1 row 0", "choose 2", "choose 4", "up 1", "open"}));
     EXPECT_EQ(chosen, QStringList{QStringLiteral("/run/media/sda1/a.mp3")});
     r = read(8, 0x86);
     ASSERT_EQ(r.size(), 1u);
@@ -476,7 +480,8 @@ TEST_F(PanelLink, RelayFramesTowardsThePanelAndItsAcknowledgements)
 {
     panel->setDspDataComplete();
     std::vector<std::string> seen;
-    QObject::connect(panel.get(), &Serial::LCD_IAP_Contr_PC_ACK, [&] { seen.push_back("E5 at " + std::to_string(line->written.size())); });
+    QObject::connect(panel.get(), &Serial::LCD_IAP_Contr_PC_ACK,
+                     [&] { seen.push_back("E5 at " + std::to_string(line->written.size())); });
     QObject::connect(panel.get(), &Serial::LCD_IAP_Contr_PC_STR_ACK, [&] { seen.push_back("E6"); });
     QObject::connect(panel.get(), &Serial::LCD_IAP_Contr_PC_DATA_ACK, [&] { seen.push_back("E7"); });
     QObject::connect(panel.get(), &Serial::LCD_IAP_Contr_PC_OK_ACK, [&] { seen.push_back("E8"); });
@@ -489,7 +494,7 @@ TEST_F(PanelLink, RelayFramesTowardsThePanelAndItsAcknowledgements)
     panel->LCDUpgradeStart();
     panel->LCDUpgradeend();
     Bytes out;
-    for (const QByteArray &w : line->written)
+    for (const QByteArray& w : line->written)
         out.insert(out.end(), w.begin(), w.end());
     const std::vector<PanelFrame> frames = PanelFrameReader::all(out);
     ASSERT_EQ(frames.size(), 4u);

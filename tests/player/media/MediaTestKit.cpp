@@ -22,9 +22,18 @@ void FakeEngine::Play()
     playing = !playing;
 }
 
-void FakeEngine::killptPlayer(bool all) { calls << QStringLiteral("killptPlayer %1").arg(all); }
-void FakeEngine::PlayeringProgress(float seconds) { calls << QStringLiteral("PlayeringProgress %1").arg(seconds); }
-void FakeEngine::Playing_pos() { calls << QStringLiteral("Playing_pos"); }
+void FakeEngine::killptPlayer(bool all)
+{
+    calls << QStringLiteral("killptPlayer %1").arg(all);
+}
+void FakeEngine::PlayeringProgress(float seconds)
+{
+    calls << QStringLiteral("PlayeringProgress %1").arg(seconds);
+}
+void FakeEngine::Playing_pos()
+{
+    calls << QStringLiteral("Playing_pos");
+}
 
 void FakeEngine::Playing_percent_pos()
 {
@@ -33,9 +42,18 @@ void FakeEngine::Playing_percent_pos()
         onPercentQuery();
 }
 
-void FakeEngine::Playing_Setpos(int seconds) { calls << QStringLiteral("Playing_Setpos %1").arg(seconds); }
-void FakeEngine::Playing_Fastback() { calls << QStringLiteral("Playing_Fastback"); }
-void FakeEngine::Playing_Fastforward() { calls << QStringLiteral("Playing_Fastforward"); }
+void FakeEngine::Playing_Setpos(int seconds)
+{
+    calls << QStringLiteral("Playing_Setpos %1").arg(seconds);
+}
+void FakeEngine::Playing_Fastback()
+{
+    calls << QStringLiteral("Playing_Fastback");
+}
+void FakeEngine::Playing_Fastforward()
+{
+    calls << QStringLiteral("Playing_Fastforward");
+}
 
 bool FakeEngine::stopMplayerChild()
 {
@@ -45,9 +63,18 @@ bool FakeEngine::stopMplayerChild()
     return was;
 }
 
-void FakeEngine::streamFree() { calls << QStringLiteral("streamFree"); }
-void FakeEngine::sampleFree() { calls << QStringLiteral("sampleFree"); }
-void FakeEngine::setStreamSeconds(double seconds) { calls << QStringLiteral("setStreamSeconds %1").arg(seconds); }
+void FakeEngine::streamFree()
+{
+    calls << QStringLiteral("streamFree");
+}
+void FakeEngine::sampleFree()
+{
+    calls << QStringLiteral("sampleFree");
+}
+void FakeEngine::setStreamSeconds(double seconds)
+{
+    calls << QStringLiteral("setStreamSeconds %1").arg(seconds);
+}
 
 QStringList FakeEngine::callsOf(const QString& name) const
 {
@@ -87,8 +114,7 @@ MediaFixture::MediaFixture(const EngineMaker& makeEngine)
     QObject::connect(b, &MusicBox::DspsavesendTimerdata, b, [this](PlayFileinfo r) { minutesSaved << r.minute; });
     QObject::connect(b, &MusicBox::Uploadheartbeat, b, [this](Heartbeat h) { heartbeats << h; });
     QObject::connect(b, &MusicBox::UploadFeilInfo, b, [this](CurfileInfo c) { displayRecords << c; });
-    QObject::connect(b, &MusicBox::UpateSerialDeviceinfor, b,
-                     [this](QList<Deviceinformation> d) { deviceLists << d; });
+    QObject::connect(b, &MusicBox::UpateSerialDeviceinfor, b, [this](QList<Deviceinformation> d) { deviceLists << d; });
 }
 
 MediaFixture::~MediaFixture()

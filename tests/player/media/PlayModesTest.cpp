@@ -23,11 +23,16 @@ enum class Action { Next, Previous, End, SeekBack, SeekForward };
 const char* actionName(Action a)
 {
     switch (a) {
-    case Action::Next: return "next";
-    case Action::Previous: return "previous";
-    case Action::End: return "end";
-    case Action::SeekBack: return "seek back";
-    case Action::SeekForward: return "seek forward";
+    case Action::Next:
+        return "next";
+    case Action::Previous:
+        return "previous";
+    case Action::End:
+        return "end";
+    case Action::SeekBack:
+        return "seek back";
+    case Action::SeekForward:
+        return "seek forward";
     }
     return "?";
 }
@@ -57,8 +62,12 @@ protected:
     void act(Action action)
     {
         switch (action) {
-        case Action::Next: fx.box->NextSong(); break;
-        case Action::Previous: fx.box->LastSong(); break;
+        case Action::Next:
+            fx.box->NextSong();
+            break;
+        case Action::Previous:
+            fx.box->LastSong();
+            break;
         case Action::End:
             // The stream has played to its end: position + 0.5 s reaches the length and it has stopped.
             fx.engine->length = 240.2;
@@ -66,8 +75,12 @@ protected:
             fx.engine->active = false;
             fx.timers.advance(500);
             break;
-        case Action::SeekBack: fx.box->FastForWard(); break;
-        case Action::SeekForward: fx.box->FastForBack(); break;
+        case Action::SeekBack:
+            fx.box->FastForWard();
+            break;
+        case Action::SeekForward:
+            fx.box->FastForBack();
+            break;
         }
     }
 
@@ -79,23 +92,45 @@ TEST_F(PlayModes, NextPreviousEndAndSeekInEveryMode)
     const QSet<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8};
     const ModeCase cases[] = {
         // 0 sequence
-        {0, 3, Action::Next, {4}}, {0, 8, Action::Next, {0}}, {0, 0, Action::Previous, {8}},
-        {0, 5, Action::Previous, {4}}, {0, 2, Action::End, {3}}, {0, 8, Action::End, {0}},
-        {0, 5, Action::SeekBack, {5}}, {0, 5, Action::SeekForward, {5}},
+        {0, 3, Action::Next, {4}},
+        {0, 8, Action::Next, {0}},
+        {0, 0, Action::Previous, {8}},
+        {0, 5, Action::Previous, {4}},
+        {0, 2, Action::End, {3}},
+        {0, 8, Action::End, {0}},
+        {0, 5, Action::SeekBack, {5}},
+        {0, 5, Action::SeekForward, {5}},
         // 1 random: any track, each time
-        {1, 2, Action::Next, all}, {1, 2, Action::Previous, all}, {1, 2, Action::End, all},
-        {1, 2, Action::SeekBack, {2}}, {1, 2, Action::SeekForward, {2}},
+        {1, 2, Action::Next, all},
+        {1, 2, Action::Previous, all},
+        {1, 2, Action::End, all},
+        {1, 2, Action::SeekBack, {2}},
+        {1, 2, Action::SeekForward, {2}},
         // 2 single: the end repeats the track, the keys move as in sequence
-        {2, 5, Action::End, {5}}, {2, 5, Action::Next, {6}}, {2, 8, Action::Next, {0}},
-        {2, 0, Action::Previous, {8}}, {2, 5, Action::SeekBack, {5}}, {2, 5, Action::SeekForward, {5}},
+        {2, 5, Action::End, {5}},
+        {2, 5, Action::Next, {6}},
+        {2, 8, Action::Next, {0}},
+        {2, 0, Action::Previous, {8}},
+        {2, 5, Action::SeekBack, {5}},
+        {2, 5, Action::SeekForward, {5}},
         // 3 folder loop
-        {3, 7, Action::Next, {4}}, {3, 4, Action::Previous, {7}}, {3, 5, Action::Next, {6}},
-        {3, 7, Action::End, {4}}, {3, 8, Action::Next, {8}}, {3, 8, Action::Previous, {8}},
-        {3, 8, Action::End, {8}}, {3, 5, Action::SeekBack, {5}}, {3, 5, Action::SeekForward, {5}},
+        {3, 7, Action::Next, {4}},
+        {3, 4, Action::Previous, {7}},
+        {3, 5, Action::Next, {6}},
+        {3, 7, Action::End, {4}},
+        {3, 8, Action::Next, {8}},
+        {3, 8, Action::Previous, {8}},
+        {3, 8, Action::End, {8}},
+        {3, 5, Action::SeekBack, {5}},
+        {3, 5, Action::SeekForward, {5}},
         // 4 folder random
-        {4, 5, Action::Next, {4, 5, 6, 7}}, {4, 1, Action::Previous, {0, 1, 2, 3}},
-        {4, 6, Action::End, {4, 5, 6, 7}}, {4, 8, Action::Next, {8}}, {4, 8, Action::End, {8}},
-        {4, 5, Action::SeekBack, {5}}, {4, 5, Action::SeekForward, {5}},
+        {4, 5, Action::Next, {4, 5, 6, 7}},
+        {4, 1, Action::Previous, {0, 1, 2, 3}},
+        {4, 6, Action::End, {4, 5, 6, 7}},
+        {4, 8, Action::Next, {8}},
+        {4, 8, Action::End, {8}},
+        {4, 5, Action::SeekBack, {5}},
+        {4, 5, Action::SeekForward, {5}},
     };
     fill();
     for (const ModeCase& c : cases) {
@@ -299,7 +334,8 @@ TEST_F(PlayModes, MplayerTrackEndsOnTheEleventhTickAtItsLength)
     fill();
     fx.startTrack();
     playAt(2);
-    fx.engine->report(trackInfo(QStringLiteral("Mplayer"), QStringLiteral("ffvorbis"), QStringLiteral("44100 Hz"), 120));
+    fx.engine->report(
+        trackInfo(QStringLiteral("Mplayer"), QStringLiteral("ffvorbis"), QStringLiteral("44100 Hz"), 120));
     fx.engine->playing = true;
     // mplayer answers 99 %: (99 + 1) % of 120 s puts the position at the length.
     fx.engine->onPercentQuery = [&] { fx.engine->answerPosition(99); };

@@ -32,10 +32,7 @@ bool processExists(qint64 pid)
 
 class RealPlayer : public ::testing::Test {
 protected:
-    RealPlayer()
-        : fx([this](const Settings& settings) { return std::make_unique<PlayerEngine>(settings, clock); })
-    {
-    }
+    RealPlayer() : fx([this](const Settings& settings) { return std::make_unique<PlayerEngine>(settings, clock); }) {}
 
     // Copies a file made at test time onto the stick.
     void put(const std::string& made, const QString& relative)
@@ -132,7 +129,7 @@ TEST_F(RealPlayer, PullingTheStickStopsAndReapsOurMplayerChild)
     ASSERT_TRUE(testsupport::pumpUntil(
         [&] {
             return !player->playDelayTimer->isActive() && player->mplayerProcess &&
-                   player->mplayerProcess->state() == QProcess::Running;
+                player->mplayerProcess->state() == QProcess::Running;
         },
         30s));
     const qint64 pid = player->mplayerProcess->processId();

@@ -45,7 +45,8 @@ TEST(StorageListing, LsblkAndMountLines)
     const QString mounted = QStringLiteral(R"(/dev/sdb1 on /run/media/MY\040STICK type vfat (rw,relatime) [MY STICK])");
     EXPECT_EQ(mountLineMountPoint(mounted), QStringLiteral("/run/media/MY STICK"));
     EXPECT_EQ(mountLineLabel(mounted), QStringLiteral("MY STICK"));
-    EXPECT_EQ(mountLineLabel(QStringLiteral("x on /y type z (rw) LABEL]")), QStringLiteral("x on /y type z (rw) LABEL"));
+    EXPECT_EQ(mountLineLabel(QStringLiteral("x on /y type z (rw) LABEL]")),
+              QStringLiteral("x on /y type z (rw) LABEL"));
     EXPECT_FALSE(mountLineLabel(QStringLiteral("/dev/sdc1 on /run/media/sdc1 type vfat (rw)")).has_value());
     EXPECT_EQ(mountLineMountPoint(QStringLiteral("/dev/sdc1 on")), QString());
 }
@@ -217,8 +218,8 @@ TEST_F(StorageDiscovery, ResumeWhenTheStickReturnsAtAnotherMountPoint)
     next.engine->calls.clear();
     next.engine->report(trackInfo(QStringLiteral("PTplayer")));
     // The report came after the second step: the seek, then the stream is started.
-    EXPECT_EQ(next.engine->calls, (QStringList{QStringLiteral("setStreamSeconds 240"), QStringLiteral("Play"),
-                                               QStringLiteral("Play")}));
+    EXPECT_EQ(next.engine->calls,
+              (QStringList{QStringLiteral("setStreamSeconds 240"), QStringLiteral("Play"), QStringLiteral("Play")}));
 }
 
 TEST_F(StorageDiscovery, ResumePathsThatDoNotNameAFileOnTheStickStartNothing)

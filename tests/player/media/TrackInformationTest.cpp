@@ -33,10 +33,8 @@ TEST_F(TrackInformation, CodesAndDecoderTextByFormatAndRate)
         int format, rateClass, hifi;
         const char* decoderText;
     } cases[] = {
-        {"ffflac", "flac", "44100 Hz", 8, 1, 1, "FLAC/44.1K"},
-        {"ffmp3float", "mp3", "48000 Hz", 5, 6, 0, "MP3/48K"},
-        {"mpg123", "mp3", "22050 Hz", 5, 0, 0, "MP3/22.05K"},
-        {"pcm", "wav", "192000 Hz", 0, 8, 1, "WAV/192K"},
+        {"ffflac", "flac", "44100 Hz", 8, 1, 1, "FLAC/44.1K"}, {"ffmp3float", "mp3", "48000 Hz", 5, 6, 0, "MP3/48K"},
+        {"mpg123", "mp3", "22050 Hz", 5, 0, 0, "MP3/22.05K"},  {"pcm", "wav", "192000 Hz", 0, 8, 1, "WAV/192K"},
         {"ffaac", "m4a", "96000 Hz", 13, 7, 1, "M4A/96K"},
     };
     fx.report(QStringLiteral("a/song.flac"));
@@ -68,8 +66,8 @@ TEST_F(TrackInformation, DsdStreamNamesItsRateAndTags)
     dsd.artist = QByteArray("Ünsal");
     dsd.comment = QByteArray("Recorded: live: The Album");
     fx.engine->dsd = dsd;
-    Songinformation info = trackInfo(QStringLiteral("PTplayer"), QStringLiteral("ffdsd"), QString(), 300,
-                                     QStringLiteral("dsf"));
+    Songinformation info =
+        trackInfo(QStringLiteral("PTplayer"), QStringLiteral("ffdsd"), QString(), 300, QStringLiteral("dsf"));
     fx.engine->report(info);
     EXPECT_EQ(fx.box->server->Currentlydecoder, QStringLiteral("DSD/DSD64"));
     EXPECT_EQ(fx.displayRecords.last().format, 3);

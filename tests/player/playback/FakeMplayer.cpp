@@ -9,113 +9,125 @@
 #include <filesystem>
 #include <fstream>
 
-FakeMplayer::FakeMplayer() {
-  const std::string script = "#!/bin/sh\n"
-                             "dir='" + dir_.path().string() + "'\n"
-                             "[ -e \"$dir/exit-at-once\" ] && exit 0\n"
-                             "echo \"start $$\" >> \"$dir/log\"\n"
-                             "for a in \"$@\"; do echo \"arg $$ $a\" >> \"$dir/log\"; done\n"
-                             "paused=0\n"
+FakeMplayer::FakeMplayer()
+{
+    const std::string script = "#!/bin/sh\n"
+                               "dir='" +
+        dir_.path().string() +
+        "'\n"
+        "[ -e \"$dir/exit-at-once\" ] && exit 0\n"
+        "echo \"start $$\" >> \"$dir/log\"\n"
+        "for a in \"$@\"; do echo \"arg $$ $a\" >> \"$dir/log\"; done\n"
+        "paused=0\n"
                              // t: hundredths of a second since boot, read without starting a program.
-                             "tick() { read up rest < /proc/uptime; t=${up%.*}${up#*.}; }\n"
+        "tick() { read up rest < /proc/uptime; t=${up%.*}${up#*.}; }\n"
                              // Works like a probe on a busy machine: for the given hundredths, a tenth of
                              // a second of CPU then a pause of a fifth; or, given \"spin\", without a pause.
-                             "work() {\n"
-                             "  [ -f \"$dir/probe-work\" ] || return 0\n"
-                             "  read length pattern < \"$dir/probe-work\"\n"
-                             "  tick; end=$((t + length))\n"
-                             "  while [ $t -lt $end ]; do\n"
-                             "    burst=$((t + 10))\n"
-                             "    while [ $t -lt $end ] && { [ \"$pattern\" = spin ] || [ $t -lt $burst ]; }; do tick; done\n"
-                             "    [ \"$pattern\" = spin ] || sleep 0.2\n"
-                             "    tick\n"
-                             "  done\n"
-                             "}\n"
-                             "while IFS= read -r command; do\n"
-                             "  echo \"cmd $$ $command\" >> \"$dir/log\"\n"
-                             "  case \"$command\" in\n"
-                             "    pause) if [ $paused = 1 ]; then paused=0; else paused=1; fi ;;\n"
-                             "    *) paused=0 ;;\n"
-                             "  esac\n"
-                             "  echo \"paused $$ $paused\" >> \"$dir/log\"\n"
-                             "  case \"$command\" in\n"
-                             "    get_time_length) work; [ -f \"$dir/probe\" ] && cat \"$dir/probe\" ;;\n"
-                             "    get_time_pos) [ -f \"$dir/position\" ] && cat \"$dir/position\" ;;\n"
-                             "  esac\n"
-                             "done\n";
-  const std::string path = dir_.file("mplayer");
-  std::ofstream(path) << script;
-  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        "work() {\n"
+        "  [ -f \"$dir/probe-work\" ] || return 0\n"
+        "  read length pattern < \"$dir/probe-work\"\n"
+        "  tick; end=$((t + length))\n"
+        "  while [ $t -lt $end ]; do\n"
+        "    burst=$((t + 10))\n"
+        "    while [ $t -lt $end ] && { [ \"$pattern\" = spin ] || [ $t -lt $burst ]; }; do tick; done\n"
+        "    [ \"$pattern\" = spin ] || sleep 0.2\n"
+        "    tick\n"
+        "  done\n"
+        "}\n"
+        "while IFS= read -r command; do\n"
+        "  echo \"cmd $$ $command\" >> \"$dir/log\"\n"
+        "  case \"$command\" in\n"
+        "    pause) if [ $paused = 1 ]; then paused=0; else paused=1; fi ;;\n"
+        "    *) paused=0 ;;\n"
+        "  esac\n"
+        "  echo \"paused $$ $paused\" >> \"$dir/log\"\n"
+        "  case \"$command\" in\n"
+        "    get_time_length) work; [ -f \"$dir/probe\" ] && cat \"$dir/probe\" ;;\n"
+        "    get_time_pos) [ -f \"$dir/position\" ] && cat \"$dir/position\" ;;\n"
+        "  esac\n"
+        "done\n";
+    const std::string path = dir_.file("mplayer");
+    std::ofstream(path) << script;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
-QString FakeMplayer::program() const {
-  return QString::fromStdString(dir_.file("mplayer"));
+QString FakeMplayer::program() const
+{
+    return QString::fromStdString(dir_.file("mplayer"));
 }
 
-void FakeMplayer::write(const char* name, const QByteArray& bytes) const {
-  QFile file(QString::fromStdString(dir_.file(name)));
-  if (file.open(QIODevice::WriteOnly))
-    file.write(bytes);
+void FakeMplayer::write(const char* name, const QByteArray& bytes) const
+{
+    QFile file(QString::fromStdString(dir_.file(name)));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
 }
 
-void FakeMplayer::setProbeAnswers(const QByteArray& lines) {
-  write("probe", lines);
+void FakeMplayer::setProbeAnswers(const QByteArray& lines)
+{
+    write("probe", lines);
 }
 
-void FakeMplayer::setPositionAnswers(const QByteArray& lines) {
-  write("position", lines);
+void FakeMplayer::setPositionAnswers(const QByteArray& lines)
+{
+    write("position", lines);
 }
 
-void FakeMplayer::setProbeWork(int hundredths, bool pauses) {
-  write("probe-work", QByteArray::number(hundredths) + (pauses ? " pauses\n" : " spin\n"));
+void FakeMplayer::setProbeWork(int hundredths, bool pauses)
+{
+    write("probe-work", QByteArray::number(hundredths) + (pauses ? " pauses\n" : " spin\n"));
 }
 
-void FakeMplayer::exitAtOnce() {
-  write("exit-at-once", {});
+void FakeMplayer::exitAtOnce()
+{
+    write("exit-at-once", {});
 }
 
-QList<FakeMplayer::Run> FakeMplayer::runs() const {
-  QList<Run> runs;
-  QFile file(QString::fromStdString(dir_.file("log")));
-  if (!file.open(QIODevice::ReadOnly))
+QList<FakeMplayer::Run> FakeMplayer::runs() const
+{
+    QList<Run> runs;
+    QFile file(QString::fromStdString(dir_.file("log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return runs;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        const int first = line.indexOf(' ');
+        const int second = line.indexOf(' ', first + 1);
+        const QString kind = line.left(first);
+        const qint64 pid = line.mid(first + 1, second < 0 ? -1 : second - first - 1).toLongLong();
+        const QString rest = second < 0 ? QString() : line.mid(second + 1);
+        if (kind == "start") {
+            runs.append(Run{pid, {}, {}});
+            continue;
+        }
+        for (Run& run : runs) {
+            if (run.pid != pid)
+                continue;
+            if (kind == "arg")
+                run.arguments << rest;
+            else if (kind == "cmd")
+                run.commands << rest;
+        }
+    }
     return runs;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    const QString line = QString::fromUtf8(raw);
-    const int first = line.indexOf(' ');
-    const int second = line.indexOf(' ', first + 1);
-    const QString kind = line.left(first);
-    const qint64 pid = line.mid(first + 1, second < 0 ? -1 : second - first - 1).toLongLong();
-    const QString rest = second < 0 ? QString() : line.mid(second + 1);
-    if (kind == "start") {
-      runs.append(Run{pid, {}, {}});
-      continue;
-    }
-    for (Run& run : runs) {
-      if (run.pid != pid)
-        continue;
-      if (kind == "arg")
-        run.arguments << rest;
-      else if (kind == "cmd")
-        run.commands << rest;
-    }
-  }
-  return runs;
 }
 
-bool waitUntil(const std::function<bool()>& done) {
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (!done()) {
-    if (elapsed.elapsed() > 30000)
-      return false;
-    QEventLoop loop;
-    QTimer::singleShot(10, &loop, &QEventLoop::quit);
-    loop.exec();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return true;
+bool waitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > 30000)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
-bool processExists(qint64 pid) {
-  return std::filesystem::exists("/proc/" + std::to_string(pid));
+bool processExists(qint64 pid)
+{
+    return std::filesystem::exists("/proc/" + std::to_string(pid));
 }

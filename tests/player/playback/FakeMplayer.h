@@ -12,30 +12,30 @@
 
 class FakeMplayer {
 public:
-  FakeMplayer();
+    FakeMplayer();
 
-  QString program() const;
+    QString program() const;
   // Printed, as they stand, when the probe's first query arrives.
-  void setProbeAnswers(const QByteArray& lines);
+    void setProbeAnswers(const QByteArray& lines);
   // Printed at each "get_time_pos".
-  void setPositionAnswers(const QByteArray& lines);
+    void setPositionAnswers(const QByteArray& lines);
   // The probe works this long (in hundredths of a second) before it answers: in bursts of a tenth of a
   // second with pauses between, as a probe that the machine's load slows down, or without pauses.
-  void setProbeWork(int hundredths, bool pauses);
+    void setProbeWork(int hundredths, bool pauses);
   // Later starts exit at once without a word.
-  void exitAtOnce();
+    void exitAtOnce();
 
-  struct Run {
-    qint64 pid = 0;
-    QStringList arguments;
-    QStringList commands;
-  };
+    struct Run {
+        qint64 pid = 0;
+        QStringList arguments;
+        QStringList commands;
+    };
   // Every start so far, in order.
-  QList<Run> runs() const;
+    QList<Run> runs() const;
 
 private:
-  void write(const char* name, const QByteArray& bytes) const;
-  audiotest::TempDir dir_;
+    void write(const char* name, const QByteArray& bytes) const;
+    audiotest::TempDir dir_;
 };
 
 // Runs the event loop (and deferred deletions) until done() holds or about 30 s have passed.

@@ -257,20 +257,21 @@ TEST_F(CommandServerTest, MediaRootListsTheMountedDevices)
                          "/run/media/5678"}};
     });
     const QByteArray root = tree.root().toUtf8();
-    const QByteArray expected = QByteArray("[[[[\n"
-                                           "    {\n"
-                                           "        \"FilaPath\": \"ROOT/1234-ABCD\",\n"
-                                           "        \"FileName\": \"KINGSTON\",\n"
-                                           "        \"FileType\": false\n"
-                                           "    },\n"
-                                           "    {\n"
-                                           "        \"FilaPath\": \"/run/media/5678\",\n"
-                                           "        \"FileName\": \"\xE7\xA7\xBB\xE5\x8A\xA8\xE7\xA3\x81\xE7\x9B\x98\",\n"
-                                           "        \"FileType\": false\n"
-                                           "    }\n"
-                                           "]\n"
-                                           "]]]")
-                                    .replace("ROOT", root);
+    const QByteArray expected =
+        QByteArray("[[[[\n"
+                   "    {\n"
+                   "        \"FilaPath\": \"ROOT/1234-ABCD\",\n"
+                   "        \"FileName\": \"KINGSTON\",\n"
+                   "        \"FileType\": false\n"
+                   "    },\n"
+                   "    {\n"
+                   "        \"FilaPath\": \"/run/media/5678\",\n"
+                   "        \"FileName\": \"\xE7\xA7\xBB\xE5\x8A\xA8\xE7\xA3\x81\xE7\x9B\x98\",\n"
+                   "        \"FileType\": false\n"
+                   "    }\n"
+                   "]\n"
+                   "]]]")
+            .replace("ROOT", root);
     TcpClient client(server.port());
     EXPECT_EQ(client.ask("/Q9/Get/Folder" + root + "/", kArrayEnd), expected);
     EXPECT_EQ(listPath(), tree.root());
@@ -289,11 +290,11 @@ TEST_F(CommandServerTest, FoldersOutsideTheMediaRootGetNoReply)
     TcpClient client(server.port());
     ASSERT_EQ(client.ask("/Q9/Get/Folder" + root + "/stick/", kArrayEnd).count("\"FileName\""), 1);
     const QString before = listPath();
-    for (const QByteArray& path : {root + "/stick/../../", root + "/../", QByteArray("/etc/"), QByteArray("/"),
-                                   root + "/stick/toRoot/", root + "/stick/toRoot/etc/", root + "/stick/out/",
-                                   root + "/stick/loop/", root + "/stick/missing/", root + "/stick/song.mp3",
-                                   QByteArray("etc/"), QByteArray("../../../../../../etc/"),
-                                   outside.root().toUtf8() + "/"}) {
+    for (const QByteArray& path :
+         {root + "/stick/../../", root + "/../", QByteArray("/etc/"), QByteArray("/"), root + "/stick/toRoot/",
+          root + "/stick/toRoot/etc/", root + "/stick/out/", root + "/stick/loop/", root + "/stick/missing/",
+          root + "/stick/song.mp3", QByteArray("etc/"), QByteArray("../../../../../../etc/"),
+          outside.root().toUtf8() + "/"}) {
         client.send("/Q9/Get/Folder" + path);
         stateAfter(client);
         EXPECT_EQ(listPath(), before) << path.toStdString();
@@ -379,11 +380,21 @@ TEST_F(CommandServerTest, BadRequestsKeepItServingWithAFlatFileCount)
     for (int i = 0; i < 1000; ++i) {
         TcpClient client(server.port());
         switch (i % 5) {
-        case 0: EXPECT_TRUE(client.ask(kStateRequest, kStateEnd).startsWith(kStateHeader)); break;
-        case 1: client.send(garbage(1 + int(random() % 3000))); break;
-        case 2: client.send("/Q9/Get/Folder" + root + "/stick/up/../../../../etc/"); break;
-        case 3: client.send("/Q9/Get/Folder" + root + "/stick/root/"); break;
-        case 4: client.send(oversized); break;
+        case 0:
+            EXPECT_TRUE(client.ask(kStateRequest, kStateEnd).startsWith(kStateHeader));
+            break;
+        case 1:
+            client.send(garbage(1 + int(random() % 3000)));
+            break;
+        case 2:
+            client.send("/Q9/Get/Folder" + root + "/stick/up/../../../../etc/");
+            break;
+        case 3:
+            client.send("/Q9/Get/Folder" + root + "/stick/root/");
+            break;
+        case 4:
+            client.send(oversized);
+            break;
         }
         if (i % 2 == 0)
             client.close(); // the others stay open until the next client replaces them

@@ -66,7 +66,8 @@ ServerThread::ServerThread(const QString& mediaRoot)
 
 ServerThread::~ServerThread()
 {
-    QMetaObject::invokeMethod(context_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        context_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
     delete context_;
@@ -74,7 +75,8 @@ ServerThread::~ServerThread()
 
 void ServerThread::onServer(const std::function<void(QHttpServer&)>& work)
 {
-    QMetaObject::invokeMethod(context_, [&] { work(*server_); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        context_, [&] { work(*server_); }, Qt::BlockingQueuedConnection);
 }
 
 void ServerThread::record(std::string entry)

@@ -72,10 +72,8 @@ TEST_F(EnumerationTest, SubFolderTreesBeforeFilesInNameOrder)
     finish(1);
 
     const std::vector<Found> expected{
-        {"deep.wav", stick + "/A/Sub/deep.wav", "wav", "UUID-1"},
-        {"a1.mp3", stick + "/A/a1.mp3", "mp3", "UUID-1"},
-        {"a2.mp3", stick + "/A/a2.mp3", "mp3", "UUID-1"},
-        {"b.flac", stick + "/B/b.flac", "flac", "UUID-1"},
+        {"deep.wav", stick + "/A/Sub/deep.wav", "wav", "UUID-1"}, {"a1.mp3", stick + "/A/a1.mp3", "mp3", "UUID-1"},
+        {"a2.mp3", stick + "/A/a2.mp3", "mp3", "UUID-1"},         {"b.flac", stick + "/B/b.flac", "flac", "UUID-1"},
         {"top.mp3", stick + "/top.mp3", "mp3", "UUID-1"},
     };
     EXPECT_EQ(found, expected);
@@ -117,8 +115,8 @@ TEST_F(EnumerationTest, FilesArriveInDoublingBatchesInWalkOrder)
 TEST_F(EnumerationTest, OnlyAudioSuffixesAndNoHiddenEntries)
 {
     FolderTree tree;
-    for (const char* file : {"song.MP3", "song.mp3", "song.Mp3", "notes.txt", ".song.mp3", ".hidden/in.mp3",
-                             "Disc.FLAC", "x.dsf"})
+    for (const char* file :
+         {"song.MP3", "song.mp3", "song.Mp3", "notes.txt", ".song.mp3", ".hidden/in.mp3", "Disc.FLAC", "x.dsf"})
         tree.addFile(QString::fromLatin1(file));
     thread.addDevice({tree.root(), "U"});
     finish(1);
@@ -202,8 +200,9 @@ TEST_F(EnumerationTest, LinksNeverLeadOutOfTheStickNorLoop)
     std::vector<QString> paths;
     for (const Found& f : found)
         paths.push_back(f.path);
-    EXPECT_EQ(paths, (std::vector<QString>{stick + "/A/toB/b.mp3", stick + "/A/a.mp3", stick + "/alias.mp3",
-                                           stick + "/real.mp3"}));
+    EXPECT_EQ(
+        paths,
+        (std::vector<QString>{stick + "/A/toB/b.mp3", stick + "/A/a.mp3", stick + "/alias.mp3", stick + "/real.mp3"}));
 }
 
 TEST_F(EnumerationTest, FoldersBelowTheDepthCapAreNotEntered)
@@ -284,7 +283,8 @@ TEST(EnumerationShutdown, DestroyingTheThreadStopsARunningPass)
             stopSeen = mirrun::test::pollUntil([&] { return walker->isInterruptionRequested(); });
         },
         Qt::DirectConnection);
-    QObject::connect(walker, &EumeThread::sendEumOver, walker, [&](QString) { ++overs; }, Qt::DirectConnection);
+    QObject::connect(
+        walker, &EumeThread::sendEumOver, walker, [&](QString) { ++overs; }, Qt::DirectConnection);
 
     thread->addDevice({tree.path("stick"), "X"});
     ASSERT_TRUE(mirrun::test::pollUntil([&] { return reported.load() > 0; }));

@@ -34,8 +34,8 @@ QByteArray canonical(const QString& path)
 
 TEST(AudioSuffix, ExactCaseSensitiveList)
 {
-    for (const char* yes : {"wma", "Wma", "aif", "aiff", "m4a", "MP3", "mp3", "ogg", "dsf", "dff", "ape", "flac",
-                            "wav", "dts", "aac", "ac3"})
+    for (const char* yes : {"wma", "Wma", "aif", "aiff", "m4a", "MP3", "mp3", "ogg", "dsf", "dff", "ape", "flac", "wav",
+                            "dts", "aac", "ac3"})
         EXPECT_TRUE(isAudioSuffix(QString::fromLatin1(yes))) << yes;
     for (const char* no : {"", "Mp3", "mP3", "FLAC", "WAV", "WMA", "mp", "mp3 ", ".mp3", "txt", "mp4", "m4b"})
         EXPECT_FALSE(isAudioSuffix(QString::fromLatin1(no))) << no;
@@ -62,9 +62,8 @@ TEST(FolderListing, FoldersFirstThenFilesInUtf16OrderWithoutHidden)
     const auto listing = listFolder(tree.root(), canonical(tree.root()));
     ASSERT_TRUE(listing);
     const QStringList expected{
-        "D:Zebra", "D:apple", QString::fromUtf8("D:\xC3\x84rger"),
-        "F:A.txt", "F:Zz.flac", "F:b.mp3", QString::fromUtf8("F:\xF0\x9F\x8E\xB5.mp3"),
-        QString::fromUtf8("F:\xEF\xBC\xA1.mp3"),
+        "D:Zebra",   "D:apple", QString::fromUtf8("D:\xC3\x84rger"),         "F:A.txt",
+        "F:Zz.flac", "F:b.mp3", QString::fromUtf8("F:\xF0\x9F\x8E\xB5.mp3"), QString::fromUtf8("F:\xEF\xBC\xA1.mp3"),
     };
     EXPECT_EQ(names(*listing), expected);
 }
@@ -146,8 +145,7 @@ TEST(FolderListing, LinksFollowedOnlyInsideTheBoundary)
     // With the whole tree as the boundary the outside folder and file are inside and listed.
     const auto wide = listFolder(tree.path("stick"), canonical(tree.root()));
     ASSERT_TRUE(wide);
-    EXPECT_EQ(names(*wide),
-              (QStringList{"D:here", "D:inside", "D:real", "D:toOutside", "F:leak.mp3", "F:linked.mp3"}));
+    EXPECT_EQ(names(*wide), (QStringList{"D:here", "D:inside", "D:real", "D:toOutside", "F:leak.mp3", "F:linked.mp3"}));
 }
 
 TEST(FolderListing, MissingFolderOrFileIsNoListing)

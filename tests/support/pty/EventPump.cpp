@@ -12,11 +12,11 @@ void ensureCoreApplication()
         return;
     static int argc = 1;
     static char name[] = "test";
-    static char *argv[] = {name, nullptr};
+    static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
 }
 
-bool pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds deadline)
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline)
 {
     QElapsedTimer clock;
     clock.start();

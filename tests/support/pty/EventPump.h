@@ -12,6 +12,6 @@ namespace testsupport {
 void ensureCoreApplication();
 
 // Processes Qt events until done() returns true; false when the deadline passed first.
-bool pumpUntil(const std::function<bool()> &done, std::chrono::milliseconds deadline = std::chrono::seconds(10));
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
 } // namespace testsupport

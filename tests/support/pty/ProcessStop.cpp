@@ -4,7 +4,7 @@
 
 namespace testsupport {
 
-QString stopWithSigterm(QProcess &process, const QString &log, std::chrono::milliseconds deadline)
+QString stopWithSigterm(QProcess& process, const QString& log, std::chrono::milliseconds deadline)
 {
     if (process.state() == QProcess::NotRunning)
         return QStringLiteral("the program was no longer running");

@@ -12,7 +12,7 @@ namespace testsupport {
 // Empty when the program quit on its own with exit code 0; otherwise what went wrong, with the tail of
 // `log` (a file the program's error output went to) when one is named. A program still running after
 // `deadline` is killed.
-QString stopWithSigterm(QProcess &process, const QString &log = {},
+QString stopWithSigterm(QProcess& process, const QString& log = {},
                         std::chrono::milliseconds deadline = std::chrono::seconds(60));
 
 } // namespace testsupport

@@ -12,7 +12,7 @@ namespace testsupport {
 
 namespace {
 
-[[noreturn]] void fail(const char *what)
+[[noreturn]] void fail(const char* what)
 {
     throw std::runtime_error(std::string("pty: ") + what);
 }
@@ -60,7 +60,7 @@ PtyPair::~PtyPair()
         ::close(master_);
 }
 
-void PtyPair::write(const Bytes &bytes)
+void PtyPair::write(const Bytes& bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {

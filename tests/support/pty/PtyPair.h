@@ -17,14 +17,14 @@ class PtyPair {
 public:
     PtyPair(); // throws std::runtime_error when no pseudo-terminal can be had
     ~PtyPair();
-    PtyPair(const PtyPair &) = delete;
-    PtyPair &operator=(const PtyPair &) = delete;
+    PtyPair(const PtyPair&) = delete;
+    PtyPair& operator=(const PtyPair&) = delete;
 
-    const std::string &slavePath() const { return slavePath_; }
+    const std::string& slavePath() const { return slavePath_; }
     int masterFd() const { return master_; }
 
     // Writes every byte to the master side.
-    void write(const Bytes &bytes);
+    void write(const Bytes& bytes);
     // Reads what the master side holds now, waiting up to timeout for the first byte.
     Bytes readSome(std::chrono::milliseconds timeout);
     // Reads exactly count bytes, or fewer when timeout passes without a byte arriving.

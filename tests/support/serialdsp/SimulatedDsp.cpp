@@ -10,7 +10,7 @@ constexpr std::uint8_t kWriteType = 0xB3;
 constexpr std::uint8_t kAckType = 0x64;
 constexpr std::uint8_t kReplyType = 0x66;
 
-void appendUtf16BigEndian(Bytes &out, const std::u16string &text)
+void appendUtf16BigEndian(Bytes& out, const std::u16string& text)
 {
     for (char16_t unit : text) {
         out.push_back(std::uint8_t(unit >> 8));
@@ -27,10 +27,10 @@ std::string DspRequest::key() const
     return text;
 }
 
-SimulatedDsp::SimulatedDsp(PtyPair &pty) : pty_(pty) {}
+SimulatedDsp::SimulatedDsp(PtyPair& pty) : pty_(pty) {}
 
 Bytes SimulatedDsp::frame(std::uint8_t type, std::uint8_t device, std::uint8_t group, std::uint8_t command,
-                          std::uint8_t sub, const Bytes &data)
+                          std::uint8_t sub, const Bytes& data)
 {
     return encodeFrame(type, device, 0, group, command, sub, data);
 }
@@ -43,9 +43,8 @@ Bytes SimulatedDsp::channelBlock(int channel)
     return block;
 }
 
-Bytes SimulatedDsp::heartbeatReply(std::uint8_t source, std::uint8_t volume, std::uint8_t soundOn,
-                                   std::uint8_t busy, std::uint8_t code, std::uint8_t argument,
-                                   std::uint8_t status, std::uint8_t tftSeed)
+Bytes SimulatedDsp::heartbeatReply(std::uint8_t source, std::uint8_t volume, std::uint8_t soundOn, std::uint8_t busy,
+                                   std::uint8_t code, std::uint8_t argument, std::uint8_t status, std::uint8_t tftSeed)
 {
     Bytes data(72, 0);
     data[1] = source;
@@ -65,7 +64,7 @@ void SimulatedDsp::setReply(std::uint8_t group, std::uint8_t command, Bytes data
     replies_[{group, command}] = std::move(data);
 }
 
-void SimulatedDsp::send(const Bytes &bytes)
+void SimulatedDsp::send(const Bytes& bytes)
 {
     pty_.write(bytes);
 }
@@ -113,9 +112,9 @@ std::optional<DspRequest> SimulatedDsp::serveOne(std::chrono::milliseconds timeo
     return request;
 }
 
-Bytes SimulatedDsp::answer(const DspRequest &request)
+Bytes SimulatedDsp::answer(const DspRequest& request)
 {
-    auto reply = [&](const Bytes &data) {
+    auto reply = [&](const Bytes& data) {
         return frame(kReplyType, 1, request.group, request.command, request.sub, data);
     };
     if (request.type == kWriteType)
@@ -128,8 +127,10 @@ Bytes SimulatedDsp::answer(const DspRequest &request)
         return reply(channelBlock(request.command));
     case 4:
         switch (request.command) {
-        case 0x90: return reply(Bytes(system.begin(), system.begin() + 24));
-        case 0x92: return reply(Bytes(system.begin() + 24, system.end()));
+        case 0x90:
+            return reply(Bytes(system.begin(), system.begin() + 24));
+        case 0x92:
+            return reply(Bytes(system.begin() + 24, system.end()));
         case 0x94: {
             Bytes data = facts;
             data[0] = std::uint8_t(channelCount);
@@ -143,7 +144,8 @@ Bytes SimulatedDsp::answer(const DspRequest &request)
             }
             return reply(data);
         }
-        default: break;
+        default:
+            break;
         }
         break;
     case 5:

@@ -27,11 +27,11 @@ struct DspRequest : SerialFrame {
 
 class SimulatedDsp {
 public:
-    explicit SimulatedDsp(PtyPair &pty);
+    explicit SimulatedDsp(PtyPair& pty);
 
     // Encodes one frame as the board sends it.
     static Bytes frame(std::uint8_t type, std::uint8_t device, std::uint8_t group, std::uint8_t command,
-                       std::uint8_t sub, const Bytes &data);
+                       std::uint8_t sub, const Bytes& data);
 
     // ---- the board's state, as its replies carry it ----
     int channelCount = 4;
@@ -43,9 +43,8 @@ public:
     // The block of a channel: byte i is (37 x channel + i) mod 256.
     static Bytes channelBlock(int channel);
     // A 72-byte heartbeat reply.
-    static Bytes heartbeatReply(std::uint8_t source, std::uint8_t volume, std::uint8_t soundOn,
-                                std::uint8_t busy, std::uint8_t code, std::uint8_t argument,
-                                std::uint8_t status, std::uint8_t tftSeed);
+    static Bytes heartbeatReply(std::uint8_t source, std::uint8_t volume, std::uint8_t soundOn, std::uint8_t busy,
+                                std::uint8_t code, std::uint8_t argument, std::uint8_t status, std::uint8_t tftSeed);
 
     // ---- scripting ----
     // Data for the reply to requests of this group and command (instead of the board's own).
@@ -63,15 +62,15 @@ public:
     std::optional<DspRequest> serveOne(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Bytes written to the line by the last answer (0 when silent).
     std::size_t lastReplySize() const { return lastReplySize_; }
-    const std::vector<DspRequest> &requests() const { return requests_; }
+    const std::vector<DspRequest>& requests() const { return requests_; }
     // Sends a frame of the board's own accord.
-    void send(const Bytes &bytes);
+    void send(const Bytes& bytes);
 
 private:
     std::optional<DspRequest> takeRequest();
-    Bytes answer(const DspRequest &request);
+    Bytes answer(const DspRequest& request);
 
-    PtyPair &pty_;
+    PtyPair& pty_;
     SerialFrameReader incoming_;
     std::vector<DspRequest> requests_;
     std::map<std::pair<std::uint8_t, std::uint8_t>, Bytes> replies_;

@@ -10,7 +10,7 @@ constexpr std::uint8_t kEnd = 0xAA;
 constexpr std::size_t kHeader = 14;
 constexpr std::size_t kOverhead = kHeader + 2; // check and end byte
 
-std::uint8_t check(const Bytes &bytes, std::size_t from, std::size_t to)
+std::uint8_t check(const Bytes& bytes, std::size_t from, std::size_t to)
 {
     std::uint8_t x = 0;
     for (std::size_t i = from; i < to; ++i)
@@ -20,21 +20,33 @@ std::uint8_t check(const Bytes &bytes, std::size_t from, std::size_t to)
 
 } // namespace
 
-QByteArray toQByteArray(const Bytes &bytes)
+QByteArray toQByteArray(const Bytes& bytes)
 {
-    return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
 }
 
-Bytes toBytes(const QByteArray &bytes)
+Bytes toBytes(const QByteArray& bytes)
 {
     return Bytes(bytes.begin(), bytes.end());
 }
 
-Bytes encodeFrame(std::uint8_t type, std::uint8_t device, std::uint8_t slot, std::uint8_t group,
-                  std::uint8_t command, std::uint8_t sub, const Bytes &data)
+Bytes encodeFrame(std::uint8_t type, std::uint8_t device, std::uint8_t slot, std::uint8_t group, std::uint8_t command,
+                  std::uint8_t sub, const Bytes& data)
 {
-    Bytes out = {kSync, kSync, kSync, kSyncLast, type, device, slot, group, command, sub, 0, 0,
-                 std::uint8_t(data.size() & 0xFF), std::uint8_t(data.size() >> 8)};
+    Bytes out = {kSync,
+                 kSync,
+                 kSync,
+                 kSyncLast,
+                 type,
+                 device,
+                 slot,
+                 group,
+                 command,
+                 sub,
+                 0,
+                 0,
+                 std::uint8_t(data.size() & 0xFF),
+                 std::uint8_t(data.size() >> 8)};
     out.insert(out.end(), data.begin(), data.end());
     out.push_back(check(out, 4, out.size()));
     out.push_back(kEnd);
@@ -44,9 +56,9 @@ Bytes encodeFrame(std::uint8_t type, std::uint8_t device, std::uint8_t slot, std
 std::optional<SerialFrame> SerialFrameReader::take()
 {
     std::size_t i = 0;
-    while (i + 4 <= pending_.size()
-           && !(pending_[i] == kSync && pending_[i + 1] == kSync && pending_[i + 2] == kSync
-                && pending_[i + 3] == kSyncLast))
+    while (
+        i + 4 <= pending_.size() &&
+        !(pending_[i] == kSync && pending_[i + 1] == kSync && pending_[i + 2] == kSync && pending_[i + 3] == kSyncLast))
         ++i;
     pending_.erase(pending_.begin(), pending_.begin() + long(i));
     if (pending_.size() < kHeader)
@@ -69,7 +81,7 @@ std::optional<SerialFrame> SerialFrameReader::take()
     return f;
 }
 
-std::vector<SerialFrame> SerialFrameReader::all(const Bytes &bytes)
+std::vector<SerialFrame> SerialFrameReader::all(const Bytes& bytes)
 {
     SerialFrameReader reader;
     reader.add(bytes);

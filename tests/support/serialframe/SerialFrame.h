@@ -15,8 +15,8 @@ namespace testsupport {
 using Bytes = std::vector<unsigned char>;
 
 // The byte-array helpers of the daemon's tests.
-QByteArray toQByteArray(const Bytes &bytes);
-Bytes toBytes(const QByteArray &bytes);
+QByteArray toQByteArray(const Bytes& bytes);
+Bytes toBytes(const QByteArray& bytes);
 
 struct SerialFrame {
     std::uint8_t type = 0;
@@ -30,17 +30,17 @@ struct SerialFrame {
     bool sound = false; // check byte and end byte as they should be
 };
 
-Bytes encodeFrame(std::uint8_t type, std::uint8_t device, std::uint8_t slot, std::uint8_t group,
-                  std::uint8_t command, std::uint8_t sub, const Bytes &data);
+Bytes encodeFrame(std::uint8_t type, std::uint8_t device, std::uint8_t slot, std::uint8_t group, std::uint8_t command,
+                  std::uint8_t sub, const Bytes& data);
 
 // Gathers frames from a byte stream; bytes before a sync are skipped. A frame whose check or end byte is
 // wrong is still taken whole (its length says where it ends), with `sound` false.
 class SerialFrameReader {
 public:
-    void add(const Bytes &bytes) { pending_.insert(pending_.end(), bytes.begin(), bytes.end()); }
+    void add(const Bytes& bytes) { pending_.insert(pending_.end(), bytes.begin(), bytes.end()); }
     std::optional<SerialFrame> take();
     // Every whole frame in bytes.
-    static std::vector<SerialFrame> all(const Bytes &bytes);
+    static std::vector<SerialFrame> all(const Bytes& bytes);
 
 private:
     Bytes pending_;

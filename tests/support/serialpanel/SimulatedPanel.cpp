@@ -11,7 +11,7 @@ std::string PanelFrame::key() const
     return text;
 }
 
-Bytes panelFrame(std::uint8_t type, std::uint8_t group, std::uint8_t command, std::uint8_t sub, const Bytes &data,
+Bytes panelFrame(std::uint8_t type, std::uint8_t group, std::uint8_t command, std::uint8_t sub, const Bytes& data,
                  std::uint8_t slot, std::uint8_t device)
 {
     return encodeFrame(type, device, slot, group, command, sub, data);
@@ -25,10 +25,10 @@ std::optional<PanelFrame> PanelFrameReader::take()
     return PanelFrame(std::move(*f));
 }
 
-std::vector<PanelFrame> PanelFrameReader::all(const Bytes &bytes)
+std::vector<PanelFrame> PanelFrameReader::all(const Bytes& bytes)
 {
     std::vector<PanelFrame> frames;
-    for (SerialFrame &f : SerialFrameReader::all(bytes))
+    for (SerialFrame& f : SerialFrameReader::all(bytes))
         frames.emplace_back(std::move(f));
     return frames;
 }
@@ -38,7 +38,7 @@ void SimulatedPanel::read(std::uint8_t group, std::uint8_t command, std::uint8_t
     pty_.write(panelFrame(0xB4, group, command, sub, {0}, slot));
 }
 
-void SimulatedPanel::write(std::uint8_t group, std::uint8_t command, std::uint8_t sub, const Bytes &data)
+void SimulatedPanel::write(std::uint8_t group, std::uint8_t command, std::uint8_t sub, const Bytes& data)
 {
     pty_.write(panelFrame(0xB3, group, command, sub, data));
 }

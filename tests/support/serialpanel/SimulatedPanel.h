@@ -23,16 +23,16 @@ struct PanelFrame : SerialFrame {
 };
 
 // One frame as the panel sends it.
-Bytes panelFrame(std::uint8_t type, std::uint8_t group, std::uint8_t command, std::uint8_t sub, const Bytes &data,
+Bytes panelFrame(std::uint8_t type, std::uint8_t group, std::uint8_t command, std::uint8_t sub, const Bytes& data,
                  std::uint8_t slot = 0, std::uint8_t device = 1);
 
 // Gathers the daemon's frames from a byte stream; bytes before a sync are skipped.
 class PanelFrameReader {
 public:
-    void add(const Bytes &bytes) { reader_.add(bytes); }
+    void add(const Bytes& bytes) { reader_.add(bytes); }
     std::optional<PanelFrame> take();
     // Every whole frame in bytes.
-    static std::vector<PanelFrame> all(const Bytes &bytes);
+    static std::vector<PanelFrame> all(const Bytes& bytes);
 
 private:
     SerialFrameReader reader_;
@@ -40,13 +40,13 @@ private:
 
 class SimulatedPanel {
 public:
-    explicit SimulatedPanel(PtyPair &pty) : pty_(pty) {}
+    explicit SimulatedPanel(PtyPair& pty) : pty_(pty) {}
 
     // A read request: type B4 with one data byte that carries nothing.
     void read(std::uint8_t group, std::uint8_t command, std::uint8_t sub = 0, std::uint8_t slot = 0);
     // A write request: type B3.
-    void write(std::uint8_t group, std::uint8_t command, std::uint8_t sub, const Bytes &data);
-    void send(const Bytes &bytes) { pty_.write(bytes); }
+    void write(std::uint8_t group, std::uint8_t command, std::uint8_t sub, const Bytes& data);
+    void send(const Bytes& bytes) { pty_.write(bytes); }
 
     // The next frame the daemon sent, waiting up to timeout for it.
     std::optional<PanelFrame> receive(std::chrono::milliseconds timeout = std::chrono::seconds(5));
@@ -54,7 +54,7 @@ public:
     bool quietFor(std::chrono::milliseconds time);
 
 private:
-    PtyPair &pty_;
+    PtyPair& pty_;
     PanelFrameReader reader_;
 };
 
