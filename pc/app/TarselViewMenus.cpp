@@ -115,9 +115,7 @@ void CTarselView::OpenDelayWindow() {}
 // OpenModelessWindow(MixWindow, ...).
 void CTarselView::OpenMixWindow() {}
 
-// The FIR designer (CTestDlg, WM_FIR_WINDOW_CLOSED) opens here through
-// OpenModelessWindow(FirWindow, ...).
-void CTarselView::OpenFirWindow() {}
+// The FIR designer opens in TarselViewTools.cpp.
 
 void CTarselView::ModelessDeleter::operator()(CWnd* window) const
 {

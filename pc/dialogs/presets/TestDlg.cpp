@@ -2,6 +2,7 @@
 
 #include "ControlMessages.h"
 #include "TarselView.h"
+#include "ViewMessages.h"
 
 #include "KTV_Data.h"
 #include "Lock.h"
@@ -12,9 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-// The designer tells the view it closes.
-constexpr UINT WM_FIR_WINDOW_CLOSED = WM_USER + 304; // 1328
 
 struct ButtonPictures {
     UINT normal, hover, pressed;

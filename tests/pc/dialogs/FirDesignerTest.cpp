@@ -387,3 +387,65 @@ TEST(FirDesignerPictures, EveryPictureResolvesAndEachControlsPicturesShareOneSiz
 }
 
 } // namespace
+
+namespace {
+
+class FirWindowFromTheViewTest : public testsupport::AppTestBase {
+protected:
+    CRect ScreenRect(CWnd& w)
+    {
+        CRect r;
+        w.GetWindowRect(&r);
+        return r;
+    }
+    void ClickView(int id)
+    {
+        env.advance(600);
+        env.click(View()->m_hWnd, ViewPoint(id));
+        env.pump();
+    }
+};
+
+TEST_F(FirWindowFromTheViewTest, OneWindowAtATimeBesideTheFirstChannelButtonForgottenWhenItCloses)
+{
+    ASSERT_TRUE(Start());
+    ClickView(5714);
+    CTestDlg* first = View()->FirWindow;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsWindowVisible());
+    const CRect anchor = ScreenRect(*View()->GetDlgItem(6703));
+    const CRect at = ScreenRect(*first);
+    EXPECT_EQ(at.left, anchor.left + 150);
+    EXPECT_EQ(at.top, anchor.bottom);
+    EXPECT_EQ(at.Width(), 1000);
+    EXPECT_EQ(at.Height(), 535);
+
+    // A second press while it is open does nothing.
+    ClickView(5714);
+    EXPECT_EQ(View()->FirWindow, first);
+
+    // Closing it puts the unapplied change back and the view forgets the window.
+    env.advance(600);
+    env.click(first->m_type.m_hWnd, {10, 10});
+    env.pump();
+    CRect item;
+    first->m_type.GetDropWnd()->GetListBox()->GetItemRect(1, &item);
+    env.click(first->m_type.GetDropWnd()->GetListBox()->m_hWnd, {item.left + 5, item.top + 3});
+    env.pump();
+    EXPECT_EQ(View()->Model()->GetOutput(0)->GetFir().type, 1);
+    const HWND closed = first->m_hWnd;
+    env.advance(600);
+    env.click(first->m_close.m_hWnd, {5, 5});
+    env.pump();
+    EXPECT_EQ(View()->FirWindow, nullptr);
+    EXPECT_FALSE(::IsWindow(closed));
+    EXPECT_EQ(View()->Model()->GetOutput(0)->GetFir().type, 5);
+
+    // A new press opens a new window.
+    ClickView(5714);
+    ASSERT_NE(View()->FirWindow, nullptr);
+    EXPECT_TRUE(View()->FirWindow->IsWindowVisible());
+    EXPECT_FALSE(View()->FirWindow->IsPending(0));
+}
+
+} // namespace
