@@ -263,43 +263,43 @@ dialog 136 size=1006x336 style=WS_CHILD|DS_CONTROL|DS_SETFONT face="Arial" point
   control 5130 static at=806,60 size=20x61 style=SS_NOTIFY
 
   # ---- Band bypass buttons 5320 + i ----
-  control 5320 button at=39,148 size=16x12 text="BY"
-  control 5321 button at=65,148 size=16x12 text="BY"
-  control 5322 button at=90,148 size=16x12 text="BY"
-  control 5323 button at=116,148 size=16x12 text="BY"
-  control 5324 button at=142,148 size=16x12 text="BY"
-  control 5325 button at=167,148 size=16x12 text="BY"
-  control 5326 button at=193,148 size=16x12 text="BY"
-  control 5327 button at=218,148 size=16x12 text="BY"
-  control 5328 button at=244,148 size=16x12 text="BY"
-  control 5329 button at=270,148 size=16x12 text="BY"
-  control 5330 button at=295,148 size=16x12 text="BY"
-  control 5331 button at=321,148 size=16x12 text="BY"
-  control 5332 button at=347,148 size=16x12 text="BY"
-  control 5333 button at=372,148 size=16x12 text="BY"
-  control 5334 button at=398,148 size=16x12 text="BY"
-  control 5335 button at=423,148 size=16x12 text="BY"
-  control 5336 button at=449,148 size=16x12 text="BY"
-  control 5337 button at=475,148 size=16x12 text="BY"
-  control 5338 button at=500,148 size=16x12 text="BY"
-  control 5339 button at=526,148 size=16x12 text="BY"
-  control 5340 button at=552,148 size=16x12 text="BY"
-  control 5341 button at=577,148 size=16x12 text="BY"
-  control 5342 button at=603,148 size=16x12 text="BY"
-  control 5343 button at=629,148 size=16x12 text="BY"
-  control 5344 button at=654,148 size=16x12 text="BY"
-  control 5345 button at=680,148 size=16x12 text="BY"
-  control 5346 button at=705,148 size=16x12 text="BY"
-  control 5347 button at=731,148 size=16x12 text="BY"
-  control 5348 button at=757,148 size=16x12 text="BY"
-  control 5349 button at=782,148 size=16x12 text="BY"
-  control 5350 button at=808,148 size=16x12 text="BY"
+  control 5320 button at=39,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5321 button at=65,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5322 button at=90,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5323 button at=116,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5324 button at=142,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5325 button at=167,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5326 button at=193,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5327 button at=218,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5328 button at=244,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5329 button at=270,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5330 button at=295,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5331 button at=321,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5332 button at=347,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5333 button at=372,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5334 button at=398,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5335 button at=423,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5336 button at=449,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5337 button at=475,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5338 button at=500,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5339 button at=526,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5340 button at=552,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5341 button at=577,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5342 button at=603,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5343 button at=629,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5344 button at=654,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5345 button at=680,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5346 button at=705,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5347 button at=731,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5348 button at=757,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5349 button at=782,148 size=16x12 style=BS_OWNERDRAW text="BY"
+  control 5350 button at=808,148 size=16x12 style=BS_OWNERDRAW text="BY"
 
   # ---- Bypass-all, EQ mode and reset ----
   control 1870 button   at=845,39 size=60x14 style=BS_AUTOCHECKBOX|WS_TABSTOP text="Bypass"
-  control 1976 button   at=845,39 size=60x14
-  control 5686 button   at=845,39 size=60x14
-  control 5687 button   at=845,39 size=60x14
+  control 1976 button   at=845,39 size=60x14 style=BS_OWNERDRAW
+  control 5686 button   at=845,39 size=60x14 style=BS_OWNERDRAW
+  control 5687 button   at=845,39 size=60x14 style=BS_OWNERDRAW
 
   # ---- Crossovers: family and slope lists, frequency edits with their spins ----
   control 1001 combobox at=845,39 size=60x100 style=CBS_DROPDOWNLIST|WS_VSCROLL|WS_TABSTOP

@@ -350,7 +350,11 @@ TEST_F(OutputPanelTest, ScreenshotsOfTheMainWindowWithThePanelInBothLanguages)
         const QImage picture = testsupport::SkinPicture(c.background);
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(env.pixel(Panel().m_hWnd, {1, 240}) & 0xFFFFFF, picture.pixel(1, 240) & 0xFFFFFF) << c.name;
-        EXPECT_TRUE(Panel().m_bypassButtons[0].IsWindowVisible());
+        // A flat band shows its bypass button checked, a raised one unchecked.
+        EXPECT_EQ(env.pixel(Item(COutputDlg::kBypassButton + 0), {2, 2}) & 0xFFFFFF,
+                  testsupport::SkinPicture(8832).pixel(2, 2) & 0xFFFFFF);
+        EXPECT_EQ(env.pixel(Item(COutputDlg::kBypassButton + 4), {2, 2}) & 0xFFFFFF,
+                  testsupport::SkinPicture(8830).pixel(2, 2) & 0xFFFFFF);
         env.saveSnapshots(c.name);
     }
 }
