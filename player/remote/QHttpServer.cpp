@@ -1,6 +1,7 @@
 #include "QHttpServer.h"
 
 #include "AudioSuffix.h"
+#include "ClientConnection.h"
 #include "FileNames.h"
 #include "FolderListing.h"
 
@@ -8,12 +9,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 #include <climits>
+#include <functional>
 
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 
 namespace mirrun {
@@ -46,14 +45,20 @@ bool isFolder(const QByteArray& path)
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Bytes of the client's stream not read yet: in the socket's own buffer or still in the kernel's.
-qint64 waitingBytes(QTcpSocket& socket)
-{
-    int queued = 0;
-    if (::ioctl(int(socket.socketDescriptor()), FIONREAD, &queued) != 0)
-        queued = 0;
-    return socket.bytesAvailable() + queued;
-}
+// Hands each accepted socket straight to the server, which reads and writes it itself.
+class CommandListener : public QTcpServer {
+public:
+    CommandListener(std::function<void(qintptr)> accepted, QObject* parent)
+        : QTcpServer(parent), accepted_(std::move(accepted))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr fd) override { accepted_(fd); }
+
+private:
+    std::function<void(qintptr)> accepted_;
+};
 
 } // namespace
 
@@ -104,38 +109,35 @@ QHttpServer::QHttpServer(const QString& mediaRoot, QObject* parent) : QObject(pa
 bool QHttpServer::listen(const QHostAddress& address, quint16 port)
 {
     if (tcpServer != nullptr) {
-        delete tcpServer; // takes its accepted sockets with it
-        clientSocket = nullptr;
+        delete tcpServer;
+        if (clientSocket != nullptr)
+            dropClient(clientSocket);
     }
-    tcpServer = new QTcpServer(this);
+    tcpServer = new CommandListener([this](qintptr fd) { newConnection(fd); }, this);
     if (!tcpServer->listen(address, port)) {
         delete tcpServer;
         tcpServer = nullptr;
         return false;
     }
-    connect(tcpServer, &QTcpServer::newConnection, this, &QHttpServer::newConnection);
     return true;
 }
 
-void QHttpServer::newConnection()
+void QHttpServer::newConnection(qintptr fd)
 {
-    while (QTcpSocket* socket = tcpServer->nextPendingConnection()) {
-        if (clientSocket != nullptr)
-            dropClient(clientSocket);
-        clientSocket = socket;
-        discarding = false;
-        socket->setReadBufferSize(kMaxCommandBytes);
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        connect(socket, &QTcpSocket::disconnected, this, &QHttpServer::disConnect);
-        connect(socket, &QTcpSocket::readyRead, this, &QHttpServer::on_readyRead);
-        emit GetSysData();
-    }
+    if (clientSocket != nullptr)
+        dropClient(clientSocket);
+    auto* socket = new ClientConnection(fd, this);
+    clientSocket = socket;
+    discarding = false;
+    connect(socket, &ClientConnection::disconnected, this, &QHttpServer::disConnect);
+    connect(socket, &ClientConnection::readyRead, this, &QHttpServer::on_readyRead);
+    emit GetSysData();
 }
 
-void QHttpServer::dropClient(QTcpSocket* socket)
+void QHttpServer::dropClient(ClientConnection* socket)
 {
     socket->disconnect(this);
-    socket->abort();
+    socket->close();
     socket->deleteLater();
     if (socket == clientSocket)
         clientSocket = nullptr;
@@ -144,25 +146,26 @@ void QHttpServer::dropClient(QTcpSocket* socket)
 void QHttpServer::disConnect()
 {
     // Only the current client is connected to this slot; earlier ones were dropped when replaced.
-    if (auto* socket = qobject_cast<QTcpSocket*>(sender()))
+    if (auto* socket = qobject_cast<ClientConnection*>(sender()))
         dropClient(socket);
 }
 
 void QHttpServer::on_readyRead()
 {
-    if (clientSocket == nullptr || sender() != clientSocket || clientSocket->bytesAvailable() <= 0)
+    if (clientSocket == nullptr || sender() != clientSocket)
         return;
-    const QByteArray bytes = clientSocket->read(qMin(clientSocket->bytesAvailable(), kMaxCommandBytes));
-    if (bytes.isEmpty())
-        return;
-    // The read buffer holds at most kMaxCommandBytes, so a full read means a longer request: drop it.
-    // One read is one command, so the request ends where the socket runs dry: it goes on only while
-    // more of it is already waiting, and a read after a pause is the client's next command.
-    if (bytes.size() >= kMaxCommandBytes || discarding) {
-        discarding = waitingBytes(*clientSocket) > 0;
+    char buffer[kMaxCommandBytes];
+    const qint64 n = clientSocket->receive(buffer, kMaxCommandBytes);
+    if (n <= 0)
+        return; // nothing yet, or the connection went and its notice follows
+    // A read fills the buffer only for a request longer than a command may be: drop it. One read is
+    // one command, so the request ends where the socket runs dry: it goes on only while more of it is
+    // already waiting, and a read after a pause is the client's next command.
+    if (n >= kMaxCommandBytes || discarding) {
+        discarding = clientSocket->waitingBytes() > 0;
         return;
     }
-    executeCommand(bytes);
+    executeCommand(QByteArray::fromRawData(buffer, int(n)));
 }
 
 void QHttpServer::executeCommand(const QByteArray& bytes)
@@ -188,19 +191,7 @@ qint64 QHttpServer::sendData(const QByteArray& data)
 {
     if (clientSocket == nullptr || clientSocket->bytesToWrite() > kMaxPendingReplyBytes)
         return 0;
-    qint64 sent = 0;
-    if (clientSocket->bytesToWrite() == 0) {
-        // Nothing queued before it: the reply goes to the kernel at once, without a pass of the event
-        // loop to switch the socket's write notifier on and off. What the kernel does not take now is
-        // queued behind it as usual.
-        const ssize_t n = ::send(int(clientSocket->socketDescriptor()), data.constData(), std::size_t(data.size()),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
-        sent = n > 0 ? n : 0;
-        if (sent == data.size())
-            return sent;
-    }
-    const qint64 written = clientSocket->write(data.constData() + sent, data.size() - sent);
-    return written < 0 ? sent : sent + written;
+    return clientSocket->send(data.constData(), data.size()) ? data.size() : 0;
 }
 
 QByteArray QHttpServer::stateReply()

@@ -37,9 +37,10 @@
 #include <optional>
 
 class QTcpServer;
-class QTcpSocket;
 
 namespace mirrun {
+
+class ClientConnection;
 
 class QHttpServer : public QObject {
     Q_OBJECT
@@ -79,7 +80,7 @@ public:
     QList<Deviceinformation> deviceList;
     QVector<MediaObjectInfo> searchResults;
     QTcpServer* tcpServer = nullptr;
-    QTcpSocket* clientSocket = nullptr;
+    ClientConnection* clientSocket = nullptr;
 
 signals:
     void SetPlayerFile(QString path);
@@ -92,7 +93,6 @@ signals:
     void SendSearchFileName(QString text);
 
 private slots:
-    void newConnection();
     void disConnect();
     void on_readyRead();
 
@@ -116,10 +116,11 @@ private:
 
     QByteArray stateReply();
     void listFolderCommand(const QString& path);
-    void dropClient(QTcpSocket* socket);
+    void newConnection(qintptr fd);
+    void dropClient(ClientConnection* socket);
 
     QString mediaRoot;
-    QPointer<QTcpSocket> searchClient; // the connection whose search is being answered
+    QPointer<ClientConnection> searchClient; // the connection whose search is being answered
     bool discarding = false; // inside an oversized request
     std::optional<StateFields> replyFields; // what stateBytes shows
     QByteArray stateBytes;

@@ -1,4 +1,5 @@
 #include "QHttpServer.h"
+#include "ClientConnection.h"
 #include "RemoteTestKit.h"
 #include "ScanTestKit.h"
 

@@ -1,5 +1,6 @@
 #include "RemoteTestKit.h"
 
+#include "ClientConnection.h"
 #include "EventPump.h"
 #include "ScanTestKit.h"
 
@@ -106,7 +107,7 @@ bool ServerThread::settle(const TcpClient& client)
     return pollUntil([&] {
         bool drained = false;
         onServer([&](QHttpServer& server) {
-            QTcpSocket* socket = server.clientSocket;
+            auto* socket = server.clientSocket;
             if (socket == nullptr || socket->peerPort() != client.localPort())
                 return;
             int queued = 0;
