@@ -68,6 +68,8 @@ BEGIN_MESSAGE_MAP(CTarselView, CFormView)
     ON_BN_CLICKED(2299, &CTarselView::OnBypassAllTrigger)
     ON_BN_CLICKED(2306, &CTarselView::OnEqModeTrigger)
     ON_MESSAGE(WM_EQ_GRAPH_CHANGED, &CTarselView::OnGraphChanged)
+    // ---- data lock, factory reset and the small dialogs (TarselViewLock.cpp) ----
+    ON_BN_CLICKED(8804, &CTarselView::OnHelpAndVersion)
 END_MESSAGE_MAP()
 
 namespace {

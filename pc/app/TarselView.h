@@ -98,9 +98,10 @@ public:
     // The panel, a child of tab control 1368.
     COutputDlg m_outputPanel;
 
-    // ---- data lock, factory reset and the small dialogs (TarselViewLock.cpp) ----
-    void OpenAboutDialog();
-    void OpenCustomSourceDialog();
+    // ---- data lock, factory reset and the small dialogs (TarselViewLock.cpp; the popups' About
+    // and custom-source commands are there too) ----
+    // Button 8804: help and version; its OK opens the firmware update.
+    void OnHelpAndVersion();
     // The help dialog's language switch: the form's texts and the position delays again.
     void ReapplyLanguage();
 

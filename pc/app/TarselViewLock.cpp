@@ -6,21 +6,38 @@
 #include "CVersionDlg.h"
 #include "Sourcedialong.h"
 
+#include "Lock.h"
 #include "ParameterImage.h"
 #include "ValueCodes.h"
 
-void CTarselView::OpenAboutDialog()
+#include <cstring>
+
+void CTarselView::OnAboutBox()
 {
     CAboutSoftDlg dialog;
-    dialog.SetDeviceVersion(FixedFieldToString(DeviceIdentity, sizeof DeviceIdentity));
+    char identity[sizeof DeviceIdentity];
+    {
+        // The parser writes the identity on the link worker.
+        CSingleLock lock(&ModelLock, TRUE);
+        std::memcpy(identity, DeviceIdentity, sizeof identity);
+    }
+    dialog.SetDeviceVersion(FixedFieldToString(identity, sizeof identity));
     dialog.DoModal();
 }
 
-void CTarselView::OpenCustomSourceDialog()
+void CTarselView::OnCustomAudioSource()
 {
     CSourcedialong dialog;
     dialog.SetView(this);
     dialog.DoModal();
 }
 
-void CTarselView::ReapplyLanguage() { Invalidate(FALSE); }
+void CTarselView::OnHelpAndVersion()
+{
+    CCVersionDlg dialog;
+    dialog.SetView(this);
+    if (dialog.DoModal() == IDOK)
+        OnFirmwareUpdate();
+}
+
+void CTarselView::ReapplyLanguage() { ApplyLanguage(); }

@@ -89,12 +89,6 @@ void CTarselView::OnSoundEffectSave() {}
 // The source volume dialog (CSvolumeDLG) runs here.
 void CTarselView::OnSourceVolume() {}
 
-// The About box (CAboutSoftDlg with DeviceIdentity) runs here.
-void CTarselView::OnAboutBox() {}
-
-// The custom audio-source dialog (CSourcedialong) runs here.
-void CTarselView::OnCustomAudioSource() {}
-
 // ---------------------------------------------------------------- modeless windows
 
 void CTarselView::OnPhaseButton(UINT id)

@@ -4,6 +4,7 @@
 #include "ControlGlobals.h"
 #include "TarselView.h"
 
+#include "Lock.h"
 #include "ParameterImage.h"
 #include "ValueCodes.h"
 
@@ -47,10 +48,16 @@ BOOL CCVersionDlg::OnInitDialog()
         m_view->Link()->SetUpgradeRunning(0);
     SetWindowText(LanguageFlag == 1 ? "帮助" : "About");
     SetButtonTexts();
+    DeviceInfoRecord info{};
+    {
+        // The parser writes these bytes on the link worker.
+        CSingleLock lock(&ModelLock, TRUE);
+        info = DeviceInfo;
+    }
     // The identity field only: 17 bytes, cut at the first zero byte, spaces trimmed.
-    m_version.SetWindowText(FixedFieldToString(DeviceInfo.identity, sizeof DeviceInfo.identity + 1));
+    m_version.SetWindowText(FixedFieldToString(info.identity, sizeof info.identity + 1));
     CString serial = "S/N:";
-    serial += FixedFieldToString(DeviceInfo.serialNumber, sizeof DeviceInfo.serialNumber + 1);
+    serial += FixedFieldToString(info.serialNumber, sizeof info.serialNumber + 1);
     m_serial.SetWindowText(serial);
     return TRUE;
 }
