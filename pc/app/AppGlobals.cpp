@@ -13,10 +13,13 @@ int SystemLcid = 0;
 std::int64_t PerfFrequency = 0;
 int CurrentBlockType = 3;
 int CurrentChannel = 0;
+int DelayUnit = 0;
 const CString WindowTitle = "VORN-TARSAPRO";
 
 CTarselView* MainView = nullptr;
 CKTVCommand* ReplyParser = nullptr;
+CDisplayDlg* BusyPopup = nullptr;
+CMyProgressCtrl* BusyProgress = nullptr;
 
 void CreateSharedGdiObjects()
 {

@@ -12,6 +12,8 @@
 
 class CTarselView;
 class CKTVCommand;
+class CDisplayDlg;
+class CMyProgressCtrl;
 
 extern CFont SharedFont14;
 extern CFont SharedFont12;
@@ -22,12 +24,16 @@ extern int SystemLcid;            // the system's default locale, read once at s
 extern std::int64_t PerfFrequency; // ticks per second of the high-resolution counter
 extern int CurrentBlockType;      // 3: output channels are edited
 extern int CurrentChannel;        // 0..11, the output channel being edited
+extern int DelayUnit;             // delay display: 0 milliseconds, 1 and 2 distances
 extern const CString WindowTitle; // "VORN-TARSAPRO", the main window's title
 
 // The main view while it lives (the first view that made its initial update) and its command
 // channel; null before and after. They never own.
 extern CTarselView* MainView;
 extern CKTVCommand* ReplyParser;
+// The main view's transfer window and its progress bar; null while there is no main view.
+extern CDisplayDlg* BusyPopup;
+extern CMyProgressCtrl* BusyProgress;
 
 // Creates the shared fonts and the brush (start-up) and lets them go (exit).
 void CreateSharedGdiObjects();

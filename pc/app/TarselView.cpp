@@ -91,6 +91,8 @@ CTarselView::~CTarselView()
     if (MainView == this) {
         MainView = nullptr;
         ReplyParser = nullptr;
+        BusyPopup = nullptr;
+        BusyProgress = nullptr;
     }
 }
 
@@ -115,9 +117,14 @@ void CTarselView::OnInitialUpdate()
     for (int i = 0; i < 4; ++i) backgrounds_[i].LoadBitmap(kBackgroundIds[i]);
     BindModel();
     PresetDialogMode = 0;
+    m_titleLabel.SetText(WindowTitle);
     std::error_code error;
     BaseFolder = std::filesystem::current_path(error).string();
     FirmwareFolderPattern = BaseFolder;
+    m_graph.SetOwner(this);
+    m_graph.SetData(model_);
+    InitControls();
+    ApplyLanguage();
 
     {
         CSingleLock lock(&ModelLock, TRUE);
@@ -127,15 +134,16 @@ void CTarselView::OnInitialUpdate()
     modelLink_ = std::make_unique<CModelLink>(*model_);
     link_ = std::make_unique<CUsbLink>(channel_, *modelLink_, *this, settings_,
                                        viewBackend ? *viewBackend : SystemHidBackend());
-    SelectChannel(0);
     RefreshAllControls();
     if (mainView) deviceMonitor_.Start(m_hWnd);
     ApplyVariantLayout();
     if (mainView) ReplyParser = &channel_;
+    m_msgBox.CreateHidden(this);
     LoadRegistrySettings();
     InitFirmwareUpdate();
     GetClientRect(&dragRect_);
     dragging_ = FALSE;
+    if (mainView) BusyProgress = m_busyPopup ? &m_busyPopup->m_progress : nullptr;
     PostMessage(WM_AUTO_CONNECT, 0, 0);
 }
 
@@ -187,28 +195,6 @@ void CTarselView::RemoveDeviceInUseMarker()
 }
 
 // ---------------------------------------------------------------- display
-
-void CTarselView::SelectChannel(int channel)
-{
-    if (channel < 0 || channel >= kOutputChannelCount) return;
-    selectedChannel_ = channel;
-    currentChannel_ = channel;
-    CurrentChannel = channel;
-    CurrentBlockType = 3;
-}
-
-void CTarselView::RefreshAllControls()
-{
-    BindModel();
-    std::uint32_t password = 0;
-    std::memcpy(&password, &AuxSettingsBlock[kAuxLockPassword], sizeof password);
-    const BOOL unlocked = password == 0;
-    if (unlocked != dataUnlocked_) {
-        dataUnlocked_ = unlocked;
-        Invalidate(FALSE);
-    }
-    SelectChannel(currentChannel_);
-}
 
 UINT CTarselView::BackgroundId() const
 {

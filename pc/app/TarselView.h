@@ -4,10 +4,29 @@
 // the two registry values of the firmware update and applies the layout.
 #pragma once
 
+#include "afx/CommonControls.h"
+#include "afx/Controls.h"
 #include "afx/Dc.h"
 #include "afx/Dialog.h"
 
 #include "OutputDlg.h"
+
+#include "BitButton.h"
+#include "BitmapSlider.h"
+#include "BtnPng.h"
+#include "CFStatic.h"
+#include "ComBoxBtn.h"
+#include "DisplayDlg.h"
+#include "EnTabCtrl.h"
+#include "FontStatic.h"
+#include "GradientProgressCtrl.h"
+#include "MsgBox.h"
+#include "MyProgressCtrl.h"
+#include "NumEdit.h"
+#include "NumSpin.h"
+#include "SLamp.h"
+#include "TransparentStatic.h"
+#include "XPButton.h"
 
 #include "DeviceNotice.h"
 #include "KTVCommand.h"
@@ -105,6 +124,132 @@ public:
     // The help dialog's language switch: the form's texts and the position delays again.
     void ReapplyLanguage();
 
+    // ---- form 101: control binding, set-up and display routines (TarselViewControls.cpp) ----
+    static constexpr int kChannels = 12;
+    static constexpr int kPositions = 20;
+    static constexpr int kStereoPairs = 10;
+    static constexpr int kInputSources = 7;   // list 2400: entries 0..6
+    static constexpr int kAuxSources = 7;     // list 9400: entries 0..6, 6 = off
+    static constexpr int kSlopeEntries = 9;   // slope codes 0..7 and 8 = off
+    static constexpr int kCrossoverFamilies = 3;
+    static constexpr int kMaxDelaySteps = 2646;
+    static constexpr int kMaxGainCode = 120;
+
+    // The one-time control set-up of the initial update.
+    void InitControls();
+    // Position delays of the channels whose role has one, sound-on states and gains.
+    void RefreshChannelValues();
+    // Only the speaker positions some channel holds show their button and delay edit.
+    void ShowRolePositions();
+    // The current channel's crossovers into 5500..5513.
+    void ShowCrossover();
+    // Captions of the role buttons 3400..3411 in the current language.
+    void ShowRoleNames();
+    // Every channel alone again: selectors, link buttons and role buttons back to normal.
+    void ResetLinking();
+    // Shows or hides the editing controls (data lock) and gives 3419 the pictures of the state.
+    void SetEditingVisible(BOOL show);
+    void SetDataUnlocked(BOOL unlocked) { dataUnlocked_ = unlocked; }
+    // Delay unit 0 ms, 1 cm, 2 inch: its button checked, the position delay edits 2580..2597 in it.
+    void SetDelayUnit(int unit);
+    // The EQ panel reloads the current channel and shows.
+    void ShowOutputPanel();
+
+    // Role code of output channel 0..11 as the view uses it: a code beyond the role table reads 0.
+    static int RoleOfChannel(int channel);
+    // The speaker position 0..19 of a role, or -1 (role 0 and unknown codes).
+    static int PositionOfRole(int role);
+    // Button 2700..2719 of a role's position, or 0.
+    static int RoleToPositionButton(int role);
+    // Delay spin 2610..2629 of a role (roles 1..24), or 0.
+    static int RoleToDelaySpin(int role);
+    // The partner of a channel in a present stereo pair, or -1.
+    int PairPartner(int channel) const;
+
+    struct StereoPairRecord {
+        int present = 0;
+        BYTE left = 0;
+        BYTE right = 0;
+    };
+    int SelectedChannel = 0;          // the channel last passed to SelectChannel
+    BOOL PairsLinked = FALSE;         // while set the role buttons open no menu
+    StereoPairRecord StereoPairTable[kStereoPairs];
+
+    // Controls of form 101, by family (ids in the comments).
+    CCFStatic m_graph;                                    // 1000 EQ graph
+    CEnTabCtrl m_panelTab;                                // 1368 holds the output EQ panel
+    CXPButton m_connect;                                  // 1413
+    CNumEdit m_masterVolumeEdit;                          // 2225
+    CNumSpin m_masterVolumeSpin;                          // 2226
+    CBitmapSlider m_masterVolumeSlider;                   // 2227
+    CXPButton m_masterMute;                               // 2280
+    CComBoxBtn m_inputSource;                             // 2400
+    CComBoxBtn m_auxSource;                               // 9400
+    CNumEdit m_auxValueEdit;                              // 9300
+    CNumSpin m_auxValueSpin;                              // 9301
+    CBitButton m_delayUnit[3];                            // 2285..2287
+    CBitButton m_delayUnitAlt[3];                         // 2307..2309
+    CComBoxBtn m_delayUnitList;                           // 2064
+    CBitButton m_popupButton;                             // 2065
+    CXPButton m_closeButton;                              // 2281
+    CXPButton m_minimizeButton;                           // 2282
+    CBitButton m_toolButtons[5];                          // 3415..3419
+    CXPButton m_firButton;                                // 5714
+    CXPButton m_linkButtons[4];                           // 2247..2250
+    CXPButton m_channelButtons[kChannels];                // 6703..6714 selectors
+    CBitmapSlider m_gainSliders[kChannels];               // 8650..8661
+    CNumEdit m_gainEdits[kChannels];                      // 8610..8621
+    CNumSpin m_gainSpins[kChannels];                      // 8630..8641
+    CXPButton m_soundOn[kChannels];                       // 6042..6053
+    CXPButton m_polarity[kChannels];                      // 1944..1955
+    CBitButton m_phaseButtons[kChannels];                 // 5690..5701
+    CXPButton m_muteRow[kChannels];                       // 5702..5713
+    CXPButton m_channelLinks[kChannels - 1];              // 5715..5725
+    CBitButton m_roleButtons[kChannels];                  // 3400..3411
+    CFontStatic m_channelLabels[kChannels];               // 2428..2439
+    CXPButton m_curveButtons[kChannels];                  // 2103..2114
+    CComboBox m_linkGroupLists[6];                        // 8600..8605
+    CBtnPng m_positionButtons[kPositions];                // 2700..2719
+    CNumEdit m_positionDelayEdits[kPositions];            // 2580..2599
+    CNumSpin m_positionDelaySpins[kPositions];            // 2610..2629
+    CXPButton m_listeningPositions[4];                    // 2066..2069
+    CXPButton m_positionFileButtons[2];                   // 2070 open, 2071 save
+    CFontStatic m_positionModeLabel;                      // 2072
+    CXPButton m_delayStepButtons[12];                     // 8914..8925
+    CXPButton m_editDelayButton;                          // 2246
+    CNumEdit m_channelDelayEdits[4];                      // 2384..2387
+    CNumSpin m_channelDelaySpins[4];                      // 8646..8649
+    CNumEdit m_hpfEdit, m_lpfEdit;                        // 5500, 5502
+    CNumSpin m_hpfSpin, m_lpfSpin;                        // 5501, 5503
+    CComBoxBtn m_crossoverLists[4];                       // 5510..5513: HP family, HP slope, LP family, LP slope
+    CBitButton m_eqResetButton;                           // 2331
+    CBitButton m_bypassAllButton;                         // 2388
+    CXPButton m_eqButton2228, m_eqButton2299, m_eqModeButton; // 2228, 2299, 2306
+    CBitButton m_bandBypass[10];                          // 2321..2330
+    CNumEdit m_bandEdits[20];                             // 2332..2351 (absent ids stay unbound)
+    CNumEdit m_bandGainEdits[9];                          // 1004..1012 (1007 absent)
+    CNumSpin m_bandSpins[30];                             // 2352..2381
+    CBitButton m_bandPageButtons[2];                      // 2382, 2383
+    CXPButton m_routing[144];                             // 7001..7144
+    CXPButton m_languageButton;                           // 8800
+    CXPButton m_hiddenCommands[4];                        // 8801..8804
+    CBitButton m_hiddenBitButtons[2];                     // 8805, 8806
+    CFontStatic m_titleLabel;                             // 1873
+    CTransparentStatic m_presetTitle;                     // 2284
+    CTransparentStatic m_positionName;                    // 1483
+    CFontStatic m_trackName, m_trackTime;                 // 2440, 2441
+    CSLamp m_meters[6];                                   // 1404..1409
+    CSLamp m_levelMeter;                                  // 2399
+    CGradientProgressCtrl m_transferProgress;             // 1414
+    CMyProgressCtrl m_secondProgress;                     // 2397
+    CEdit m_fontEdit;                                     // 1002
+    CStatic m_picture;                                    // 1970
+    CFontStatic m_positionDelayTexts[6];                  // 8960..8965 (8964 among them)
+    CFont m_viewFontA;                                    // "Arial" 16, weight 900
+    CFont m_viewFontB;                                    // "Arial" 20, weight 500
+    CMsgBox m_msgBox;
+    std::unique_ptr<CDisplayDlg> m_busyPopup;             // the transfer window (template 104)
+
     // ---- chrome, layout and settings ----
     void ApplyVariantLayout();
     void ApplyVariant1Defaults();
@@ -198,6 +343,7 @@ public:
 
 protected:
     void OnDraw(CDC*) override {}
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC*, CPrintInfo*) override {}
     void OnPrint(CDC*, CPrintInfo*) override {}
@@ -232,7 +378,6 @@ private:
     device::CDeviceMonitor deviceMonitor_;
     CBitmap backgrounds_[4]; // 285, 284, 962, 963
     int currentChannel_ = 0;
-    int selectedChannel_ = 0;
     BOOL dataUnlocked_ = TRUE;
     CRect dragRect_;
     BOOL dragging_ = FALSE;

@@ -1,41 +1,42 @@
 # The main editor form: one skinned page of 852 x 413 dialog units covered by a 1280 x 726 background.
 # Columns of the channel strip are 54 units wide and start at x = 153, so that they line up with the
 # EQ graph below them. Controls that no command shows stay in the template (the view binds them all).
+# Picture-only buttons (the view's XP buttons) are owner-drawn: their class paints every state.
 dialog 101 size=852x413 style=WS_CHILD|WS_BORDER|DS_SETFONT face="Arial" points=8
 
   # ---- Top bar: menu, tools, connection, window buttons ----
   control 2065 button at=4,3     size=43x16 style=WS_TABSTOP
   family 3415..3419 button at=52,3 size=43x16 step=46,0 style=WS_TABSTOP
-  control 5714 button at=282,3   size=43x16 style=WS_TABSTOP
-  control 1413 button at=690,3   size=48x15 style=WS_TABSTOP text="Connect"
-  control 2282 button at=818,2   size=15x11
-  control 2281 button at=835,2   size=15x11
+  control 5714 button at=282,3   size=43x16 style=WS_TABSTOP|BS_OWNERDRAW
+  control 1413 button at=690,3   size=48x15 style=WS_TABSTOP|BS_OWNERDRAW text="Connect"
+  control 2282 button at=818,2   size=15x11 style=BS_OWNERDRAW
+  control 2281 button at=835,2   size=15x11 style=BS_OWNERDRAW
   control 1873 static at=340,4   size=200x12 style=SS_CENTER hidden
   control 2284 static at=340,4   size=200x12 style=SS_CENTER|SS_CENTERIMAGE hidden
   control 1483 static at=340,16  size=200x9 style=SS_CENTER hidden
   control 1002 edit   at=560,4   size=120x12 style=ES_AUTOHSCROLL|ES_READONLY hidden disabled
-  control 8800 button at=750,4   size=32x13 hidden
-  family 8801..8804 button at=560,4 size=30x12 step=32,0 hidden text="Program"
+  control 8800 button at=750,4   size=32x13 style=BS_OWNERDRAW hidden
+  family 8801..8804 button at=560,4 size=30x12 style=BS_OWNERDRAW step=32,0 hidden text="Program"
   control 8805 button at=690,20  size=43x16 hidden
   control 8806 button at=740,20  size=43x16 hidden
   control 8807 button at=790,20  size=30x12 hidden
 
   # ---- Channel strip, one column per output channel ----
-  family 6703..6714 button at=156,26 size=48x14 step=54,0 style=WS_TABSTOP
+  family 6703..6714 button at=156,26 size=48x14 step=54,0 style=WS_TABSTOP|BS_OWNERDRAW
   family 8650..8661 static at=156,39 size=15x24 step=54,0 style=SS_NOTIFY
   family 8610..8621 edit   at=174,44 size=30x10 step=54,0 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
   family 8630..8641 updown at=204,44 size=8x10  step=54,0 style=UDS_ARROWKEYS hidden
-  family 6042..6053 button at=164,64 size=32x10 step=54,0 style=WS_TABSTOP
+  family 6042..6053 button at=164,64 size=32x10 step=54,0 style=WS_TABSTOP|BS_OWNERDRAW
   family 5690..5701 button at=168,71 size=24x9  step=54,0 hidden
-  family 1944..1955 button at=164,80 size=32x10 step=54,0 style=WS_TABSTOP text="POL"
-  family 5702..5713 button at=164,95 size=32x10 step=54,0 style=WS_TABSTOP
+  family 1944..1955 button at=164,80 size=32x10 step=54,0 style=WS_TABSTOP|BS_OWNERDRAW text="POL"
+  family 5702..5713 button at=164,95 size=32x10 step=54,0 style=WS_TABSTOP|BS_OWNERDRAW
   family 3400..3411 button at=154,108 size=52x11 step=54,0 style=WS_TABSTOP
-  family 5715..5725 button at=203,111 size=10x8 step=54,0 hidden
+  family 5715..5725 button at=203,111 size=10x8 style=BS_OWNERDRAW step=54,0 hidden
   family 2428..2439 static at=156,17 size=48x9 step=54,0 style=SS_CENTER hidden text="CH{n}"
   family 8600..8605 combobox at=156,120 size=48x60 step=108,0 style=CBS_DROPDOWNLIST|WS_VSCROLL hidden
 
   # ---- Channel list on the right ----
-  family 2103..2114 button at=818,26 size=32x12 step=0,15 style=WS_TABSTOP text="Line"
+  family 2103..2114 button at=818,26 size=32x12 step=0,15 style=WS_TABSTOP|BS_OWNERDRAW text="Line"
 
   # ---- Left panel: sources, master volume, delay unit, linking ----
   control 2400 button at=6,26    size=53x11 style=WS_TABSTOP
@@ -45,7 +46,7 @@ dialog 101 size=852x413 style=WS_CHILD|WS_BORDER|DS_SETFONT face="Arial" points=
   control 2227 static at=6,56    size=107x15 style=SS_NOTIFY
   control 2225 edit   at=6,75    size=36x10 style=ES_CENTER|ES_AUTOHSCROLL|WS_TABSTOP
   control 2226 updown at=42,75   size=8x10  style=UDS_ARROWKEYS hidden
-  control 2280 button at=54,75   size=32x10 style=WS_TABSTOP
+  control 2280 button at=54,75   size=32x10 style=WS_TABSTOP|BS_OWNERDRAW
   # Delay units 0, 1, 2; these buttons paint their text over a shared picture.
   control 2285 button at=6,90    size=27x10 style=WS_TABSTOP text="ms"
   control 2286 button at=35,90   size=27x10 style=WS_TABSTOP text="cm"
@@ -54,10 +55,10 @@ dialog 101 size=852x413 style=WS_CHILD|WS_BORDER|DS_SETFONT face="Arial" points=
   control 2308 button at=35,90   size=27x10 hidden text="cm"
   control 2309 button at=64,90   size=27x10 hidden text="inch"
   control 2064 button at=96,90   size=53x11 hidden
-  control 2247 button at=6,106   size=37x12 style=WS_TABSTOP text="link"
-  control 2248 button at=46,106  size=30x12 hidden text="link34"
-  control 2249 button at=78,106  size=27x12 hidden text="Link56"
-  control 2250 button at=108,106 size=30x12 hidden text="linkall"
+  control 2247 button at=6,106   size=37x12 style=WS_TABSTOP|BS_OWNERDRAW text="link"
+  control 2248 button at=46,106  size=30x12 style=BS_OWNERDRAW hidden text="link34"
+  control 2249 button at=78,106  size=27x12 style=BS_OWNERDRAW hidden text="Link56"
+  control 2250 button at=108,106 size=30x12 style=BS_OWNERDRAW hidden text="linkall"
   control 2440 static at=6,4     size=1x1 hidden text="未知曲目名.mp3"
   control 2441 static at=6,4     size=1x1 hidden text="0:00:00/0:00:00"
 
@@ -124,22 +125,22 @@ dialog 101 size=852x413 style=WS_CHILD|WS_BORDER|DS_SETFONT face="Arial" points=
   control 2627 updown at=99,128 size=4x10 style=UDS_ARROWKEYS hidden
   control 2628 updown at=49,184 size=4x10 style=UDS_ARROWKEYS hidden
   control 2629 updown at=149,184 size=4x10 style=UDS_ARROWKEYS hidden
-  family 2066..2069 button at=6,126  size=30x12 step=34,0 hidden
-  control 2070 button at=6,112   size=37x12 hidden text="Open"
-  control 2071 button at=46,112  size=37x12 hidden text="Save"
+  family 2066..2069 button at=6,126  size=30x12 style=BS_OWNERDRAW step=34,0 hidden
+  control 2070 button at=6,112   size=37x12 style=BS_OWNERDRAW hidden text="Open"
+  control 2071 button at=46,112  size=37x12 style=BS_OWNERDRAW hidden text="Save"
   control 2072 static at=86,112  size=60x10 hidden
-  control 8914 button at=66,128  size=8x5 hidden text="Up"
-  control 8915 button at=66,133  size=8x5 hidden text="Down"
-  control 8916 button at=140,128 size=8x5 hidden text="Up"
-  control 8917 button at=140,133 size=8x5 hidden text="Down"
-  control 8918 button at=66,142  size=8x5 hidden text="Up"
-  control 8919 button at=66,147  size=8x5 hidden text="Down"
-  control 8920 button at=140,142 size=8x5 hidden text="Up"
-  control 8921 button at=140,147 size=8x5 hidden text="Down"
-  control 8922 button at=66,156  size=8x5 hidden text="Up"
-  control 8923 button at=66,161  size=8x5 hidden text="Down"
-  control 8924 button at=140,156 size=8x5 hidden text="Up"
-  control 8925 button at=140,161 size=8x5 hidden text="Down"
+  control 8914 button at=66,128  size=8x5 style=BS_OWNERDRAW hidden text="Up"
+  control 8915 button at=66,133  size=8x5 style=BS_OWNERDRAW hidden text="Down"
+  control 8916 button at=140,128 size=8x5 style=BS_OWNERDRAW hidden text="Up"
+  control 8917 button at=140,133 size=8x5 style=BS_OWNERDRAW hidden text="Down"
+  control 8918 button at=66,142  size=8x5 style=BS_OWNERDRAW hidden text="Up"
+  control 8919 button at=66,147  size=8x5 style=BS_OWNERDRAW hidden text="Down"
+  control 8920 button at=140,142 size=8x5 style=BS_OWNERDRAW hidden text="Up"
+  control 8921 button at=140,147 size=8x5 style=BS_OWNERDRAW hidden text="Down"
+  control 8922 button at=66,156  size=8x5 style=BS_OWNERDRAW hidden text="Up"
+  control 8923 button at=66,161  size=8x5 style=BS_OWNERDRAW hidden text="Down"
+  control 8924 button at=140,156 size=8x5 style=BS_OWNERDRAW hidden text="Up"
+  control 8925 button at=140,161 size=8x5 style=BS_OWNERDRAW hidden text="Down"
   family 8960..8965 static at=6,268 size=22x9 step=24,0 hidden
 
   # ---- EQ graph and the output-EQ panel's container ----
@@ -157,10 +158,10 @@ dialog 101 size=852x413 style=WS_CHILD|WS_BORDER|DS_SETFONT face="Arial" points=
   control 5503 updown at=146,297 size=4x10  style=UDS_ARROWKEYS hidden
   control 2331 button at=4,314   size=43x12 style=WS_TABSTOP
   control 2388 button at=52,314  size=43x12 style=WS_TABSTOP
-  control 2228 button at=100,314 size=43x12 hidden text="Reset"
-  control 2299 button at=100,330 size=43x12 hidden text="Reset"
-  control 2306 button at=52,330  size=43x12 hidden text="Reset"
-  control 2246 button at=4,330   size=43x12 hidden text="editDelay"
+  control 2228 button at=100,314 size=43x12 style=BS_OWNERDRAW hidden text="Reset"
+  control 2299 button at=100,330 size=43x12 style=BS_OWNERDRAW hidden text="Reset"
+  control 2306 button at=52,330  size=43x12 style=BS_OWNERDRAW hidden text="Reset"
+  control 2246 button at=4,330   size=43x12 style=BS_OWNERDRAW hidden text="editDelay"
   family 2384..2387 edit   at=4,346 size=30x10 step=36,0 hidden
   family 8646..8649 updown at=34,346 size=6x10 step=36,0 hidden
 
@@ -173,7 +174,7 @@ dialog 101 size=852x413 style=WS_CHILD|WS_BORDER|DS_SETFONT face="Arial" points=
   control 2383 button at=482,280 size=20x10 hidden text=">"
 
   # ---- Routing matrix, 12 inputs by 12 outputs ----
-  family 7001..7144 button at=520,280 size=7x7 step=8,0 columns=12 rowstep=0,8 hidden
+  family 7001..7144 button at=520,280 size=7x7 style=BS_OWNERDRAW step=8,0 columns=12 rowstep=0,8 hidden
 
   # ---- Meters and progress bars ----
   family 1404..1409 static at=600,360 size=40x6 step=0,7 hidden
