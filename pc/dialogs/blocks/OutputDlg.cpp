@@ -14,6 +14,7 @@
 #include "KTV_OutData.h"
 #include "ParameterImage.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -289,7 +290,8 @@ void COutputDlg::LoadCrossoverAndLimiter()
     m_thresholdSpin.SetPos(current_->GetLimitThreshold());
     m_attackSpin.SetPos(current_->GetLimitAttack());
     m_releaseList.SetCurSel(current_->GetLimitRelease());
-    m_channelGainSpin.SetPos(current_->GetGain());
+    // A gain code read from the device may lie beyond the spin's range, which would report an error.
+    m_channelGainSpin.SetPos(std::clamp(current_->GetGain(), 0, 120));
 }
 
 void COutputDlg::SetBandEditsEnabled(BOOL enabled)
