@@ -3,12 +3,8 @@
 #include "TarselView.h"
 
 #include "AppGlobals.h"
-#include "BitButton.h"
-#include "CFStatic.h"
 #include "ControlMessages.h"
-#include "NumSpin.h"
 #include "ViewMessages.h"
-#include "XPButton.h"
 
 #include "FrameBuilder.h"
 #include "KTVCommand.h"
@@ -24,34 +20,8 @@
 
 namespace {
 
-constexpr int kEqGraph = 1000;
-constexpr int kBypassAllButton = 2388;
-constexpr int kEqModeButton = 2306;
-constexpr int kHpfSpin = 5501;
-constexpr int kLpfSpin = 5503;
-// Link buttons and the channel each one's group ends with, in the order they are asked.
-struct LinkButtonEnd {
-    int id;
-    int lastChannel;
-};
-constexpr LinkButtonEnd kLinkButtonEnds[] = {{2250, 5}, {2247, 1}, {2248, 3}, {2249, 5}};
 constexpr int kGraphHpf = 31;
 constexpr int kGraphLpf = 32;
-
-// A control of the form as the control set-up bound it; null while it is not bound to that class.
-template <class Control>
-Control* FormControl(const CWnd& view, int id)
-{
-    HWND hwnd = ::GetDlgItem(view.m_hWnd, id);
-    return hwnd ? dynamic_cast<Control*>(CWnd::FromHandlePermanent(hwnd)) : nullptr;
-}
-
-BOOL IsChecked(const CWnd& view, int id)
-{
-    if (auto* xp = FormControl<CXPButton>(view, id)) return xp->GetCheck();
-    if (auto* bit = FormControl<CBitButton>(view, id)) return bit->GetCheck();
-    return FALSE;
-}
 
 }  // namespace
 
@@ -72,21 +42,21 @@ void CTarselView::OnEqModeTrigger()
     if (::IsWindow(m_outputPanel.m_hWnd)) m_outputPanel.PostMessage(WM_BUTTON_REPEAT, 0, 0);
 }
 
-BOOL CTarselView::IsBypassAllChecked() const { return IsChecked(*this, kBypassAllButton); }
+BOOL CTarselView::IsBypassAllChecked() const { return m_bypassAllButton.GetCheck(); }
 
 void CTarselView::SetBypassAllCheck(BOOL check)
 {
-    if (auto* button = FormControl<CBitButton>(*this, kBypassAllButton)) button->SetCheck(check);
+    if (::IsWindow(m_bypassAllButton.m_hWnd)) m_bypassAllButton.SetCheck(check);
 }
 
 void CTarselView::SetEqModeCheck(BOOL check)
 {
-    if (auto* button = FormControl<CXPButton>(*this, kEqModeButton)) button->SetCheck(check);
+    if (::IsWindow(m_eqModeButton.m_hWnd)) m_eqModeButton.SetCheck(check);
 }
 
 void CTarselView::RedrawEqGraph(int item)
 {
-    if (auto* graph = FormControl<CCFStatic>(*this, kEqGraph)) graph->Redraw(item);
+    if (::IsWindow(m_graph.m_hWnd)) m_graph.Redraw(item);
 }
 
 // A drag on the graph: a band goes to the panel; a crossover point to the form's crossover control
@@ -100,7 +70,7 @@ LRESULT CTarselView::OnGraphChanged(WPARAM item, LPARAM)
     if (band == kGraphHpf || band == kGraphLpf) {
         const bool high = band == kGraphHpf;
         const int hz = (high ? current->GetHpf() : current->GetLpf())->GetFreq();
-        if (auto* spin = FormControl<CNumSpin>(*this, high ? kHpfSpin : kLpfSpin)) spin->SetPos(hz);
+        (high ? m_hpfSpin : m_lpfSpin).SetPos(hz);
         for (int j = 0; j < kOutputChannels; ++j) {
             if (j == CurrentChannel || LinkGroupIds[j] != LinkGroupIds[CurrentChannel]) continue;
             if (CKTV_OutData* out = model_->GetOutput(j)) (high ? out->GetHpf() : out->GetLpf())->SetFreq(hz, TRUE);
@@ -160,10 +130,16 @@ void CTarselView::SendOutputChannel(int channel)
     channel_.AddFrame(out->PushMain(TRUE));
 }
 
+// The link buttons are asked whole-car first, then 1-2, 3-4 and 5-6; the first one down names the
+// channel its group's send ends with.
 BOOL CTarselView::IsLastLinkedChannel(int channel) const
 {
-    for (const LinkButtonEnd& link : kLinkButtonEnds)
-        if (IsChecked(*this, link.id)) return channel == link.lastChannel;
+    static constexpr struct {
+        int button; // index in m_linkButtons (2247..2250)
+        int lastChannel;
+    } kEnds[] = {{3, 5}, {0, 1}, {1, 3}, {2, 5}};
+    for (const auto& end : kEnds)
+        if (m_linkButtons[end.button].GetCheck()) return channel == end.lastChannel;
     return FALSE;
 }
 

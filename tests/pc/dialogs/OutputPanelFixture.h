@@ -79,24 +79,13 @@ protected:
     CKTV_OutData& Out(int c) { return *View()->Model()->GetOutput(c); }
     CFilter& Band(int c, int i) { return *Out(c).GetBand(i); }
 
-    // The panel as the view hosts it, on channel c.
+    // Channel c chosen as the view's selectors choose it: the panel is loaded and shown.
     void Choose(int c)
     {
-        COutputDlg& panel = Panel();
-        if (!::IsWindow(panel.m_hWnd)) {
-            CWnd* tab = View()->GetDlgItem(CTarselView::kTabControl);
-            ASSERT_TRUE(panel.Create(COutputDlg::IDD, tab));
-            panel.InitControls();
-            panel.ShowPanel(SW_HIDE);
-            CRect area;
-            tab->GetClientRect(&area);
-            panel.MoveWindow(&area);
-        }
+        ASSERT_TRUE(::IsWindow(Panel().m_hWnd));
         View()->SelectChannel(c);
-        panel.SetView(View(), View()->Model());
-        panel.LoadCurrentChannel();
-        panel.ShowPanel(SW_SHOW);
         env.pump();
+        ASSERT_TRUE(Panel().IsWindowVisible());
     }
 
     static void Link(std::initializer_list<int> channels)
