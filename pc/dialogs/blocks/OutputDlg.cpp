@@ -40,6 +40,9 @@ constexpr int kRedrawHpf = 31;
 constexpr int kRedrawLpf = 32;
 constexpr int kMaxBandwidthCode = kQTableSize - 1;
 constexpr int kMaxGainCode = 400;
+constexpr int kMaxThresholdCode = 360;
+constexpr int kMaxAttackCode = 106;
+constexpr int kMaxChannelGainCode = 120;
 constexpr int kLabelFontHeight = 15;
 constexpr DWORD kLabelNotBold = 1;
 constexpr UINT kBackgroundChinese = 287;
@@ -200,16 +203,16 @@ void COutputDlg::InitControls()
     m_thresholdEdit.SetStep(0.1);
     m_thresholdEdit.SetOffset(30);
     m_thresholdEdit.SetFormat(kNumDbu, "");
-    m_thresholdSpin.SetRange32(0, 360);
+    m_thresholdSpin.SetRange32(0, kMaxThresholdCode);
     m_attackSpin.SetBuddy(&m_attackEdit);
     m_attackEdit.SetFormat(kNumAttack, "");
-    m_attackSpin.SetRange32(0, 106);
+    m_attackSpin.SetRange32(0, kMaxAttackCode);
     m_channelGainSpin.SetBuddy(&m_channelGainEdit);
     m_channelGainEdit.SetStep(0.5);
     m_channelGainEdit.SetOffset(60);
     m_channelGainEdit.SetFormat(kNumDb, "");
     m_channelGainEdit.SetLimitText(6);
-    m_channelGainSpin.SetRange32(0, 120);
+    m_channelGainSpin.SetRange32(0, kMaxChannelGainCode);
 
     initialised_ = TRUE;
     SetLanguageTexts();
@@ -287,11 +290,12 @@ void COutputDlg::LoadCrossoverAndLimiter()
     m_lpfSlope.SetCurSel(lpfSlope_ < 8 ? lpfSlope_ : -1);
     m_hpfSpin.SetPos(hpf->GetFreq());
     m_lpfSpin.SetPos(lpf->GetFreq());
-    m_thresholdSpin.SetPos(current_->GetLimitThreshold());
-    m_attackSpin.SetPos(current_->GetLimitAttack());
+    // A gain code read from the device, or limiter codes from a file, may lie beyond the spins'
+    // ranges, which would report an error.
+    m_thresholdSpin.SetPos(std::clamp(current_->GetLimitThreshold(), 0, kMaxThresholdCode));
+    m_attackSpin.SetPos(std::clamp(current_->GetLimitAttack(), 0, kMaxAttackCode));
     m_releaseList.SetCurSel(current_->GetLimitRelease());
-    // A gain code read from the device may lie beyond the spin's range, which would report an error.
-    m_channelGainSpin.SetPos(std::clamp(current_->GetGain(), 0, 120));
+    m_channelGainSpin.SetPos(std::clamp(current_->GetGain(), 0, kMaxChannelGainCode));
 }
 
 void COutputDlg::SetBandEditsEnabled(BOOL enabled)

@@ -323,6 +323,18 @@ TEST_F(OutputPanelTest, CrossoverAndLimiterControlsShowTheChosenChannel)
     Panel().m_channelGainSpin.SetPos(110);
     Command(Panel(), COutputDlg::kChannelGainEdit);
     EXPECT_EQ(Out(3).GetGain(), 110);
+
+    // Codes beyond the controls' ranges (a file's limiter, a device's gain) show at the range's end
+    // without an error box.
+    Out(7).SetLimitThreshold(1000);
+    Out(7).SetLimitAttack(200);
+    Out(7).SetGain(300);
+    asked.clear();
+    Choose(7);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(Panel().m_thresholdSpin.GetPos(), 360);
+    EXPECT_EQ(Panel().m_attackSpin.GetPos(), 106);
+    EXPECT_EQ(Panel().m_channelGainSpin.GetPos(), 120);
 }
 
 }  // namespace
