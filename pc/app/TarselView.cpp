@@ -63,6 +63,12 @@ BEGIN_MESSAGE_MAP(CTarselView, CFormView)
     ON_MESSAGE(WM_DELAY_WINDOW_CLOSED, &CTarselView::OnDelayWindowClosed)
     ON_MESSAGE(WM_FIR_WINDOW_CLOSED, &CTarselView::OnFirWindowClosed)
     ON_MESSAGE(WM_DESTROY_CLOSED_WINDOWS, &CTarselView::OnDestroyClosedWindows)
+    // ---- block editor windows (TarselViewBlocks.cpp) ----
+    ON_MESSAGE(WM_DELAY_CHANGED, &CTarselView::OnDelayChanged)
+    ON_MESSAGE(WM_NOISE_WINDOW_CLOSED, &CTarselView::OnNoiseWindowClosed)
+    ON_COMMAND(32859, &CTarselView::OpenNoiseWindow)
+    ON_COMMAND(32860, &CTarselView::OpenNoiseWindow)
+    ON_BN_CLICKED(8802, &CTarselView::OnSystemButton)
     // Output EQ panel: bypass-all and EQ-mode triggers, graph drags (TarselViewOutput.cpp).
     ON_BN_CLICKED(2388, &CTarselView::OnBypassAllButton)
     ON_BN_CLICKED(2299, &CTarselView::OnBypassAllTrigger)

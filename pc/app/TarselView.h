@@ -47,6 +47,7 @@ class CSoungPhase;
 class CLimiterDlg;
 class CDelayDlg;
 class CTestDlg;
+class CmNosieDialog;
 
 class CTarselView : public CFormView, public LinkView {
     DECLARE_DYNCREATE(CTarselView)
@@ -340,6 +341,28 @@ private:
 
 public:
     // ---- end of language, popup menus, modeless windows and firmware update ----
+
+    // ---- block editor windows: delay, mix grid, limiter, phase, noise, source volume
+    // (TarselViewBlocks.cpp) ----
+    // The channel's polarity inverted (stamped) and its POL button checked to the new state.
+    void ToggleChannelPolarity(int channel);
+    void SetChannelPhaseValue(int channel, int value);
+    // A group-4 system write of the item, queued only while connected.
+    void QueueCommand(int item, int arg);
+    // After a whole-device read: the open mix grid and delay window show the model again.
+    void RefreshBlockWindows() override;
+    // After roles changed (role menu, channel-type reset): the mix grid reloads, the delay window
+    // shows the roles' speaker icons.
+    void ReloadBlockWindowsAfterRoles();
+    void OpenNoiseWindow();   // 32859, 32860
+    void OnSystemButton();    // 8802: the limiter dialog, modal
+    CmNosieDialog* NoiseWindow = nullptr;
+private:
+    afx_msg LRESULT OnDelayChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnNoiseWindowClosed(WPARAM, LPARAM);
+public:
+    // ---- end of block editor windows ----
+
 
 protected:
     void OnDraw(CDC*) override {}

@@ -86,9 +86,6 @@ void CTarselView::OnSoundEffectLoad() {}
 // The sound-effect save dialog (CSourceSaveDlg, PresetDialogMode 2) runs here.
 void CTarselView::OnSoundEffectSave() {}
 
-// The source volume dialog (CSvolumeDLG) runs here.
-void CTarselView::OnSourceVolume() {}
-
 // ---------------------------------------------------------------- modeless windows
 
 void CTarselView::OnPhaseButton(UINT id)
@@ -96,20 +93,6 @@ void CTarselView::OnPhaseButton(UINT id)
     const UINT first = id >= kFirstPhaseButton ? kFirstPhaseButton : kFirstPolarityButton;
     OpenPhaseWindow(static_cast<int>(id - first));
 }
-
-// The phase window of a channel (CSoungPhase, WM_PHASE_WINDOW_CLOSED) opens here through
-// OpenModelessWindow(PhaseWindow, ...).
-void CTarselView::OpenPhaseWindow(int) {}
-
-// The delay window (CDelayDlg, WM_DELAY_WINDOW_CLOSED) opens here through
-// OpenModelessWindow(DelayWindow, ...).
-void CTarselView::OpenDelayWindow() {}
-
-// The mix/limiter window (CLimiterDlg, WM_LIMITER_WINDOW_CLOSED) opens here through
-// OpenModelessWindow(MixWindow, ...).
-void CTarselView::OpenMixWindow() {}
-
-// The FIR designer opens in TarselViewTools.cpp.
 
 void CTarselView::ModelessDeleter::operator()(CWnd* window) const
 {

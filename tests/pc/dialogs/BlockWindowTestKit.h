@@ -82,7 +82,7 @@ protected:
     std::vector<Bytes> DrainPoller()
     {
         std::vector<Bytes> frames;
-        for (int guard = 0; guard < 1000; ++guard) {
+        for (int guard = 0; guard < 1000000; ++guard) {
             std::unique_ptr<CSendData> frame(model->NextChangeFrame());
             if (!frame) break;
             Bytes bytes(frame->GetBuffer(), frame->GetBuffer() + frame->GetLength());

@@ -1,0 +1,156 @@
+// The block editor windows the view opens (delay, mix grid, phase, noise suppression as modeless
+// windows; the limiter and source volume dialogs modally), what it hands them, and the routines
+// through which they and the view keep each other in step.
+#include "TarselView.h"
+
+#include "CurSYSDlg.h"
+#include "DelayDlg.h"
+#include "LimiterDlg.h"
+#include "SoungPhase.h"
+#include "SvolumeDLG.h"
+#include "ViewMessages.h"
+#include "XPButton.h"
+#include "mNosieDialog.h"
+
+#include "KTV_Data.h"
+#include "KTV_OutData.h"
+#include "ParameterImage.h"
+
+#include <memory>
+
+namespace {
+constexpr int kFirstChannelButton = 6703;
+constexpr UINT kFirstPolarityButton = 1944;
+constexpr int kChannels = 12;
+
+// The view's modeless block windows have no edge of their own: their picture is the whole window.
+void TakeOffEdge(CWnd& window, int width, int height)
+{
+    window.ModifyStyleEx(WS_EX_STATICEDGE, 0, SWP_FRAMECHANGED);
+    window.SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- routines the windows call
+
+void CTarselView::ToggleChannelPolarity(int channel)
+{
+    CKTV_OutData* out = model_ ? model_->GetOutput(channel) : nullptr;
+    if (!out) return;
+    const BOOL inverted = out->GetPolarity() ? FALSE : TRUE;
+    out->SetPolarity(inverted);
+    if (auto* button = dynamic_cast<CXPButton*>(GetDlgItem(static_cast<int>(kFirstPolarityButton) + channel)))
+        button->SetCheck(inverted);
+}
+
+void CTarselView::SetChannelPhaseValue(int channel, int value)
+{
+    if (CKTV_OutData* out = model_ ? model_->GetOutput(channel) : nullptr) out->SetPhase(value);
+}
+
+void CTarselView::QueueCommand(int item, int arg)
+{
+    if (link_) link_->QueueCommand(item, arg);
+}
+
+// ---------------------------------------------------------------- keeping the windows in step
+
+void CTarselView::RefreshBlockWindows()
+{
+    if (MixWindow) MixWindow->LoadMixGrid();
+    if (DelayWindow) {
+        DelayWindow->RefreshAllDelays();
+        DelayWindow->UpdateSpeakerPositions();
+    }
+}
+
+void CTarselView::ReloadBlockWindowsAfterRoles()
+{
+    if (MixWindow) MixWindow->LoadMixGrid();
+    if (DelayWindow) DelayWindow->UpdateSpeakerPositions();
+}
+
+LRESULT CTarselView::OnDelayChanged(WPARAM, LPARAM)
+{
+    RefreshAllControls();
+    return 0;
+}
+
+// ---------------------------------------------------------------- openers
+
+void CTarselView::OpenPhaseWindow(int channel)
+{
+    CKTV_OutData* out = model_ ? model_->GetOutput(channel) : nullptr;
+    if (!out) return;
+    CSoungPhase* window = OpenModelessWindow(PhaseWindow, WM_PHASE_WINDOW_CLOSED, [&] {
+        auto w = std::make_unique<CSoungPhase>();
+        w->SetView(this);
+        w->SetModel(model_);
+        w->SetPhase(out->GetPhase());
+        w->SetChannel(channel);
+        CString title;
+        title.Format("CH%d", channel + 1);
+        w->SetTitle(title);
+        return w;
+    });
+    if (window) TakeOffEdge(*window, window->GetWindowWidth(), window->GetWindowHeight());
+}
+
+void CTarselView::OpenDelayWindow()
+{
+    CDelayDlg* window = OpenModelessWindow(DelayWindow, WM_DELAY_WINDOW_CLOSED, [&] {
+        auto w = std::make_unique<CDelayDlg>();
+        w->SetView(this);
+        w->SetModel(model_);
+        return w;
+    });
+    if (window) TakeOffEdge(*window, window->GetWindowWidth(), window->GetWindowHeight());
+}
+
+void CTarselView::OpenMixWindow()
+{
+    CLimiterDlg* window = OpenModelessWindow(MixWindow, WM_LIMITER_WINDOW_CLOSED, [&] {
+        auto w = std::make_unique<CLimiterDlg>();
+        w->SetView(this);
+        w->SetCurrentChannel(currentChannel_);
+        w->SetModel(model_);
+        return w;
+    });
+    if (window) TakeOffEdge(*window, window->GetWindowWidth(), window->GetWindowHeight());
+}
+
+void CTarselView::OpenNoiseWindow()
+{
+    CmNosieDialog* window = OpenModelessWindow(NoiseWindow, WM_NOISE_WINDOW_CLOSED, [&] {
+        auto w = std::make_unique<CmNosieDialog>();
+        w->SetView(this);
+        return w;
+    });
+    if (!window) return;
+    // 450 right of the first channel button's left edge, 200 below its bottom.
+    CRect anchor;
+    if (CWnd* button = GetDlgItem(kFirstChannelButton)) button->GetWindowRect(&anchor);
+    TakeOffEdge(*window, window->GetPictureWidth() - 100, window->GetPictureHeight() - 50);
+    window->SetWindowPos(nullptr, anchor.left + 450, anchor.bottom + 200, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CTarselView::OnNoiseWindowClosed(WPARAM, LPARAM)
+{
+    CloseModelessWindow(WM_NOISE_WINDOW_CLOSED);
+    return 0;
+}
+
+void CTarselView::OnSourceVolume()
+{
+    CSvolumeDLG dlg(this);
+    dlg.SetView(this);
+    dlg.DoModal();
+}
+
+void CTarselView::OnSystemButton()
+{
+    auto dlg = std::make_unique<CCurSYSDlg>();
+    dlg->SetModel(model_);
+    dlg->DoModal();
+}
