@@ -9,7 +9,6 @@
 #include "SoungPhase.h"
 #include "SvolumeDLG.h"
 #include "ViewMessages.h"
-#include "XPButton.h"
 #include "mNosieDialog.h"
 
 #include "KTV_Data.h"
@@ -20,8 +19,6 @@
 
 namespace {
 constexpr int kFirstChannelButton = 6703;
-constexpr UINT kFirstPolarityButton = 1944;
-constexpr int kChannels = 12;
 
 // The view's modeless block windows have no edge of their own: their picture is the whole window.
 void TakeOffEdge(CWnd& window, int width, int height)
@@ -39,8 +36,7 @@ void CTarselView::ToggleChannelPolarity(int channel)
     if (!out) return;
     const BOOL inverted = out->GetPolarity() ? FALSE : TRUE;
     out->SetPolarity(inverted);
-    if (auto* button = dynamic_cast<CXPButton*>(GetDlgItem(static_cast<int>(kFirstPolarityButton) + channel)))
-        button->SetCheck(inverted);
+    if (channel >= 0 && channel < kChannels && m_polarity[channel].m_hWnd) m_polarity[channel].SetCheck(inverted);
 }
 
 void CTarselView::SetChannelPhaseValue(int channel, int value)
@@ -72,7 +68,7 @@ void CTarselView::ReloadBlockWindowsAfterRoles()
 
 LRESULT CTarselView::OnDelayChanged(WPARAM, LPARAM)
 {
-    RefreshAllControls();
+    RefreshChannelValues();
     return 0;
 }
 

@@ -123,12 +123,12 @@ TEST_F(PhaseWindowTest, PolarityGoesThroughTheViewAndItsPolButtonFollows)
     EXPECT_TRUE(w->m_polarity.GetCheck());
     EXPECT_TRUE(w->m_picture.GetCheck());
     EXPECT_EQ(Out(6)->GetMark(CKTV_OutData::kMarkMain), 1);
-    if (auto* pol = dynamic_cast<CXPButton*>(View()->GetDlgItem(1950))) EXPECT_TRUE(pol->GetCheck());
+    EXPECT_TRUE(View()->m_polarity[6].GetCheck()) << "the view's POL button follows";
     env.advance(600);
     env.click(w->m_polarity.m_hWnd, {5, 5});
     env.pump();
     EXPECT_EQ(Out(6)->GetPolarity(), 0);
-    if (auto* pol = dynamic_cast<CXPButton*>(View()->GetDlgItem(1950))) EXPECT_FALSE(pol->GetCheck());
+    EXPECT_FALSE(View()->m_polarity[6].GetCheck());
 
     // The hidden phase-angle controls reach the channel through the view as well.
     EXPECT_FALSE(w->m_angleSlider.IsWindowVisible());

@@ -135,11 +135,13 @@ TEST_F(ViewBlockWindowsTest, TheViewHearsOfEveryDelayTheWindowApplies)
     env.pump();
     CDelayDlg* w = View()->DelayWindow;
     ASSERT_NE(w, nullptr);
+    Out(4)->SetGain(50);  // not shown by the form yet
     w->m_sliders[4].SetPos(96);
     w->SendMessage(WM_SLIDER_CHANGED, CDelayDlg::kSliderBase + 4, 96);
     env.pump();
     EXPECT_EQ(TakePosted(WM_DELAY_CHANGED), 1);
     EXPECT_EQ(Out(4)->GetDelay(), 96);
+    EXPECT_EQ(View()->m_gainSpins[4].GetPos(), 50) << "the view refreshed its channel values";
     // And the window follows a delay the view set.
     Out(9)->SetDelay(300);
     w->RefreshChannelDelay(9);
