@@ -75,7 +75,9 @@ BEGIN_MESSAGE_MAP(CTarselView, CFormView)
     ON_BN_CLICKED(2306, &CTarselView::OnEqModeTrigger)
     ON_MESSAGE(WM_EQ_GRAPH_CHANGED, &CTarselView::OnGraphChanged)
     // ---- data lock, factory reset and the small dialogs (TarselViewLock.cpp) ----
+    ON_BN_CLICKED(3419, &CTarselView::LockOrResetDevice)
     ON_BN_CLICKED(8804, &CTarselView::OnHelpAndVersion)
+    ON_BN_CLICKED(CTarselView::kWholeCarLinkButton, &CTarselView::OnWholeCarLink)
 END_MESSAGE_MAP()
 
 namespace {

@@ -120,8 +120,15 @@ public:
 
     // ---- data lock, factory reset and the small dialogs (TarselViewLock.cpp; the popups' About
     // and custom-source commands are there too) ----
+    // Button 3419: lock with a new number, unlock with the stored one, or ask for a factory reset.
+    void LockOrResetDevice();
     // Button 8804: help and version; its OK opens the firmware update.
     void OnHelpAndVersion();
+    // Button 2250: link outputs 1 to 6 to one reference, or undo the link while it is on.
+    void OnWholeCarLink();
+    static constexpr int kFirstLinkButton = 2247;     // 2247 pairs, 2248, 2249 outputs 5 and 6
+    static constexpr int kWholeCarLinkButton = 2250;
+    static constexpr int kWholeCarChannels = 6;
     // The help dialog's language switch: the form's texts and the position delays again.
     void ReapplyLanguage();
 

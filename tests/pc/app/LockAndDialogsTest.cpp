@@ -21,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -73,6 +77,93 @@ protected:
         return found;
     }
     std::size_t RequestCount() const { return plugged->board.Requests().size(); }
+    // Whole output-channel block writes (the 296 bytes of a channel) the board received from index `from` on, by channel.
+    std::vector<int> BlockWriteChannels(std::size_t from) const
+    {
+        std::vector<int> channels;
+        const std::vector<BoardRequest> requests = plugged->board.Requests();
+        for (std::size_t i = from; i < requests.size(); ++i)
+            if (requests[i].type == testsupport::UsbDspBoard::kWrite && requests[i].block == BlockType::Output &&
+                requests[i].data.size() == sizeof(OutputChannelImage))
+                channels.push_back(requests[i].channel);
+        return channels;
+    }
+
+    // ---- the data lock ----
+    static std::int32_t StoredPassword()
+    {
+        CSingleLock lock(&ModelLock, TRUE);
+        std::int32_t password = 0;
+        std::memcpy(&password, &AuxSettingsBlock[kAuxLockPassword], sizeof password);
+        return password;
+    }
+    // The form as a file or a device read leaves it: the password, then a full refresh.
+    void SetPasswordAndRefresh(std::int32_t password)
+    {
+        {
+            CSingleLock lock(&ModelLock, TRUE);
+            std::memcpy(&AuxSettingsBlock[kAuxLockPassword], &password, sizeof password);
+        }
+        View()->RefreshAllControls();
+        env.pump();
+    }
+    // The controls the lock hides, as the form names them; the speaker-position buttons and delay
+    // edits come back only for the positions some channel holds.
+    static std::vector<int> EditingIds()
+    {
+        std::vector<int> ids = {2285, 2286, 2287, 2331, 2388, 5500, 5502, 5510, 5511, 5512, 5513,
+                                3415, 3416, 3417, 3418, 2247, 1000, 1368};
+        for (int base : {2103, 6703, 8610, 8650, 6042, 1944, 3400, 5702})
+            for (int i = 0; i < 12; ++i)
+                ids.push_back(base + i);
+        return ids;
+    }
+    static std::vector<int> PositionIds()
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < 20; ++i) {
+            ids.push_back(2700 + i);
+            ids.push_back(2580 + i);
+        }
+        return ids;
+    }
+    std::vector<int> VisibleOf(const std::vector<int>& ids) const
+    {
+        std::vector<int> shown;
+        for (int id : ids)
+            if (CWnd* w = View()->GetDlgItem(id); w && (w->GetStyle() & WS_VISIBLE))
+                shown.push_back(id);
+        return shown;
+    }
+    // Button 3419 shows the bitmap: its pixels are the picture's.
+    bool LockButtonShows(UINT bitmap)
+    {
+        env.pump();
+        const QImage shown = env.snapshot(View()->GetDlgItem(3419)->m_hWnd).convertToFormat(QImage::Format_RGB32);
+        const QImage picture = testsupport::SkinPicture(bitmap);
+        if (shown.isNull() || picture.isNull())
+            return false;
+        const int w = std::min(shown.width(), picture.width()), h = std::min(shown.height(), picture.height());
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                differing += shown.pixel(x, y) != picture.pixel(x, y);
+        return differing * 50 < w * h; // a hover edge or focus mark aside
+    }
+    // The lock dialog the view opened, answered by `answer`.
+    void LockButton(std::function<void(CEncrypt& dialog)> answer)
+    {
+        Command(3419, [answer](CWnd& wnd) {
+            CEncrypt* dialog = dynamic_cast<CEncrypt*>(&wnd);
+            ASSERT_NE(dialog, nullptr);
+            answer(*dialog);
+        });
+    }
+    static void Enter(CEncrypt& dialog, const char* number)
+    {
+        dialog.m_edit.SetWindowText(number);
+        Click(dialog, CEncrypt::kConfirmId);
+    }
     // Everything the view queued before has reached the board once a marker frame queued now has.
     bool Settle()
     {
@@ -225,6 +316,307 @@ TEST_F(LockViewTest, CustomSourceSendsEveryToggleWhileConnected)
         EXPECT_TRUE(std::equal(writes[i].begin(), writes[i].begin() + 12, SystemBlock + kSysRoles))
             << "the roles ride along";
     }
+}
+
+// ---------------------------------------------------------------- data lock and factory reset
+
+const char* const kResetWarning[2] = {
+    "After restoring the factory settings, all your data will be lost. This process is not recoverable!  Choose "
+    "'YES' to clear the data, and choose 'NO' to do nothing.",
+    "恢复出厂设置后，您的所有数据都将丢失。此过程不可恢复！选择“是”清除数据，选择“否”不执行任何操作。"};
+const char* const kNotConnected[2] = {"The device is not connected", "设备未连接"};
+// Button 3419's normal picture: [language][locked].
+const UINT kLockPicture[2][2] = {{961, 972}, {780, 970}};
+
+class LockTableTest : public LockViewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LockTableTest, LockUnlockAndFactoryResetWhileConnected)
+{
+    const int language = GetParam();
+    ASSERT_TRUE(StartConnected());
+    LanguageFlag = language;
+    View()->ApplyLanguage();
+    SetPasswordAndRefresh(0);
+    ASSERT_TRUE(View()->IsDataUnlocked());
+    const std::vector<int> editing = VisibleOf(EditingIds());
+    const std::vector<int> positions = VisibleOf(PositionIds());
+    EXPECT_EQ(editing.size(), EditingIds().size()) << "an unlocked form shows every editing control";
+    EXPECT_TRUE(LockButtonShows(kLockPicture[language][0]));
+    EXPECT_FALSE(LockButtonShows(kLockPicture[language][1]));
+    EXPECT_FALSE(LockButtonShows(kLockPicture[1 - language][0]));
+
+    // Lock with a new number: item 151 carries it in its bytes 4..7, the editing controls go.
+    std::size_t from = RequestCount();
+    LockButton([&](CEncrypt& dialog) {
+        EXPECT_EQ(dialog.GetMode(), 1) << "an unlocked form asks for a new number";
+        Enter(dialog, "135790");
+    });
+    EXPECT_FALSE(View()->IsDataUnlocked());
+    EXPECT_EQ(StoredPassword(), 135790);
+    EXPECT_TRUE(VisibleOf(EditingIds()).empty());
+    EXPECT_TRUE(VisibleOf(PositionIds()).empty());
+    EXPECT_EQ(View()->BackgroundId(), language ? 962u : 963u);
+    EXPECT_TRUE(LockButtonShows(kLockPicture[language][1]));
+    ASSERT_TRUE(Settle());
+    std::vector<Bytes> writes = ItemWrites(Item::Aux16, from);
+    ASSERT_EQ(writes.size(), 1u);
+    ASSERT_EQ(writes[0].size(), 16u);
+    const Bytes locked = {0x6E, 0x12, 0x02, 0x00}; // 135790 = 0x0002126E, little-endian
+    EXPECT_EQ(Bytes(writes[0].begin() + 4, writes[0].begin() + 8), locked);
+    if (language)
+        env.saveSnapshots("MainView-locked-zh");
+
+    // Leaving without a number: the lock dialog of a locked form offers the factory reset.
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "reset: yes" : "reset: no");
+        messages.clear();
+        messageAnswer = answer;
+        from = RequestCount();
+        LockButton([&](CEncrypt& dialog) {
+            EXPECT_EQ(dialog.GetMode(), 0);
+            EXPECT_EQ(dialog.GetPassword(), 135790);
+            Click(dialog, CEncrypt::kAltId);
+        });
+        EXPECT_EQ(messages, std::vector<std::string>{kResetWarning[language]});
+        ASSERT_TRUE(Settle());
+        const std::vector<Bytes> resets = ItemWrites(Item::FactoryReset, from);
+        EXPECT_EQ(resets.size(), answer == IDYES ? 1u : 0u);
+        if (!resets.empty())
+            EXPECT_EQ(resets[0], Bytes(7, 0));
+        EXPECT_FALSE(View()->IsDataUnlocked()) << "the reset itself changes nothing in the view";
+        EXPECT_TRUE(ItemWrites(Item::Aux16, from).empty());
+    }
+    messages.clear();
+    messageAnswer = IDOK;
+
+    // A wrong number, then the close box: still locked, nothing sent.
+    from = RequestCount();
+    LockButton([&](CEncrypt& dialog) {
+        Enter(dialog, "135791");
+        env.requestClose(dialog);
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"Wrong password!"});
+    messages.clear();
+    EXPECT_FALSE(View()->IsDataUnlocked());
+
+    // Unlock with the number: item 151 with zero bytes, the controls as they were.
+    LockButton([&](CEncrypt& dialog) { Enter(dialog, "135790"); });
+    EXPECT_TRUE(View()->IsDataUnlocked());
+    EXPECT_EQ(StoredPassword(), 0);
+    EXPECT_EQ(VisibleOf(EditingIds()), editing);
+    EXPECT_EQ(VisibleOf(PositionIds()), positions);
+    EXPECT_EQ(View()->BackgroundId(), language ? 285u : 284u);
+    EXPECT_TRUE(LockButtonShows(kLockPicture[language][0]));
+    ASSERT_TRUE(Settle());
+    writes = ItemWrites(Item::Aux16, from);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(Bytes(writes[0].begin() + 4, writes[0].begin() + 8), Bytes(4, 0));
+
+    // The new-number dialog left by its button (10) or the close box: nothing at all.
+    for (bool closeBox : {false, true}) {
+        from = RequestCount();
+        LockButton([&](CEncrypt& dialog) {
+            if (closeBox)
+                env.requestClose(dialog);
+            else
+                Click(dialog, CEncrypt::kAltId);
+        });
+        EXPECT_TRUE(View()->IsDataUnlocked());
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(ItemWrites(Item::Aux16, from).empty());
+        EXPECT_TRUE(ItemWrites(Item::FactoryReset, from).empty());
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(LockTableTest, NothingChangesWhileNotConnected)
+{
+    const int language = GetParam();
+    ASSERT_TRUE(Start());
+    LanguageFlag = language;
+    View()->ApplyLanguage();
+    SetPasswordAndRefresh(0);
+    const std::vector<int> editing = VisibleOf(EditingIds());
+
+    LockButton([&](CEncrypt& dialog) { Enter(dialog, "135790"); });
+    EXPECT_EQ(messages, std::vector<std::string>{kNotConnected[language]});
+    EXPECT_TRUE(View()->IsDataUnlocked());
+    EXPECT_EQ(StoredPassword(), 0);
+    EXPECT_EQ(VisibleOf(EditingIds()), editing);
+    EXPECT_EQ(View()->Channel().GetCount(), 0);
+
+    // A locked form (from a file, say) stays locked; the factory reset is refused too.
+    SetPasswordAndRefresh(424242);
+    ASSERT_FALSE(View()->IsDataUnlocked());
+    EXPECT_TRUE(VisibleOf(EditingIds()).empty());
+    messages.clear();
+    LockButton([&](CEncrypt& dialog) { Enter(dialog, "424242"); });
+    EXPECT_EQ(messages, std::vector<std::string>{kNotConnected[language]});
+    EXPECT_FALSE(View()->IsDataUnlocked());
+    EXPECT_EQ(StoredPassword(), 424242);
+    EXPECT_TRUE(VisibleOf(EditingIds()).empty());
+
+    messages.clear();
+    messageAnswer = IDYES;
+    LockButton([&](CEncrypt& dialog) { Click(dialog, CEncrypt::kAltId); });
+    EXPECT_EQ(messages, (std::vector<std::string>{kResetWarning[language], kNotConnected[language]}));
+    EXPECT_EQ(View()->Channel().GetCount(), 0);
+    EXPECT_FALSE(View()->IsDataUnlocked());
+    if (language)
+        env.saveSnapshots("MainView-locked-offline-zh");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, LockTableTest, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param ? "Chinese" : "English"; });
+
+TEST_F(LockViewTest, MasterCodeFromTheSettingsUnlocksAnyDevice)
+{
+    device::CSettingsStore(settingsFile).WriteString(kMasterCodeKey, kMasterCodeValue, "271828");
+    ASSERT_TRUE(StartConnected());
+    SetPasswordAndRefresh(111111);
+    ASSERT_FALSE(View()->IsDataUnlocked());
+    LockButton([&](CEncrypt& dialog) { Enter(dialog, "271828"); });
+    EXPECT_TRUE(View()->IsDataUnlocked());
+    EXPECT_EQ(StoredPassword(), 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(LockViewTest, ADeviceReadWithAPasswordHidesTheEditingControls)
+{
+    // The board's memory is a pattern with no zero byte: its item 151 carries a password.
+    device::CSettingsStore(settingsFile).WriteString(kMasterCodeKey, kMasterCodeValue, "271828");
+    ASSERT_TRUE(StartConnected());
+    const auto boardPassword = [&] {
+        const Bytes aux = plugged->board.Memory(testsupport::UsbDspBoard::Aux);
+        std::int32_t password = 0;
+        std::memcpy(&password, aux.data() + kAuxLockPassword, sizeof password);
+        return password;
+    };
+    ASSERT_NE(boardPassword(), 0);
+    EXPECT_EQ(StoredPassword(), boardPassword());
+    EXPECT_FALSE(View()->IsDataUnlocked());
+    EXPECT_TRUE(VisibleOf(EditingIds()).empty());
+
+    // Unlocked with the master code, the board keeps 0; the next whole read shows the controls.
+    LockButton([&](CEncrypt& dialog) { Enter(dialog, "271828"); });
+    ASSERT_TRUE(View()->IsDataUnlocked());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(boardPassword(), 0);
+    SetPasswordAndRefresh(777777);
+    ASSERT_FALSE(View()->IsDataUnlocked());
+    View()->Link()->OnConnectButton(); // off
+    ASSERT_TRUE(PumpUntil([&] { return !View()->IsConnected(); }));
+    View()->Link()->OnConnectButton(); // on: the whole device is read again
+    ASSERT_TRUE(PumpUntil([&] { return View()->IsConnected() && View()->IsDataUnlocked(); }));
+    EXPECT_EQ(StoredPassword(), 0);
+    EXPECT_EQ(VisibleOf(EditingIds()).size(), EditingIds().size());
+}
+
+// ---------------------------------------------------------------- whole-car link
+
+class WholeCarLinkTest : public LockViewTest {
+protected:
+    // A reference channel whose EQ, gain, gain-off flag and EQ mode differ from every other.
+    void MarkReference(int reference)
+    {
+        CKTV_Data* model = View()->Model();
+        CKTV_OutData* out = model->GetOutput(reference);
+        out->SetGain(77);
+        out->SetGeqMode(1);
+        out->GetBand(3)->SetGainCode(321);
+        out->GetBand(3)->SetFreq(1250, TRUE);
+        out->GetBand(17)->SetBandwidthIndex(40);
+    }
+    static void ExpectSameEq(const CKTV_OutData& a, const CKTV_OutData& b, int channel)
+    {
+        SCOPED_TRACE("channel " + std::to_string(channel));
+        EXPECT_EQ(a.GetGain(), b.GetGain());
+        EXPECT_EQ(a.GetGeqMode(), b.GetGeqMode());
+        for (int j = 0; j < 31; ++j) {
+            EXPECT_EQ(a.GetBand(j)->GetFreq(), b.GetBand(j)->GetFreq()) << "band " << j;
+            EXPECT_EQ(a.GetBand(j)->GetGainCode(), b.GetBand(j)->GetGainCode()) << "band " << j;
+            EXPECT_EQ(a.GetBand(j)->GetBandwidthIndex(), b.GetBand(j)->GetBandwidthIndex()) << "band " << j;
+        }
+    }
+    std::vector<BOOL> LinkChecks() const
+    {
+        std::vector<BOOL> checks;
+        for (int id = 2247; id <= 2250; ++id)
+            checks.push_back(View()->m_linkButtons[id - 2247].GetCheck());
+        return checks;
+    }
+    void ChooseReference(int reference, UINT ending)
+    {
+        Command(2250, [&](CWnd& wnd) {
+            CAll_Link_Dlg* dialog = dynamic_cast<CAll_Link_Dlg*>(&wnd);
+            ASSERT_NE(dialog, nullptr);
+            CWnd* radio = dialog->GetDlgItem(static_cast<int>(CAll_Link_Dlg::kFirstRadio) + reference);
+            env.click(radio->m_hWnd, {4, 4});
+            env.whenIdle([this, dialog, reference, ending] {
+                EXPECT_EQ(dialog->m_reference, reference);
+                Click(*dialog, ending);
+            });
+        });
+    }
+};
+
+TEST_F(WholeCarLinkTest, CopiesTheReferenceIntoOutputsOneToSixAndSendsThemWhileConnected)
+{
+    ASSERT_TRUE(StartConnected());
+    const int reference = 2;
+    MarkReference(reference);
+    CKTV_Data* model = View()->Model();
+
+    // Cancel: nothing linked, nothing checked.
+    ChooseReference(reference, IDCANCEL);
+    EXPECT_EQ(LinkChecks(), std::vector<BOOL>(4, FALSE));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(LinkGroupIds[i], i);
+
+    const std::size_t from = RequestCount();
+    ChooseReference(reference, IDOK);
+    EXPECT_EQ(LinkChecks(), std::vector<BOOL>(4, TRUE));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(LinkGroupIds[i], i < 6 ? reference : i) << i;
+    for (int c = 0; c < 6; ++c)
+        ExpectSameEq(*model->GetOutput(c), *model->GetOutput(reference), c);
+    EXPECT_NE(model->GetOutput(6)->GetGain(), 77) << "output 7 is not part of the car link";
+
+    ASSERT_TRUE(Settle());
+    std::vector<int> sent = BlockWriteChannels(from);
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<int>{0, 1, 3, 4, 5})) << "one whole-channel frame per copy";
+    // What the board holds of each copy is the model's image of it.
+    for (int c : {0, 1, 3, 4, 5}) {
+        const Bytes board = plugged->board.PresetBytes(
+            0, testsupport::UsbDspBoard::kOutputsAt + c * testsupport::UsbDspBoard::kOutputBytes,
+            testsupport::UsbDspBoard::kOutputBytes);
+        CSingleLock lock(&ModelLock, TRUE);
+        const auto* image = reinterpret_cast<const std::uint8_t*>(&CurrentPreset.outputs[c]);
+        EXPECT_TRUE(std::equal(board.begin(), board.end(), image)) << "channel " << c;
+        const auto* firstCopy = reinterpret_cast<const std::uint8_t*>(&CurrentPreset.outputs[0]);
+        EXPECT_TRUE(std::equal(image, image + 31 * 8, firstCopy)) << "the 31 bands of channel " << c;
+    }
+
+    // Pressed while on: every channel alone again, the buttons unchecked, nothing sent.
+    const std::size_t before = RequestCount();
+    View()->SendMessage(WM_COMMAND, MAKEWPARAM(2250, BN_CLICKED), 0); // no dialog while the link is on
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(LinkGroupIds[i], i);
+    EXPECT_EQ(LinkChecks(), std::vector<BOOL>(4, FALSE));
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(BlockWriteChannels(before).empty());
+}
+
+TEST_F(WholeCarLinkTest, CopiesWithoutFramesWhileNotConnected)
+{
+    ASSERT_TRUE(Start());
+    MarkReference(0);
+    ChooseReference(0, IDOK);
+    CKTV_Data* model = View()->Model();
+    for (int c = 1; c < 6; ++c)
+        ExpectSameEq(*model->GetOutput(c), *model->GetOutput(0), c);
+    EXPECT_EQ(View()->Channel().GetCount(), 0);
 }
 
 }  // namespace
