@@ -59,8 +59,8 @@ void CSourcedialong::OnSourceToggled(UINT id)
         BYTE& enabled = SystemBlock[kSysSourceEnable];
         enabled = ticked ? static_cast<BYTE>(enabled | bit) : static_cast<BYTE>(enabled & ~bit);
     }
-    if (m_view && m_view->Link())
-        m_view->Link()->QueueCommand(kSourceItem, 0);
+    if (m_view)
+        m_view->QueueCommand(kSourceItem, 0);
 }
 
 BOOL CSourcedialong::PreTranslateMessage(MSG* pMsg)
