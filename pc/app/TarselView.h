@@ -163,6 +163,18 @@ public:
     // The EQ panel reloads the current channel and shows.
     void ShowOutputPanel();
 
+    // What the link shows through the form: the Connect lamp, the transfer bars and window, and the
+    // values the device reports by itself.
+    void SetConnectLed(BOOL connected) override;
+    void ResetLinkDisplay() override;
+    void ShowProgress(int range, BOOL overPresetDialog) override;
+    void SetBusyProgress(int position) override;
+    void HideProgress() override;
+    void UncheckPositionButtons() override;
+    void ShowInputSource(int source) override;
+    void ShowMasterVolume(int volume) override;
+    void ShowMasterMute(int mute) override;
+
     // Role code of output channel 0..11 as the view uses it: a code beyond the role table reads 0.
     static int RoleOfChannel(int channel);
     // The speaker position 0..19 of a role, or -1 (role 0 and unknown codes).

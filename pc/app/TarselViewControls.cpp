@@ -540,3 +540,65 @@ void CTarselView::SetEditingVisible(BOOL show)
         chinese ? m_toolButtons[4].SetBitmaps(970, 969, 969) : m_toolButtons[4].SetBitmaps(972, 971, 971);
     Invalidate(FALSE);
 }
+
+// ---------------------------------------------------------------- link display
+
+void CTarselView::SetConnectLed(BOOL connected)
+{
+    static constexpr UINT kLamp[2][2][2] = {{{8753, 8742}, {8743, 8752}},  // English: off, on
+                                            {{8751, 8740}, {8741, 8750}}}; // Chinese: off, on
+    const UINT* ids = kLamp[LanguageFlag == 1 ? 1 : 0][connected ? 1 : 0];
+    m_connect.SetBitmaps(ids[0], ids[1], ids[1], 0, 0, 0);
+}
+
+void CTarselView::ResetLinkDisplay()
+{
+    m_transferProgress.SetPos(0);
+    m_fontEdit.SetWindowText("");
+    m_presetTitle.SetWindowText(DeviceName);
+    m_levelMeter.SetLevel(0);
+    HideProgress();
+}
+
+void CTarselView::ShowProgress(int range, BOOL overPresetDialog)
+{
+    m_transferProgress.SetRange(0, range);
+    m_transferProgress.SetPos(0);
+    if (!m_busyPopup || !::IsWindow(m_busyPopup->m_hWnd)) return;
+    m_busyPopup->m_progress.SetRange32(0, range);
+    m_busyPopup->m_progress.SetPos(0);
+    m_busyPopup->ShowProgress(overPresetDialog);
+}
+
+void CTarselView::SetBusyProgress(int position)
+{
+    m_transferProgress.SetPos(position);
+    if (m_busyPopup && ::IsWindow(m_busyPopup->m_hWnd)) m_busyPopup->m_progress.SetPos(position);
+}
+
+void CTarselView::HideProgress()
+{
+    if (m_busyPopup && ::IsWindow(m_busyPopup->m_hWnd)) m_busyPopup->HideProgress();
+}
+
+void CTarselView::UncheckPositionButtons()
+{
+    for (CXPButton& position : m_listeningPositions) position.SetCheck(FALSE);
+}
+
+// A value the device reports is held to the control it is shown in.
+void CTarselView::ShowInputSource(int source)
+{
+    m_inputSource.SetCurSel(Clamp(source, 0, kInputSources - 1));
+    // Reported between other paints: the list button paints again with the next one.
+    m_inputSource.Invalidate(FALSE);
+}
+
+void CTarselView::ShowMasterVolume(int volume)
+{
+    const int shown = Clamp(static_cast<std::int16_t>(volume), 0, kMaxGainCode);
+    m_masterVolumeSpin.SetPos(shown);
+    m_masterVolumeSlider.SetValue(shown);
+}
+
+void CTarselView::ShowMasterMute(int mute) { m_masterMute.SetCheck(mute != 0); }

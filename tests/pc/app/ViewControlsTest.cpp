@@ -255,6 +255,54 @@ TEST_F(ViewControlsTest, StartsInChineseWithChannelOneCurrentAndTheDefaultValues
     EXPECT_TRUE(view->IsDataUnlocked());
 }
 
+TEST_F(ViewControlsTest, TheFullRefreshHoldsValuesBeyondTheirTablesAndUnlinksTheRoleButtons)
+{
+    ASSERT_TRUE(Start());
+    CTarselView* view = View();
+    {
+        CSingleLock lock(&ModelLock, TRUE);
+        SystemBlock[kSysInputSource] = 9;
+        SystemBlock[kSysRoles + 11] = 30; // channel 12: no such role
+        AuxSettingsBlock[kAuxSecondSource] = 200;
+    }
+    // The pair link's look on the role buttons, as a pair link leaves them.
+    for (CBitButton& role : view->m_roleButtons) role.SetBitmaps(988, 988, 988, 988, 988, 988);
+    env.pump();
+    const POINT corner{1, 1};
+    HWND role12 = view->m_roleButtons[11].m_hWnd;
+    ASSERT_NE(env.pixel(role12, corner) & 0xFFFFFF, testsupport::SkinPicture(240).pixel(1, 1) & 0xFFFFFF);
+
+    view->RefreshAllControls();
+    env.pump();
+    EXPECT_EQ(view->m_inputSource.GetCurSel(), 6);
+    {
+        CSingleLock lock(&ModelLock, TRUE);
+        EXPECT_EQ(SystemBlock[kSysInputSource], 6) << "kept as the last entry";
+    }
+    EXPECT_EQ(view->m_auxSource.GetCurSel(), 6);
+    EXPECT_EQ(Text(Control(3411)), "空") << "an unknown role reads as Empty";
+    ExpectPositionsShown(HeldPositions({1, 7, 2, 8, 3, 9, 13, 16, 14, 17, 22}));
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(env.pixel(view->m_roleButtons[i].m_hWnd, corner) & 0xFFFFFF,
+                  testsupport::SkinPicture(240).pixel(1, 1) & 0xFFFFFF)
+            << "role button " << i + 1 << " has its normal picture again";
+        EXPECT_TRUE(view->m_roleButtons[i].IsWindowEnabled());
+    }
+    // A selection of the channel already selected selects it again; the old selector lets go.
+    view->SelectChannel(3);
+    view->SelectChannel(3);
+    EXPECT_EQ(CurrentChannel, 3);
+    EXPECT_EQ(view->SelectedChannel, 3);
+    EXPECT_TRUE(view->m_channelButtons[3].GetCheck());
+    EXPECT_FALSE(view->m_channelButtons[0].GetCheck());
+    EXPECT_TRUE(view->m_curveButtons[3].GetCheck());
+    EXPECT_FALSE(view->m_curveButtons[0].GetCheck()) << "channel 1's curve is not kept";
+    EXPECT_TRUE(::IsWindowVisible(view->m_outputPanel.m_hWnd));
+    // Channel 4 is the front-right midrange.
+    for (int b = 0; b < 20; ++b)
+        EXPECT_EQ(view->m_positionButtons[b].GetCheck(), 2700 + b == PositionButton(4)) << 2700 + b;
+}
+
 // The board's memory written through its own frames before the program starts.
 class BoardValuesTest : public ViewControlsTest {
 protected:
@@ -276,6 +324,8 @@ protected:
     void SetBoard(std::uint32_t password)
     {
         testsupport::UsbDspBoard& board = PlugBoard().board;
+        // The status the board reports between reads agrees with its system items.
+        board.SetStatus(100, 0, 6);
         // Item 144: input source 9 (beyond the list), master volume 100, muted, FIR on.
         Write(board, 4, 144, 0, {9, 0, 100, 0, 0, 0, 0, 1});
         testsupport::Bytes roles(kRoles, kRoles + 12);
@@ -333,6 +383,11 @@ TEST_F(BoardValuesTest, AfterTheAutoConnectTheControlsShowTheBoardsValues)
     EXPECT_EQ(view->m_crossoverLists[3].GetCurSel(), 8);
     EXPECT_TRUE(view->IsDataUnlocked());
     EXPECT_TRUE(Visible(8610));
+    // The input-source list shows its picture, also after the board's status reports.
+    EXPECT_EQ(env.pixel(view->m_inputSource.m_hWnd, {1, 1}) & 0xFFFFFF, testsupport::SkinPicture(240).pixel(1, 1) & 0xFFFFFF);
+    // The Connect lamp is lit.
+    EXPECT_EQ(env.pixel(view->m_connect.m_hWnd, {2, 2}) & 0xFFFFFF, testsupport::SkinPicture(8741).pixel(2, 2) & 0xFFFFFF);
+    env.saveSnapshots("main-window-board-values");
 }
 
 TEST_F(BoardValuesTest, ALockedBoardHidesTheEditingControls)
