@@ -117,6 +117,20 @@ TEST_F(DelayWindowTest, AClearRowMovesNobodyElseAndLightsOnlyItsOwnLabel)
     EXPECT_EQ(Text(dlg->m_msEdits[5]), "10.000");
 }
 
+TEST_F(DelayWindowTest, ASliderThatOnlyGainsTheFocusColoursItsChannelAndMovesNothing)
+{
+    SystemBlock[kSysRoles + 3] = 8;
+    Out(3)->SetDelay(600);
+    Open();
+    model->ClearChangedFlags();
+    dlg->m_sliders[3].SetFocus();
+    env.pump();
+    EXPECT_EQ(TakePosted(WM_DELAY_CHANGED), 1);
+    EXPECT_EQ(Out(3)->GetDelay(), 600);
+    EXPECT_EQ(dlg->m_labels[3].GetTextColor(), CDelayDlg::kMovedLabel);
+    EXPECT_EQ(CheckedIcons(), std::set<int>{2904}) << "FR-Midrange";
+}
+
 TEST_F(DelayWindowTest, LinkCellsKeepOneGroupPerRowAndClearButtonsClearTheirRow)
 {
     Open();
