@@ -447,7 +447,9 @@ void CTarselView::ShowRoleNames()
 
 void CTarselView::ResetLinking()
 {
-    if (model_) {
+    // The process-wide channel table belongs to the main view's model: a second view (Ctrl+N)
+    // would otherwise point the main window's linked edits at its own document.
+    if (model_ && (MainView == this || MainView == nullptr)) {
         CSingleLock lock(&ModelLock, TRUE);
         model_->InitChannelTables();
     }

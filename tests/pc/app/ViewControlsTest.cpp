@@ -6,6 +6,7 @@
 #include "TarselView.h"
 
 #include "AppTestBase.h"
+#include "KTV_Data.h"
 #include "Lock.h"
 #include "ParameterImage.h"
 #include "UsbDspBoard.h"
@@ -301,6 +302,26 @@ TEST_F(ViewControlsTest, TheFullRefreshHoldsValuesBeyondTheirTablesAndUnlinksThe
     // Channel 4 is the front-right midrange.
     for (int b = 0; b < 20; ++b)
         EXPECT_EQ(view->m_positionButtons[b].GetCheck(), 2700 + b == PositionButton(4)) << 2700 + b;
+}
+
+// Linked edits of the main window reach the channels through the process-wide table: a second
+// document's view never points it at its own model.
+TEST_F(ViewControlsTest, ASecondViewLeavesTheChannelTableWithTheMainViewsModel)
+{
+    ASSERT_TRUE(Start());
+    CTarselView* main = View();
+    CKTV_Data* model = main->Model();
+    app->OnFileNew();
+    env.pump();
+    CTarselView* second = View();
+    ASSERT_NE(second, main);
+    ASSERT_NE(second->Model(), model);
+    main->RefreshAllControls();
+    second->RefreshAllControls();
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(OutputChannels[i], model->GetOutput(i)) << i;
+    second->GetParentFrame()->DestroyWindow();
+    env.pump();
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(OutputChannels[i], model->GetOutput(i)) << i;
 }
 
 // The board's memory written through its own frames before the program starts.
