@@ -8,6 +8,7 @@
 #include "afx/Controls.h"
 #include "afx/Dc.h"
 #include "afx/Dialog.h"
+#include "afx/Menu.h"
 
 #include "OutputDlg.h"
 
@@ -382,6 +383,93 @@ private:
 public:
     // ---- end of block editor windows ----
 
+    // ---- channel editing: selection, links, main values, crossovers, sources, roles and the
+    // device model (TarselViewChannels.cpp) ----
+    // Every user action that picks a channel comes here; layouts 1 and 2 select it.
+    void ChooseChannel(int channel);
+    // The channel that stands for a role: the first with any role of the role's position for
+    // 1, 3, 7, 9, 14 and 17, else the last with exactly that role; -1 for none.
+    int FindChannelByRole(int role) const;
+    void ToggleCurveVisible(int channel);
+    // Fills StereoPairTable from the roles; the number of pairs present.
+    int BuildStereoPairs();
+    // The channel joins the group and becomes a copy of the group's other channels.
+    void SetLinkGroup(int group, int channel);
+    // EQ, gain, gain-off flag and EQ mode of from into to; while connected to's whole block.
+    void CopyLinkedChannel(int from, int to);
+    void RefreshChannelMain(int channel);
+    void ToggleChannelSound(int channel);
+    void OnMuteRowButton(int channel);
+    void SetGainFromEdit(int channel);
+    void SetGainFromSlider(int channel);
+    void RefreshLinkedGains(int channel);
+    void SetPositionDelay(int value, int channel);
+    // A delay of steps (1/48 ms) in the current unit and language.
+    CString FormatDelay(int steps) const;
+    // With apply a new index 0..3 is stored and sent (item 64); either way the position's delays
+    // and label are shown.
+    void SelectListeningPosition(int index, BOOL apply);
+    void ShowPositionDelays();
+    void ShowPositionLabel(int index);
+    // The current channel's crossover frequency, family or slope to the rest of its link group.
+    void ApplyHpfToLinked(int delta = 0);
+    void ApplyLpfToLinked(int delta = 0);
+    void ApplyHpfFamilyToLinked();
+    void ApplyLpfFamilyToLinked();
+    void ApplyHpfSlopeToLinked();
+    void ApplyLpfSlopeToLinked();
+    // Band 0..29 of the current channel to the frequency of the form's band spin 2352 + band.
+    void SetEqBandFreqFromSpin(int band);
+    void ShowRoleMenu(int channel);
+    void PrepareRoleMenu(CMenu& menu, int channel);
+    void ApplyRoleDefaults(int role, int channel);
+    // Model 0 (every channel alone) or 1 (channels 5 and 6 a woofer pair).
+    void ApplyModelSelection(int model);
+    int ModelIndex = 0;
+
+protected:
+    afx_msg void OnChannelButton(UINT id);
+    afx_msg void OnPositionButton(UINT id);
+    afx_msg void OnCurveButton(UINT id);
+    afx_msg void OnPairLinkButton();
+    afx_msg void OnLink56Button();
+    afx_msg void OnSoundOnButton(UINT id);
+    afx_msg void OnMuteRowClicked(UINT id);
+    afx_msg void OnGainEdit(UINT id);
+    afx_msg void OnGainSpin(UINT id);
+    afx_msg LRESULT OnSliderChanging(WPARAM id, LPARAM);
+    afx_msg LRESULT OnSliderChanged(WPARAM id, LPARAM);
+    afx_msg void OnMasterVolumeEdit();
+    afx_msg void OnMasterMuteButton();
+    afx_msg void OnDelayUnitButton(UINT id);
+    afx_msg void OnPositionDelayEdit(UINT id);
+    afx_msg void OnPositionDelaySpin(UINT id);
+    afx_msg void OnHpfFrequency();
+    afx_msg void OnLpfFrequency();
+    afx_msg void OnEqResetButton();
+    afx_msg LRESULT OnDropListSelect(WPARAM tag, LPARAM);
+    afx_msg void OnNoiseLevel();
+    afx_msg void OnRoleButton(UINT id);
+    afx_msg void OnRoleCommand(UINT id);
+    afx_msg void OnSpeakerSetup();
+    afx_msg void OnSelectModel();
+
+private:
+    void ReloadOutputPanel();
+    void SetRoleButtonsLinkedLook(BOOL linked);
+    void UnlinkChannels56();
+    LRESULT OnSliderMoved(int id, BOOL released);
+    // Stores a new master volume (FALSE when it is the stored one) and shows the sound-on look.
+    BOOL StoreMasterVolume(int value);
+    void OnPositionDelay(int position);
+    int SelectedListeningPosition() const;
+    void ShowListeningDelays(int position, BOOL spins);
+    CKTV_OutData* CurrentOutput() const;
+    // what: 0 frequency, 1 family, 2 slope.
+    void CopyCrossoverToLinked(BOOL highPass, int what);
+
+public:
+    // ---- end of channel editing ----
 
 protected:
     void OnDraw(CDC*) override {}

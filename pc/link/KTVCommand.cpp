@@ -46,6 +46,14 @@ CSendData* CKTVCommand::GetHead() const
     return queue_.At(0);
 }
 
+CSendData* CKTVCommand::GetAt(int index) const
+{
+    std::lock_guard lock{SendLock};
+    if (index < 0 || index >= queue_.GetCount())
+        return nullptr;
+    return queue_.At(index);
+}
+
 int CKTVCommand::PopHead()
 {
     std::lock_guard lock{SendLock};

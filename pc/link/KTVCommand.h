@@ -81,6 +81,8 @@ public:
     int GetCount() const;
     // The head frame, or null when the queue is empty.
     CSendData* GetHead() const;
+    // Frame index of the queue (0 is the head), or null past the tail.
+    CSendData* GetAt(int index) const;
     // Deletes the head; 1 when there was one, 0 (nothing changed) on an empty queue.
     int PopHead();
     // The head goes out again from its first byte on the next exchange.
