@@ -24,8 +24,8 @@ if [ "${1:-}" = mirrun ]; then
 fi
 app="$build/pc/app/tessaro"
 if [ ! -x "$app" ]; then
-  echo "Built everything; the tuning application is not part of this build yet."
-  exit 0
+  echo "run.sh: $app is not built" >&2
+  exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a "$app" "$@"

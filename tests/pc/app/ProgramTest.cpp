@@ -1,0 +1,298 @@
+// The built program end to end on a real X server: tessaro under openbox on an Xvfb of its own,
+// looked at with the standard X screenshot tool (xwd) and closed by the window manager, which sends
+// it WM_DELETE_WINDOW; and the README's ./run.sh, which starts the same program under xvfb-run
+// when there is no display.
+#include "Resources.h"
+#include "XTestKit.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+// Last: Xlib defines names (None, Bool, Status) that Qt's and the test framework's headers use.
+#include <X11/Xlib.h>
+
+using testsupport::x11::Geometry;
+using testsupport::x11::WaitUntil;
+using testsupport::x11::XDisplay;
+using testsupport::x11::XServer;
+
+namespace {
+
+// Start-up and the close both have a long way to go under the sanitizers on a loaded machine.
+constexpr std::chrono::seconds kProgramDeadline{90};
+constexpr char kTitle[] = "VORN-TARSAPRO";
+
+int qtArgc = 1;
+char qtArg0[] = "app_program_test";
+char* qtArgv[] = {qtArg0, nullptr};
+
+QImage Background()
+{
+    const auto* picture = res::FindBitmap(285);  // the main form in Chinese, unlocked
+    return QImage::fromData(picture->bytes.data(), int(picture->bytes.size()), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+// Points of the form where the background picture shows, away from every control.
+const QPoint kBackgroundPoints[] = {{640, 5}, {20, 40}, {1100, 40}, {226, 200}, {1276, 300}, {1215, 470}, {20, 690}};
+
+// Whether the screen shows the form's background with the form's top-left corner at `origin`.
+bool ShowsTheForm(const QImage& shot, QPoint origin, const QImage& background, std::string* why)
+{
+    why->clear();
+    for (QPoint p : kBackgroundPoints) {
+        const QPoint at = origin + p;
+        if (!shot.rect().contains(at)) {
+            *why = "point off the screen";
+            return false;
+        }
+        const QRgb got = shot.pixel(at) & 0xFFFFFF, want = background.pixel(p) & 0xFFFFFF;
+        if (got != want) {
+            char text[96];
+            std::snprintf(text, sizeof text, "at (%d, %d) of the form %06x, the picture %06x", p.x(), p.y(), got, want);
+            *why = text;
+            return false;
+        }
+    }
+    return true;
+}
+
+void SaveScreen(const QImage& shot, const char* name)
+{
+    const QByteArray dirEnv = qgetenv("TESSARO_UI_SNAPSHOT_DIR");
+    const QString dir = dirEnv.isEmpty() ? QDir::current().filePath("ui-snapshots") : QString::fromLocal8Bit(dirEnv);
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(QString(name) + ".png");
+    if (!shot.isNull() && shot.save(path)) std::fprintf(stderr, "screen written to %s\n", qPrintable(path));
+}
+
+// The program's main window on `display`: found by its title, mapped, and painted with the form,
+// which starts 2 pixels in, where the window region begins. The window system paints one control
+// after the other, and the screen may show any step between, so the paint counts as complete once
+// the window's pixels stay the same over three screenshots in a row.
+struct MainWindowSeen {
+    std::string id;
+    Geometry geometry;
+    QImage shot;
+    std::string why;
+    bool painted = false;
+};
+
+MainWindowSeen WaitForTheMainWindow(const XDisplay& display, const QProcess* program = nullptr)
+{
+    MainWindowSeen seen;
+    const QImage background = Background();
+    QImage previous;
+    int same = 0;
+    WaitUntil(
+        [&] {
+            if (program && program->state() == QProcess::NotRunning) return true;
+            const auto ids = display.windowsNamed(kTitle);
+            if (ids.size() != 1) {
+                seen.why = std::to_string(ids.size()) + " windows named " + kTitle;
+                return false;
+            }
+            seen.id = ids.front();
+            seen.geometry = display.geometry(seen.id);
+            if (!seen.geometry.viewable) {
+                seen.why = "the window is not mapped";
+                return false;
+            }
+            seen.shot = display.screenshot();
+            if (seen.shot.isNull()) {
+                seen.why = "no screenshot";
+                return false;
+            }
+            const QRect frame(seen.geometry.x, seen.geometry.y, seen.geometry.width, seen.geometry.height);
+            const QImage window = seen.shot.copy(frame);
+            same = window == previous ? same + 1 : 0;
+            previous = window;
+            seen.painted = ShowsTheForm(seen.shot, frame.topLeft() + QPoint(2, 2), background, &seen.why) && same >= 2;
+            if (same < 2 && seen.why.empty()) seen.why = "the window is still being painted";
+            return seen.painted;
+        },
+        kProgramDeadline);
+    return seen;
+}
+
+// A running process of `program` whose environment carries `marker` (NAME=value): its id and its
+// environment; no id when no such process runs.
+struct FoundProcess {
+    pid_t pid = 0;
+    std::map<std::string, std::string> env;
+};
+
+FoundProcess FindProcess(const std::string& program, const std::string& marker)
+{
+    FoundProcess process;
+    char wanted[4096];
+    const ssize_t wantedLength = readlink(program.c_str(), wanted, sizeof wanted);
+    const std::string target = wantedLength > 0 ? std::string(wanted, std::size_t(wantedLength)) : program;
+    DIR* proc = opendir("/proc");
+    if (!proc) return process;
+    while (dirent* entry = readdir(proc)) {
+        const std::string pid = entry->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        char exe[4096];
+        const ssize_t n = readlink(("/proc/" + pid + "/exe").c_str(), exe, sizeof exe);
+        if (n <= 0 || (std::string(exe, std::size_t(n)) != program && std::string(exe, std::size_t(n)) != target)) continue;
+        QFile file(QString::fromStdString("/proc/" + pid + "/environ"));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        std::map<std::string, std::string> found;
+        bool marked = false;
+        for (const QByteArray& item : file.readAll().split('\0')) {
+            const std::string text = item.toStdString();
+            marked = marked || text == marker;
+            const auto eq = text.find('=');
+            if (eq != std::string::npos) found[text.substr(0, eq)] = text.substr(eq + 1);
+        }
+        if (marked) {
+            process = {pid_t(std::stol(pid)), found};
+            break;
+        }
+    }
+    closedir(proc);
+    return process;
+}
+
+// What a window manager sends when the user closes a window, for a server that has none.
+bool SendDeleteWindow(const std::string& displayName, const std::string& authority, const std::string& windowId)
+{
+    const QByteArray saved = qgetenv("XAUTHORITY");
+    qputenv("XAUTHORITY", QByteArray::fromStdString(authority));
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (saved.isNull()) qunsetenv("XAUTHORITY");
+    else qputenv("XAUTHORITY", saved);
+    if (!display) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(windowId));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent != 0;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance()) new QCoreApplication(qtArgc, qtArgv);
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    // The environment of a program started here: its own settings file and runtime folder.
+    QProcessEnvironment ProgramEnvironment(QProcessEnvironment env) const
+    {
+        env.insert("TESSARO_SETTINGS", dir.filePath("settings.ini"));
+        env.insert("XDG_RUNTIME_DIR", dir.path());
+        return env;
+    }
+
+    // Waits for the end of a program; its exit code, or nothing when it had to be killed.
+    static std::optional<int> WaitExit(QProcess& program)
+    {
+        if (!program.waitForFinished(int(std::chrono::milliseconds(kProgramDeadline).count()))) {
+            program.kill();
+            program.waitForFinished();
+            return std::nullopt;
+        }
+        if (program.exitStatus() != QProcess::NormalExit) return 128 + SIGKILL;
+        return program.exitCode();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ProgramTest, StartsUnderAWindowManagerShowsTheSkinAndEndsWithStatusZeroWhenClosedByIt)
+{
+    XServer x({1400, 900});
+    ASSERT_TRUE(x.up()) << "Xvfb with openbox did not start: " << x.problem();
+    QProcess program;
+    program.setProcessEnvironment(ProgramEnvironment(x.env()));
+    program.setWorkingDirectory(dir.path());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(TESSARO_PROGRAM, QStringList{});
+    ASSERT_TRUE(program.waitForStarted());
+
+    const MainWindowSeen seen = WaitForTheMainWindow(x, &program);
+    SaveScreen(seen.shot, "program-screen");
+    ASSERT_TRUE(seen.painted) << "the skin's background on the screen: " << seen.why;
+    // The whole frame is on the screen: centred, 1284 x 730, with no decoration of the window manager.
+    EXPECT_EQ(seen.geometry, (Geometry{(1400 - 1284) / 2, (900 - 730) / 2, 1284, 730, true}));
+    const std::vector<int> extents = x.frameExtents(seen.id);
+    EXPECT_TRUE(extents.empty() || extents == std::vector<int>({0, 0, 0, 0})) << "the window manager adds a frame";
+
+    // Closed as a user closes a window through the window manager: it sends WM_DELETE_WINDOW.
+    x.tool("wmctrl", {"-i", "-c", QString::fromStdString(seen.id)});
+    EXPECT_EQ(WaitExit(program), std::optional<int>(0)) << "the program ended by itself with status 0";
+}
+
+// The README's command: run.sh starts the built program, on an Xvfb of its own through xvfb-run
+// when there is no display, and ends with the program's status.
+TEST_F(ProgramTest, RunScriptStartsTessaroUnderXvfbRunWithoutADisplay)
+{
+    QProcessEnvironment env = ProgramEnvironment(QProcessEnvironment::systemEnvironment());
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"}) env.remove(name);
+    if (env.contains("ASAN_OPTIONS")) env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+    env.insert("TESSARO_BUILD_DIR", TESSARO_BINARY_DIR);
+    env.insert("TESSARO_NO_BUILD", "1");
+    QProcess script;
+    script.setProcessEnvironment(env);
+    script.setWorkingDirectory(dir.path());
+    script.setProcessChannelMode(QProcess::ForwardedChannels);
+    script.start(TESSARO_SOURCE_DIR "/run.sh", QStringList{});
+    ASSERT_TRUE(script.waitForStarted());
+
+    // The program started by the script, known by its settings file; its display and authority.
+    const std::string marker = "TESSARO_SETTINGS=" + dir.filePath("settings.ini").toStdString();
+    FoundProcess program;
+    ASSERT_TRUE(WaitUntil([&] {
+        program = FindProcess(TESSARO_PROGRAM, marker);
+        return program.pid != 0 || script.state() == QProcess::NotRunning;
+    }, kProgramDeadline) && program.pid != 0) << "the script started no tessaro";
+    // Should the test stop early, the program goes, and xvfb-run with it.
+    struct StopProgram {
+        const std::string& marker;
+        pid_t pid;
+        ~StopProgram()
+        {
+            if (FindProcess(TESSARO_PROGRAM, marker).pid == pid) kill(pid, SIGTERM);
+        }
+    } stop{marker, program.pid};
+    ASSERT_FALSE(program.env["DISPLAY"].empty());
+    ASSERT_FALSE(program.env["XAUTHORITY"].empty()) << "xvfb-run gives the program its authority file";
+    QProcessEnvironment xEnv = QProcessEnvironment::systemEnvironment();
+    xEnv.insert("DISPLAY", QString::fromStdString(program.env["DISPLAY"]));
+    xEnv.insert("XAUTHORITY", QString::fromStdString(program.env["XAUTHORITY"]));
+    const XDisplay display(xEnv);
+
+    const MainWindowSeen seen = WaitForTheMainWindow(display, &script);
+    SaveScreen(seen.shot, "run-script-screen");
+    EXPECT_TRUE(seen.painted) << "the skin's background on the screen: " << seen.why;
+    if (!seen.id.empty())
+        EXPECT_TRUE(SendDeleteWindow(program.env["DISPLAY"], program.env["XAUTHORITY"], seen.id));
+    EXPECT_EQ(WaitExit(script), std::optional<int>(0)) << "the script ended with the program's status 0";
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+#include "XTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+namespace testsupport::x11 {
+
+using namespace std::chrono_literals;
+
+bool WaitUntil(const std::function<bool()>& check, Clock::duration deadline)
+{
+    const auto end = Clock::now() + deadline;
+    while (Clock::now() < end) {
+        if (check()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return check();
+}
+
+std::string RunTool(const QProcessEnvironment& env, const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << " did not finish";
+        return {};
+    }
+    return p.readAllStandardOutput().toStdString();
+}
+
+std::ostream& operator<<(std::ostream& os, const Geometry& g)
+{
+    return os << g.x << "," << g.y << " " << g.width << "x" << g.height << (g.viewable ? " viewable" : " unmapped");
+}
+
+std::string GeometryText(const Geometry& g)
+{
+    return std::to_string(g.x) + "," + std::to_string(g.y) + "," + std::to_string(g.width) + "," + std::to_string(g.height);
+}
+
+// ---- any display ----------------------------------------------------------------------------------------------
+
+std::string XDisplay::xprop(const std::string& window, const std::string& atom) const
+{
+    if (window == "-root") return tool("xprop", {"-root", QString::fromStdString(atom)});
+    return tool("xprop", {"-id", QString::fromStdString(window), QString::fromStdString(atom)});
+}
+
+Geometry XDisplay::geometry(const std::string& window) const
+{
+    Geometry g;
+    std::istringstream in(tool("xwininfo", {"-id", QString::fromStdString(window)}));
+    for (std::string line; std::getline(in, line);) {
+        auto value = [&](const char* key, int* out) {
+            const auto at = line.find(key);
+            if (at != std::string::npos) *out = std::stoi(line.substr(at + std::strlen(key)));
+        };
+        value("Absolute upper-left X:", &g.x);
+        value("Absolute upper-left Y:", &g.y);
+        value("Width:", &g.width);
+        value("Height:", &g.height);
+        if (line.find("Map State: IsViewable") != std::string::npos) g.viewable = true;
+    }
+    return g;
+}
+
+std::vector<int> XDisplay::frameExtents(const std::string& window) const
+{
+    std::vector<int> v;
+    const std::string text = xprop(window, "_NET_FRAME_EXTENTS");
+    const auto eq = text.find('=');
+    if (eq == std::string::npos) return v;
+    std::istringstream in(text.substr(eq + 1));
+    for (std::string item; std::getline(in, item, ',');) v.push_back(std::stoi(item));
+    return v;
+}
+
+std::string XDisplay::focusWindow() const
+{
+    std::string id = xdotool({"getwindowfocus"});
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id;
+}
+
+std::vector<std::string> XDisplay::windowsNamed(const std::string& name) const
+{
+    // xdotool matches a regular expression; the name is taken literally.
+    std::string pattern = "^";
+    for (char c : name) {
+        if (std::strchr(".^$*+?()[]{}|\\", c)) pattern += '\\';
+        pattern += c;
+    }
+    pattern += "$";
+    std::vector<std::string> ids;
+    std::istringstream in(xdotool({"search", "--onlyvisible", "--name", QString::fromStdString(pattern)}));
+    for (std::string id; in >> id;) ids.push_back(id);
+    return ids;
+}
+
+QImage XDisplay::screenshot() const { return ReadXwd(tool("xwd", {"-root", "-silent"})); }
+
+// ---- a server of our own --------------------------------------------------------------------------------------
+
+XServer::XServer(QSize screen)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string size = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24";
+    xvfb_ = fork();
+    if (xvfb_ == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        // -noreset: by default the server resets when its last client leaves, and a reset drops
+        // every connection that is still being set up. The tools come and go one at a time while
+        // the window manager connects, so a reset at that moment ended openbox before it was up.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", size.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    const auto end = Clock::now() + kDeadline;
+    while (Clock::now() < end && number.find('\n') == std::string::npos) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0) continue;
+        char c[16];
+        const ssize_t n = read(fds[0], c, sizeof c);
+        if (n <= 0) break;
+        number.append(c, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) return;
+    number.erase(number.find('\n'));
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert("DISPLAY", QString::fromStdString(":" + number));
+    env_.remove("XAUTHORITY");
+    env_.insert("QT_QPA_PLATFORM", "xcb");
+    // The X keyboard library copies counted, unterminated strings with strndup, which strict
+    // string checks take for an overflow; every other check stays.
+    if (env_.contains("ASAN_OPTIONS")) env_.insert("ASAN_OPTIONS", env_.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+    problem_.clear();
+    wmUp_ = startWindowManager();
+}
+
+bool XServer::startWindowManager()
+{
+    wm_.setProcessEnvironment(env_);
+    wm_.setProcessChannelMode(QProcess::MergedChannels);
+    wm_.start("openbox", {"--sm-disable"});
+    if (!wm_.waitForStarted(30000)) {
+        problem_ = "display " + env_.value("DISPLAY").toStdString() + ": openbox did not start";
+        return false;
+    }
+    bool ended = false;
+    const bool up = WaitUntil([&] {
+        // Waiting 0 ms lets QProcess notice an end without an event loop.
+        ended = wm_.state() == QProcess::NotRunning || wm_.waitForFinished(0);
+        return ended || xprop("-root", "_NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+    });
+    if (up && !ended) return true;
+    problem_ = "display " + env_.value("DISPLAY").toStdString() + ", openbox " +
+               (ended ? "ended with " + std::to_string(wm_.exitCode()) : std::string("running")) +
+               ", root check: " + xprop("-root", "_NET_SUPPORTING_WM_CHECK") + ", openbox said: " +
+               wm_.readAll().toStdString();
+    return false;
+}
+
+XServer::~XServer()
+{
+    if (wm_.state() != QProcess::NotRunning) {
+        wm_.terminate();
+        if (!wm_.waitForFinished(10000)) {
+            wm_.kill();
+            wm_.waitForFinished();
+        }
+    }
+    if (xvfb_ > 0) {
+        kill(xvfb_, SIGTERM);
+        waitpid(xvfb_, nullptr, 0);
+    }
+}
+
+// ---- screenshots ----------------------------------------------------------------------------------------------
+
+namespace {
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
+}
+
+int MaskShift(std::uint32_t mask)
+{
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
+
+QImage ReadXwd(const std::string& data)
+{
+    // The header: 25 big-endian 32-bit fields, then the window name; then the colour entries of
+    // 12 bytes each, then the pixels.
+    if (data.size() < 100) return {};
+    const std::uint32_t headerSize = BigEndian(data, 0), format = BigEndian(data, 8);
+    const std::uint32_t width = BigEndian(data, 16), height = BigEndian(data, 20);
+    const std::uint32_t byteOrder = BigEndian(data, 28), bitsPerPixel = BigEndian(data, 44);
+    const std::uint32_t bytesPerLine = BigEndian(data, 48);
+    const std::uint32_t masks[3] = {BigEndian(data, 56), BigEndian(data, 60), BigEndian(data, 64)};
+    const std::uint32_t colours = BigEndian(data, 76);
+    constexpr std::uint32_t kZPixmap = 2;
+    // With windows of several visuals on the screen xwd packs 3 bytes a pixel into lines as long
+    // as 4-byte pixels would need.
+    const std::uint32_t bytesPerPixel = bitsPerPixel / 8;
+    if (format != kZPixmap || (bitsPerPixel != 24 && bitsPerPixel != 32) || width == 0 || height == 0 || width > 16384 ||
+        height > 16384 || headerSize < 100 || colours > 65536 || masks[0] == 0 || masks[1] == 0 || masks[2] == 0 ||
+        bytesPerLine < width * bytesPerPixel)
+        return {};
+    const std::size_t start = std::size_t(headerSize) + std::size_t(colours) * 12;
+    if (start + std::size_t(bytesPerLine) * height > data.size()) return {};
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const unsigned char*>(data.data() + start + std::size_t(y) * bytesPerLine);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = line + x * bytesPerPixel;
+            std::uint32_t v = 0;
+            for (std::uint32_t i = 0; i < bytesPerPixel; ++i) {
+                const std::uint32_t b = p[i];
+                v |= byteOrder == 0 ? b << (8 * i) : b << (8 * (bytesPerPixel - 1 - i));
+            }
+            int rgb[3];
+            for (int c = 0; c < 3; ++c) rgb[c] = int((v & masks[c]) >> MaskShift(masks[c])) & 0xFF;
+            out[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+        }
+    }
+    return image;
+}
+
+}  // namespace testsupport::x11

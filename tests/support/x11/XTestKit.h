@@ -1,0 +1,92 @@
+// A real X server for tests: its own Xvfb (on a free display, through -displayfd) with openbox on
+// it, the X tools that drive and check windows as a user and a task bar would (xdotool, wmctrl,
+// xwininfo, xprop) and screenshots of the whole screen taken with xwd. Every wait polls for the
+// state it needs with a generous deadline; nothing waits for a fixed time.
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QStringList>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace testsupport::x11 {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::seconds kDeadline{40};
+
+// Polls `check` until it holds or the deadline passes; the last check's answer.
+bool WaitUntil(const std::function<bool()>& check, Clock::duration deadline = kDeadline);
+
+// Runs a tool to its end and gives its standard output (a failure is added to the test when the
+// tool does not finish).
+std::string RunTool(const QProcessEnvironment& env, const QString& program, const QStringList& args);
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool viewable = false;
+    bool operator==(const Geometry& o) const
+    {
+        return x == o.x && y == o.y && width == o.width && height == o.height && viewable == o.viewable;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const Geometry& g);
+std::string GeometryText(const Geometry& g);  // "x,y,width,height"
+
+// The X server the environment's DISPLAY (and XAUTHORITY) name.
+class XDisplay {
+public:
+    explicit XDisplay(QProcessEnvironment env = {}) : env_(std::move(env)) {}
+
+    const QProcessEnvironment& env() const { return env_; }
+    std::string tool(const QString& program, const QStringList& args) const { return RunTool(env_, program, args); }
+    std::string xprop(const std::string& window, const std::string& atom) const;
+    std::string xdotool(const QStringList& args) const { return tool("xdotool", args); }
+
+    // Absolute geometry and map state, as xwininfo reports them.
+    Geometry geometry(const std::string& window) const;
+    // left, right, top, bottom
+    std::vector<int> frameExtents(const std::string& window) const;
+    std::string focusWindow() const;
+    // The top-level windows whose name is exactly `name` (xdotool's ids, in decimal).
+    std::vector<std::string> windowsNamed(const std::string& name) const;
+    // The whole screen through xwd; a null image when it cannot be taken or read.
+    QImage screenshot() const;
+
+protected:
+    QProcessEnvironment env_;
+};
+
+// An Xvfb of our own with openbox on it.
+class XServer : public XDisplay {
+public:
+    explicit XServer(QSize screen = {1280, 800});
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool up() const { return wmUp_; }
+    // Why the server or the window manager did not come up.
+    const std::string& problem() const { return problem_; }
+
+private:
+    bool startWindowManager();
+
+    pid_t xvfb_ = -1;
+    QProcess wm_;
+    bool wmUp_ = false;
+    std::string problem_ = "Xvfb gave no display";
+};
+
+// A true-colour ZPixmap dump as xwd writes it (24 or 32 bits per pixel, either byte order).
+QImage ReadXwd(const std::string& bytes);
+
+}  // namespace testsupport::x11
