@@ -23,7 +23,13 @@
 #include "UsbDspBoard.h"
 #include "WaitClock.h"
 
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeySequence>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,6 +37,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <memory>
@@ -206,6 +213,105 @@ TEST_F(MainWindowTest, MinimiseButtonMinimisesAndRestoringSetsTheTitleAgain)
     CString title;
     Main()->GetWindowText(title);
     EXPECT_EQ(title, CString("VORN-TARSAPRO"));
+}
+
+// The main frame's accelerators with the focus in an edit of the form: print and open reach the
+// view and the application, the edit commands have no handler and leave the edit as it was.
+TEST_F(MainWindowTest, AcceleratorsPrintOpenAndLeaveTheEditCommandsWithoutEffect)
+{
+    ASSERT_TRUE(Start());
+    CWnd* edit = View()->GetDlgItem(CTarselView::kFirstGainEdit);
+    ASSERT_NE(edit, nullptr);
+    const auto press = [&](int modifierKey, Qt::KeyboardModifier modifier, int key, QString text = {}) {
+        edit->SetFocus();
+        env.keyDown(modifierKey);
+        env.pressKey(key, text, modifier);
+        env.keyUp(modifierKey);
+        env.pump();
+    };
+
+    // Ctrl+P prints the view through the print dialog: its pages are empty.
+    const std::string pdf = dir.filePath("view.pdf").toStdString();
+    int printDialogs = 0;
+    drivers->printDialog = [&](const ui::PrintDialogRequest&) {
+        ++printDialogs;
+        ui::PrintDialogAnswer a;
+        a.ok = true;
+        a.printToFile = true;
+        a.outputFile = pdf;
+        return a;
+    };
+    press(Qt::Key_Control, Qt::ControlModifier, Qt::Key_P, QString(QChar(16)));
+    EXPECT_EQ(printDialogs, 1);
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(pdf)});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
+    QProcess text;
+    text.start("pdftotext", {QString::fromStdString(pdf), "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(text.readAllStandardOutput().trimmed().isEmpty()) << "nothing is drawn on the page";
+    EXPECT_TRUE(Main()->IsWindowEnabled());
+
+    // Ctrl+O asks for any file, opens one more document that reads nothing from it, and lists it
+    // among the recent files.
+    const std::string file = dir.filePath("anything.dsps").toStdString();
+    { std::ofstream(file, std::ios::binary) << std::string(4000, '\x5A'); }
+    std::vector<ui::FileDialogRequest> fileRequests;
+    drivers->fileDialog = [&](const ui::FileDialogRequest& r) {
+        fileRequests.push_back(r);
+        return ui::FileDialogAnswer{true, file, 0};
+    };
+    const std::vector<unsigned char> presetBefore(reinterpret_cast<const unsigned char*>(&CurrentPreset),
+                                                  reinterpret_cast<const unsigned char*>(&CurrentPreset) + sizeof CurrentPreset);
+    press(Qt::Key_Control, Qt::ControlModifier, Qt::Key_O, QString(QChar(15)));
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_TRUE(fileRequests[0].open);
+    EXPECT_EQ(fileRequests[0].filters, (std::vector<std::pair<std::string, std::string>>{{"所有文件 (*.*)", "*.*"}}));
+    int documents = 0;
+    for (POSITION pos = app->m_pDocTemplate->GetFirstDocPosition(); pos; app->m_pDocTemplate->GetNextDoc(pos)) ++documents;
+    EXPECT_EQ(documents, 2);
+    EXPECT_EQ(std::memcmp(presetBefore.data(), &CurrentPreset, sizeof CurrentPreset), 0) << "the file was not read";
+    ASSERT_FALSE(app->GetRecentFileList().empty());
+    EXPECT_EQ(app->GetRecentFileList().front(), CString(file.c_str()));
+    EXPECT_TRUE(messages.empty());
+
+    // Undo, cut, copy and paste in both their keys: the edit keeps its text, its selection and its
+    // undo, and the clipboard keeps what it had.
+    QGuiApplication::clipboard()->setText("99");
+    edit->SetWindowText("12");
+    edit->SendMessage(EM_SETSEL, 2, 2);
+    edit->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("5"));
+    edit->SendMessage(EM_SETSEL, 0, -1);
+    struct Key {
+        int modifierKey;
+        Qt::KeyboardModifier modifier;
+        int key;
+        QString text;
+    };
+    const Key keys[] = {
+        {Qt::Key_Control, Qt::ControlModifier, Qt::Key_Z, QString(QChar(26))},
+        {Qt::Key_Alt, Qt::AltModifier, Qt::Key_Backspace, {}},
+        {Qt::Key_Control, Qt::ControlModifier, Qt::Key_X, QString(QChar(24))},
+        {Qt::Key_Shift, Qt::ShiftModifier, Qt::Key_Delete, {}},
+        {Qt::Key_Control, Qt::ControlModifier, Qt::Key_C, QString(QChar(3))},
+        {Qt::Key_Control, Qt::ControlModifier, Qt::Key_Insert, {}},
+        {Qt::Key_Control, Qt::ControlModifier, Qt::Key_V, QString(QChar(22))},
+        {Qt::Key_Shift, Qt::ShiftModifier, Qt::Key_Insert, {}},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(QKeySequence(int(k.modifier) | k.key).toString().toStdString());
+        press(k.modifierKey, k.modifier, k.key, k.text);
+        CString now;
+        edit->GetWindowText(now);
+        EXPECT_EQ(now, CString("125"));
+        EXPECT_EQ(edit->SendMessage(EM_GETSEL), LRESULT(MAKELONG(0, 3)));
+        EXPECT_TRUE(edit->SendMessage(EM_CANUNDO));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("99"));
+        EXPECT_TRUE(::IsWindow(Main()->m_hWnd));
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainWindowTest, DisplayChangePutsTheFrameBackAtTheCornerInItsOwnSize)

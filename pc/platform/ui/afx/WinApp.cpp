@@ -263,9 +263,9 @@ UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault
 BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue)
 {
     if (!lpszEntry) return FALSE;
-    if (lpszValue) Store().WriteString(ProfileKey(lpszSection), lpszEntry, lpszValue);
-    else Store().DeleteValue(ProfileKey(lpszSection), lpszEntry);
-    return TRUE;
+    // The store's answer: FALSE when the settings file refused the change.
+    if (lpszValue) return Store().WriteString(ProfileKey(lpszSection), lpszEntry, lpszValue);
+    return Store().DeleteValue(ProfileKey(lpszSection), lpszEntry);
 }
 
 BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue)

@@ -55,8 +55,9 @@ Qt::WindowFlags HostWidget::flagsFor(const Window* w)
 {
     Qt::WindowFlags flags;
     if ((w->style & WS_CAPTION) == WS_CAPTION) {
-        // The window manager draws the caption with only the buttons the styles ask for.
-        flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        // The window manager draws the caption with only the buttons the styles ask for; an owned
+        // window is a dialog of its owner to it.
+        flags = (w->owner ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (w->style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (w->style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
         if (w->style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;

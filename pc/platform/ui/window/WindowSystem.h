@@ -73,6 +73,7 @@ struct Window {
     DWORD exStyle = 0;
     QRect rect;                            // window rectangle, parent client coordinates (screen for top-level)
     QRect restoreRect;                     // rectangle before a maximize or minimize
+    bool restoreMaximized = false;         // minimized from maximized: a restore maximizes again
     std::string text;
     HINSTANCE instance = nullptr;
     LONG_PTR userData = 0;

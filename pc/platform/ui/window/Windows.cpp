@@ -780,23 +780,28 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     QRect target = w->rect;
     DWORD newStyle = w->style;
     bool sizeChange = false;
-    if (cmd == SW_MAXIMIZE) {
+    const auto maximizedRect = [&] {
+        if (!w->parent) return s.workArea;
+        const QRect pc = s.clientRectLocal(w->parent);
+        return QRect(0, 0, pc.width(), pc.height());
+    };
+    const bool restoring = (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) && (w->style & (WS_MAXIMIZE | WS_MINIMIZE));
+    if (cmd == SW_MAXIMIZE || (restoring && (w->style & WS_MINIMIZE) && w->restoreMaximized)) {
+        // A window minimized from maximized comes back maximized; restoreRect keeps its normal place.
         if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) w->restoreRect = w->rect;
-        if (w->parent) {
-            const QRect pc = s.clientRectLocal(w->parent);
-            target = QRect(0, 0, pc.width(), pc.height());
-        } else {
-            target = s.workArea;
-        }
+        target = maximizedRect();
         newStyle = (newStyle | WS_MAXIMIZE) & ~WS_MINIMIZE;
+        w->restoreMaximized = false;
         sizeChange = true;
     } else if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) {
         if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) w->restoreRect = w->rect;
+        if (!(w->style & WS_MINIMIZE)) w->restoreMaximized = (w->style & WS_MAXIMIZE) != 0;
         newStyle = (newStyle | WS_MINIMIZE) & ~WS_MAXIMIZE;
         sizeChange = true;
-    } else if ((cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) && (w->style & (WS_MAXIMIZE | WS_MINIMIZE))) {
+    } else if (restoring) {
         target = w->restoreRect;
         newStyle &= ~(WS_MAXIMIZE | WS_MINIMIZE);
+        w->restoreMaximized = false;
         sizeChange = true;
     }
     if (!wasVisible) {
@@ -831,6 +836,8 @@ void HostStateChanged(HWND hwnd)
     else if (state & Qt::WindowMaximized) style |= WS_MAXIMIZE;
     if (style == w->style) return;
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->restoreRect = w->rect;
+    if ((style & WS_MINIMIZE) && !(w->style & WS_MINIMIZE)) w->restoreMaximized = (w->style & WS_MAXIMIZE) != 0;
+    if (!(style & WS_MINIMIZE)) w->restoreMaximized = false;
     w->style = style;
     // The window manager chose the geometry; a minimized window keeps its rectangle.
     const QRect g = (style & WS_MINIMIZE) ? w->rect : host->agreedGeometry();

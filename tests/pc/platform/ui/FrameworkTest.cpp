@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -548,6 +549,15 @@ TEST_F(FrameworkTest, ProfileValuesLiveUnderTheApplicationsKey)
     device::CSettingsStore store(settingsFile);
     EXPECT_EQ(store.GetString("Software\\Local AppWizard-Generated Applications\\VORN-TARSAV2.HI\\Settings", "PreviewPages"),
               "2");
+
+    // A settings file that cannot be written refuses every change, and the profile says so.
+    std::filesystem::remove(settingsFile);
+    std::filesystem::create_directory(settingsFile);
+    EXPECT_FALSE(app->WriteProfileInt("Settings", "PreviewPages", 3));
+    EXPECT_FALSE(app->WriteProfileString("Settings", "Folder", "C:\\DataFile"));
+    EXPECT_FALSE(app->WriteProfileString("Settings", "PreviewPages", nullptr));
+    EXPECT_EQ(app->GetProfileInt("Settings", "PreviewPages", 1), 1u);
+    std::filesystem::remove(settingsFile);
 }
 
 TEST_F(FrameworkTest, SaveAndSaveAsGoThroughTheDocument)

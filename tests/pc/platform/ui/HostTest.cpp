@@ -52,7 +52,8 @@ TEST(Host, EachTopLevelWindowGetsTheNativeWindowItsStylesAskFor)
         {"caption-less tool window", WS_POPUP, WS_EX_TOOLWINDOW, false, Qt::Tool, true, false},
         {"caption-less window that never activates", WS_POPUP, WS_EX_NOACTIVATE, false, Qt::Tool, true, false},
         {"overlapped window", WS_OVERLAPPEDWINDOW, 0, false, Qt::Window, false, true},
-        {"fixed dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, true, Qt::Window, false, false},
+        {"owned fixed dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, true, Qt::Dialog, false, false},
+        {"dialog without owner", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, false, Qt::Window, false, false},
     };
     for (const HostKind& k : kinds) {
         SCOPED_TRACE(k.name);

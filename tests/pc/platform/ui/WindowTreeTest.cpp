@@ -115,6 +115,32 @@ TEST_F(WindowTree, ScreenWorkAreaAndMaximize)
     EXPECT_EQ(CRect(r), CRect(200, 100, 600, 400));
     ASSERT_TRUE(top.last(WM_SIZE));
     EXPECT_EQ(top.last(WM_SIZE)->lParam, MAKELPARAM(400, 300));
+
+    // Minimized from maximized, a restore maximizes again, and the next one gives the normal place.
+    struct Step {
+        int command;
+        bool zoomed, iconic;
+        CRect rect;
+        WPARAM sizeKind;
+    };
+    const Step steps[] = {
+        {SW_MAXIMIZE, true, false, CRect(work), SIZE_MAXIMIZED},
+        {SW_MINIMIZE, false, true, CRect(work), SIZE_MINIMIZED},
+        {SW_RESTORE, true, false, CRect(work), SIZE_MAXIMIZED},
+        {SW_RESTORE, false, false, CRect(200, 100, 600, 400), SIZE_RESTORED},
+        {SW_MINIMIZE, false, true, CRect(200, 100, 600, 400), SIZE_MINIMIZED},
+        {SW_RESTORE, false, false, CRect(200, 100, 600, 400), SIZE_RESTORED},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        ShowWindow(top, step.command);
+        EXPECT_EQ(bool(IsZoomed(top)), step.zoomed);
+        EXPECT_EQ(bool(IsIconic(top)), step.iconic);
+        GetWindowRect(top, &r);
+        EXPECT_EQ(CRect(r), step.rect);
+        ASSERT_TRUE(top.last(WM_SIZE));
+        EXPECT_EQ(top.last(WM_SIZE)->wParam, step.sizeKind);
+    }
 }
 
 TEST_F(WindowTree, TopMostWindowsStayAboveTheOthers)

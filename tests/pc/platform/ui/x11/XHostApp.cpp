@@ -6,7 +6,7 @@
 //   msg <window> <message> <numbers...>       (WM_SIZE, WM_MOVE, WM_ACTIVATE, WM_DISPLAYCHANGE, WM_SETTINGCHANGE)
 //   state key=value ...                       (answer to "state")
 //   done <command>                            (after any other command)
-// and reads commands on standard input: state, hide-dialog, show-dialog, hide-main, show-main,
+// and reads commands on standard input: state, hide-dialog, show-dialog, hide-main, show-main, restore-main,
 // shot <png path>, quit.
 #include "controls/Controls.h"
 #include "window/WindowApi.h"
@@ -79,6 +79,7 @@ void runCommand(const std::string& line)
     else if (line == "show-dialog") ShowWindow(dialogWnd, SW_SHOW);
     else if (line == "hide-main") ShowWindow(mainWnd, SW_HIDE);
     else if (line == "show-main") ShowWindow(mainWnd, SW_SHOW);
+    else if (line == "restore-main") ShowWindow(mainWnd, SW_RESTORE);
     else if (line.rfind("shot ", 0) == 0) QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(line.substr(5)), "PNG");
     else if (line == "quit") PostQuitMessage(0);
     say("done " + line);

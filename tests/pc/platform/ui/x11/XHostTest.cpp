@@ -3,6 +3,8 @@
 // and a task bar would, and checks the X side with xwininfo, xprop and xev and the window system's
 // side with the program's own report. Every wait polls for the state it needs with a generous
 // deadline; nothing waits for a fixed time.
+#include "XTestKit.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -11,10 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -33,171 +31,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-constexpr auto kDeadline = 40s;
-
-bool waitUntil(const std::function<bool()>& check, Clock::duration deadline = kDeadline)
-{
-    const auto end = Clock::now() + deadline;
-    while (Clock::now() < end) {
-        if (check()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return check();
-}
-
-std::string run(const QProcessEnvironment& env, const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << " did not finish";
-        return {};
-    }
-    return p.readAllStandardOutput().toStdString();
-}
-
-struct Geometry {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool viewable = false;
-    bool operator==(const Geometry& o) const
-    {
-        return x == o.x && y == o.y && width == o.width && height == o.height && viewable == o.viewable;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Geometry& g)
-{
-    return os << g.x << "," << g.y << " " << g.width << "x" << g.height << (g.viewable ? " viewable" : " unmapped");
-}
-
-std::string geometryText(const Geometry& g)
-{
-    return std::to_string(g.x) + "," + std::to_string(g.y) + "," + std::to_string(g.width) + "," + std::to_string(g.height);
-}
-
-// An X server of our own with openbox on it.
-class XServer {
-public:
-    XServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        xvfb_ = fork();
-        if (xvfb_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        const auto end = Clock::now() + kDeadline;
-        while (Clock::now() < end && number.find('\n') == std::string::npos) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 200) <= 0) continue;
-            char c[16];
-            const ssize_t n = read(fds[0], c, sizeof c);
-            if (n <= 0) break;
-            number.append(c, static_cast<std::size_t>(n));
-        }
-        close(fds[0]);
-        if (number.find('\n') == std::string::npos) return;
-        number.erase(number.find('\n'));
-        env_ = QProcessEnvironment::systemEnvironment();
-        env_.insert("DISPLAY", QString::fromStdString(":" + number));
-        env_.insert("QT_QPA_PLATFORM", "xcb");
-        // The X keyboard library copies counted, unterminated strings with strndup, which strict
-        // string checks take for an overflow; every other check stays.
-        if (env_.contains("ASAN_OPTIONS")) env_.insert("ASAN_OPTIONS", env_.value("ASAN_OPTIONS") + ":strict_string_checks=0");
-        wm_.setProcessEnvironment(env_);
-        wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        wm_.setStandardOutputFile(QProcess::nullDevice());
-        wm_.start("openbox", {"--sm-disable"});
-        wmUp_ = waitUntil([&] { return xprop("-root", "_NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; });
-        if (!wmUp_) {
-            problem_ = "display :" + number + ", openbox " +
-                       (wm_.state() == QProcess::NotRunning ? "ended with " + std::to_string(wm_.exitCode()) : std::string("running")) +
-                       ", root check: " + xprop("-root", "_NET_SUPPORTING_WM_CHECK");
-        }
-    }
-
-    ~XServer()
-    {
-        if (wm_.state() != QProcess::NotRunning) {
-            wm_.terminate();
-            if (!wm_.waitForFinished(10000)) {
-                wm_.kill();
-                wm_.waitForFinished();
-            }
-        }
-        if (xvfb_ > 0) {
-            kill(xvfb_, SIGTERM);
-            waitpid(xvfb_, nullptr, 0);
-        }
-    }
-
-    bool up() const { return wmUp_; }
-    const std::string& problem() const { return problem_; }
-    const QProcessEnvironment& env() const { return env_; }
-
-    std::string tool(const QString& program, const QStringList& args) const { return run(env_, program, args); }
-    std::string xprop(const std::string& window, const std::string& atom) const
-    {
-        if (window == "-root") return tool("xprop", {"-root", QString::fromStdString(atom)});
-        return tool("xprop", {"-id", QString::fromStdString(window), QString::fromStdString(atom)});
-    }
-    std::string xdotool(const QStringList& args) const { return tool("xdotool", args); }
-
-    Geometry geometry(const std::string& window) const
-    {
-        Geometry g;
-        std::istringstream in(tool("xwininfo", {"-id", QString::fromStdString(window)}));
-        for (std::string line; std::getline(in, line);) {
-            auto value = [&](const char* key, int* out) {
-                const auto at = line.find(key);
-                if (at != std::string::npos) *out = std::stoi(line.substr(at + std::strlen(key)));
-            };
-            value("Absolute upper-left X:", &g.x);
-            value("Absolute upper-left Y:", &g.y);
-            value("Width:", &g.width);
-            value("Height:", &g.height);
-            if (line.find("Map State: IsViewable") != std::string::npos) g.viewable = true;
-        }
-        return g;
-    }
-
-    // left, right, top, bottom
-    std::vector<int> frameExtents(const std::string& window) const
-    {
-        std::vector<int> v;
-        const std::string text = xprop(window, "_NET_FRAME_EXTENTS");
-        const auto eq = text.find('=');
-        if (eq == std::string::npos) return v;
-        std::istringstream in(text.substr(eq + 1));
-        for (std::string item; std::getline(in, item, ',');) v.push_back(std::stoi(item));
-        return v;
-    }
-
-    std::string focusWindow() const
-    {
-        std::string id = xdotool({"getwindowfocus"});
-        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
-        return id;
-    }
-
-private:
-    pid_t xvfb_ = -1;
-    QProcess wm_;
-    QProcessEnvironment env_;
-    bool wmUp_ = false;
-    std::string problem_ = "Xvfb gave no display";
-};
+using testsupport::x11::Geometry;
+using testsupport::x11::GeometryText;
+using testsupport::x11::WaitUntil;
+using testsupport::x11::XServer;
 
 // The two-window program, spoken to through its standard input and output.
 class App {
@@ -242,7 +80,7 @@ public:
     std::optional<std::size_t> waitLine(const std::string& prefix, std::size_t from = 0)
     {
         std::optional<std::size_t> found;
-        waitUntil([&] {
+        WaitUntil([&] {
             read(50ms);
             for (std::size_t i = from; i < lines_.size(); ++i)
                 if (lines_[i].rfind(prefix, 0) == 0) {
@@ -280,7 +118,7 @@ public:
     bool waitState(const State& want, State* last = nullptr)
     {
         State s;
-        const bool ok = waitUntil([&] {
+        const bool ok = WaitUntil([&] {
             s = state();
             for (const auto& [k, v] : want)
                 if (s[k] != v) return false;
@@ -361,9 +199,9 @@ protected:
             if (item.rfind("main=", 0) == 0) main_ = item.substr(5);
             if (item.rfind("dialog=", 0) == 0) dialog_ = item.substr(7);
         }
-        ASSERT_TRUE(waitUntil([&] { return x_->geometry(main_).viewable && x_->geometry(dialog_).viewable; }))
+        ASSERT_TRUE(WaitUntil([&] { return x_->geometry(main_).viewable && x_->geometry(dialog_).viewable; }))
             << "the windows were not mapped";
-        ASSERT_TRUE(waitUntil([&] { return x_->frameExtents(dialog_).size() == 4; })) << "the dialog got no frame";
+        ASSERT_TRUE(WaitUntil([&] { return x_->frameExtents(dialog_).size() == 4; })) << "the dialog got no frame";
     }
 
     void TearDown() override
@@ -394,7 +232,7 @@ protected:
         App::State s;
         EXPECT_TRUE(app_.waitState({{"active", name}, {"focus", name + "-edit"}}, &s))
             << "active " << s["active"] << ", focus " << s["focus"];
-        EXPECT_TRUE(waitUntil([&] { return x_->focusWindow() == window; })) << "X focus is on " << x_->focusWindow();
+        EXPECT_TRUE(WaitUntil([&] { return x_->focusWindow() == window; })) << "X focus is on " << x_->focusWindow();
     }
 
     std::unique_ptr<XServer> x_;
@@ -459,9 +297,9 @@ TEST_F(XHost, ADragByTheCaptionEndsWhereThePointerEnds)
     Geometry want = before;
     want.x += dx;
     want.y += dy;
-    EXPECT_TRUE(waitUntil([&] { return x_->geometry(dialog_) == want; })) << "the dialog is at " << x_->geometry(dialog_);
+    EXPECT_TRUE(WaitUntil([&] { return x_->geometry(dialog_) == want; })) << "the dialog is at " << x_->geometry(dialog_);
     App::State s;
-    EXPECT_TRUE(app_.waitState({{"dialog-rect", geometryText(want)}}, &s)) << "the window system has " << s["dialog-rect"];
+    EXPECT_TRUE(app_.waitState({{"dialog-rect", GeometryText(want)}}, &s)) << "the window system has " << s["dialog-rect"];
     EXPECT_GE(app_.count("msg dialog WM_MOVE " + std::to_string(want.x) + " " + std::to_string(want.y)), 1);
 }
 
@@ -473,7 +311,7 @@ TEST_F(XHost, MaximizeAndMinimizeByTheWindowManagerReachTheWindowSystemAndComeBa
 
     const Geometry normal = x_->geometry(main_);
     App::State s;
-    ASSERT_TRUE(app_.waitState({{"main-rect", geometryText(normal)}, {"main-zoomed", "0"}}, &s)) << s["main-rect"];
+    ASSERT_TRUE(app_.waitState({{"main-rect", GeometryText(normal)}, {"main-zoomed", "0"}}, &s)) << s["main-rect"];
 
     struct Step {
         QStringList tool;
@@ -487,13 +325,21 @@ TEST_F(XHost, MaximizeAndMinimizeByTheWindowManagerReachTheWindowSystemAndComeBa
         {{"wmctrl", "-i", "-r", "@", "-b", "remove,maximized_vert,maximized_horz"}, "0", "0", "0", ""},
         {{"xdotool", "windowminimize", "@"}, "0", "1", "1", "_NET_WM_STATE_HIDDEN"},
         {{"xdotool", "windowactivate", "@"}, "0", "0", "0", ""},
+        // Minimized from maximized, it comes back maximized, by the window manager or the program.
+        {{"wmctrl", "-i", "-r", "@", "-b", "add,maximized_vert,maximized_horz"}, "1", "0", "2", "_NET_WM_STATE_MAXIMIZED_VERT"},
+        {{"xdotool", "windowminimize", "@"}, "0", "1", "1", "_NET_WM_STATE_HIDDEN"},
+        {{"xdotool", "windowactivate", "@"}, "1", "0", "2", "_NET_WM_STATE_MAXIMIZED_VERT"},
+        {{"xdotool", "windowminimize", "@"}, "0", "1", "1", "_NET_WM_STATE_HIDDEN"},
+        {{"app", "restore-main"}, "1", "0", "2", "_NET_WM_STATE_MAXIMIZED_VERT"},
+        {{"wmctrl", "-i", "-r", "@", "-b", "remove,maximized_vert,maximized_horz"}, "0", "0", "0", ""},
     };
     for (const Step& step : steps) {
         QStringList args = step.tool.mid(1);
         args.replaceInStrings("@", QString::fromStdString(main_));
         SCOPED_TRACE(step.tool.join(' ').toStdString());
         const std::size_t from = app_.lines().size();
-        x_->tool(step.tool.front(), args);
+        if (step.tool.front() == "app") app_.command(args.join(' ').toStdString());
+        else x_->tool(step.tool.front(), args);
         EXPECT_TRUE(app_.waitState({{"main-zoomed", step.zoomed}, {"main-iconic", step.iconic}}, &s))
             << "zoomed " << s["main-zoomed"] << ", iconic " << s["main-iconic"];
         EXPECT_TRUE(app_.waitLine(std::string("msg main WM_SIZE ") + step.sizeKind, from));
@@ -506,19 +352,23 @@ TEST_F(XHost, MaximizeAndMinimizeByTheWindowManagerReachTheWindowSystemAndComeBa
         }
         if (step.sizeKind == std::string("2")) {
             // Maximized over the whole screen (there is no panel), and the window system agrees.
-            EXPECT_TRUE(waitUntil([&] { return x_->geometry(main_) == Geometry{0, 0, 1280, 800, true}; }))
+            EXPECT_TRUE(WaitUntil([&] { return x_->geometry(main_) == Geometry{0, 0, 1280, 800, true}; }))
                 << x_->geometry(main_);
             EXPECT_TRUE(app_.waitState({{"main-rect", "0,0,1280,800"}}, &s)) << s["main-rect"];
         }
         if (step.sizeKind == std::string("0")) {
-            EXPECT_TRUE(waitUntil([&] { return x_->geometry(main_) == normal; })) << x_->geometry(main_);
-            EXPECT_TRUE(app_.waitState({{"main-rect", geometryText(normal)}}, &s)) << s["main-rect"];
+            EXPECT_TRUE(WaitUntil([&] { return x_->geometry(main_) == normal; })) << x_->geometry(main_);
+            EXPECT_TRUE(app_.waitState({{"main-rect", GeometryText(normal)}}, &s)) << s["main-rect"];
         }
     }
 }
 
 TEST_F(XHost, AFixedSizeDialogOffersNoResizeOrMaximize)
 {
+    // The owned captioned window is a dialog to the window manager.
+    EXPECT_NE(x_->xprop(dialog_, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos)
+        << x_->xprop(dialog_, "_NET_WM_WINDOW_TYPE");
+
     const std::string dialogActions = x_->xprop(dialog_, "_NET_WM_ALLOWED_ACTIONS");
     const std::string mainActions = x_->xprop(main_, "_NET_WM_ALLOWED_ACTIONS");
     for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}) {
@@ -537,7 +387,7 @@ TEST_F(XHost, AFixedSizeDialogOffersNoResizeOrMaximize)
     EXPECT_EQ(x_->geometry(dialog_), before);
     EXPECT_EQ(x_->xprop(dialog_, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
     s = app_.state();
-    EXPECT_EQ(s["dialog-rect"], geometryText(before));
+    EXPECT_EQ(s["dialog-rect"], GeometryText(before));
 }
 
 TEST_F(XHost, AfterTheActiveWindowHidesAnotherVisibleWindowTakesTheKeyboard)
@@ -555,14 +405,14 @@ TEST_F(XHost, AfterTheActiveWindowHidesAnotherVisibleWindowTakesTheKeyboard)
         const std::string& other = step.other == std::string("main") ? main_ : dialog_;
         app_.command("show-main");
         app_.command("show-dialog");
-        ASSERT_TRUE(waitUntil([&] { return x_->geometry(main_).viewable && x_->geometry(dialog_).viewable; }));
+        ASSERT_TRUE(WaitUntil([&] { return x_->geometry(main_).viewable && x_->geometry(dialog_).viewable; }));
         clickIntoEdit(step.hidden);
         app_.command(std::string("hide-") + step.hidden);
-        EXPECT_TRUE(waitUntil([&] { return !x_->geometry(hidden).viewable; }));
+        EXPECT_TRUE(WaitUntil([&] { return !x_->geometry(hidden).viewable; }));
         App::State s;
         EXPECT_TRUE(app_.waitState({{"active", step.other}, {"focus", std::string(step.other) + "-edit"}, {std::string(step.hidden) + "-visible", "0"}}, &s))
             << "active " << s["active"] << ", focus " << s["focus"];
-        EXPECT_TRUE(waitUntil([&] { return x_->focusWindow() == other; })) << "X focus is on " << x_->focusWindow();
+        EXPECT_TRUE(WaitUntil([&] { return x_->focusWindow() == other; })) << "X focus is on " << x_->focusWindow();
         x_->xdotool({"type", "--delay", "40", step.typed});
         EXPECT_TRUE(app_.waitState({{std::string(step.other) + "-edit", step.typed}}, &s))
             << "the edit has \"" << s[std::string(step.other) + "-edit"] << "\"";
