@@ -50,7 +50,7 @@ QImage Background()
 }
 
 // Points of the form where the background picture shows, away from every control.
-const QPoint kBackgroundPoints[] = {{640, 5}, {20, 40}, {1100, 40}, {226, 200}, {1276, 300}, {1215, 470}, {20, 690}};
+const QPoint kBackgroundPoints[] = {{640, 5}, {1000, 20}, {20, 40}, {1100, 40}, {226, 200}, {10, 300}, {1245, 450}, {20, 690}};
 
 // Whether the screen shows the form's background with the form's top-left corner at `origin`.
 bool ShowsTheForm(const QImage& shot, QPoint origin, const QImage& background, std::string* why)
