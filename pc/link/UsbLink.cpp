@@ -746,23 +746,35 @@ void CUsbLink::OnPositionReceived()
     view_.UncheckPositionButtons();
 }
 
+// The reply parser compares the next status reply with these bytes on the link thread under
+// ModelLock, so they are written under it too.
 void CUsbLink::OnDeviceSource(WPARAM source)
 {
-    ReportedInputSource = static_cast<BYTE>(source);
+    {
+        std::lock_guard model{ModelLock};
+        ReportedInputSource = static_cast<BYTE>(source);
+    }
     view_.ShowInputSource(static_cast<int>(source));
+    std::lock_guard model{ModelLock};
     SystemBlock[0] = static_cast<BYTE>(source);
 }
 
 void CUsbLink::OnDeviceVolume(WPARAM volume)
 {
-    SystemBlock[2] = static_cast<BYTE>(volume & 0xFF);
-    SystemBlock[3] = static_cast<BYTE>((volume >> 8) & 0xFF);
+    {
+        std::lock_guard model{ModelLock};
+        SystemBlock[2] = static_cast<BYTE>(volume & 0xFF);
+        SystemBlock[3] = static_cast<BYTE>((volume >> 8) & 0xFF);
+    }
     view_.ShowMasterVolume(static_cast<int>(volume & 0xFFFF));
 }
 
 void CUsbLink::OnDeviceMute(WPARAM mute)
 {
-    SystemBlock[5] = static_cast<BYTE>(mute);
+    {
+        std::lock_guard model{ModelLock};
+        SystemBlock[5] = static_cast<BYTE>(mute);
+    }
     view_.ShowMasterMute(static_cast<int>(mute));
 }
 

@@ -801,8 +801,10 @@ void CFilter::SetQHandleOffset(int x)
         rightQGrabOffset_ = x - rightQRect_.left;
 }
 
+// The drags write what the band record holds, so they hold ModelLock like the setters.
 BOOL CFilter::DragBandPoint(CPoint point)
 {
+    const ModelGuard guard(ModelLock);
     const int w = graphWidth_;
     const int h = graphHeight_;
     if (kind_ == kKindHighPass || kind_ == kKindLowPass || w <= 0 || h <= 0)
@@ -841,6 +843,7 @@ BOOL CFilter::DragBandPoint(CPoint point)
 
 BOOL CFilter::DragQHandle(int x)
 {
+    const ModelGuard guard(ModelLock);
     const double f = SliderPosToFreq(x - kPlotLeft, graphWidth_);
     const double hz = freq_.load();
     double octaves;
