@@ -60,7 +60,8 @@ void CTarselView::RedrawEqGraph(int item)
 }
 
 // A drag on the graph: a band goes to the panel; a crossover point to the form's crossover control
-// and to every other channel of the link group.
+// and to every other channel of the link group (the sixth and twelfth outputs included, unlike the
+// panel's own crossover entries).
 LRESULT CTarselView::OnGraphChanged(WPARAM item, LPARAM)
 {
     if (CurrentBlockType != 3 || !model_) return 0;
@@ -71,10 +72,10 @@ LRESULT CTarselView::OnGraphChanged(WPARAM item, LPARAM)
         const bool high = band == kGraphHpf;
         const int hz = (high ? current->GetHpf() : current->GetLpf())->GetFreq();
         (high ? m_hpfSpin : m_lpfSpin).SetPos(hz);
-        for (int j = 0; j < kOutputChannels; ++j) {
-            if (j == CurrentChannel || LinkGroupIds[j] != LinkGroupIds[CurrentChannel]) continue;
-            if (CKTV_OutData* out = model_->GetOutput(j)) (high ? out->GetHpf() : out->GetLpf())->SetFreq(hz, TRUE);
-        }
+        if (high)
+            ApplyHpfToLinked(0);
+        else
+            ApplyLpfToLinked(0);
     } else if (band >= 0 && band < COutputDlg::kBands && ::IsWindow(m_outputPanel.m_hWnd)) {
         m_outputPanel.OnGraphBandChanged(band);
     }

@@ -75,4 +75,28 @@ TEST_F(OutputPanelTest, BandDragTypedGainAndCrossoverDragReachTheBoardExactly)
     for (int c = 1; c < kOutputChannels; ++c) EXPECT_EQ(ChannelMemory(plugged->board, c), channels[c]) << c;
 }
 
+TEST_F(OutputPanelTest, ACrossoverDraggedOnTheGraphReachesTheWholeLinkGroup)
+{
+    ASSERT_TRUE(Start());
+    for (int c = 0; c < kOutputChannels; ++c) LinkGroupIds[c] = 0;
+    Choose(5);
+    for (int c = 0; c < kOutputChannels; ++c) Out(c).GetHpf()->SetFreq(20, TRUE);
+    View()->m_graph.Redraw(-1);
+    env.pump();
+    HWND graphWnd = View()->m_graph.m_hWnd;
+    const CRect hpf = Out(5).GetHpf()->GetBandPointRect();
+    const POINT from{hpf.CenterPoint().x, hpf.CenterPoint().y};
+    env.mouseMove(graphWnd, from);
+    env.mouseDown(graphWnd, from);
+    env.mouseMove(graphWnd, {from.x + 80, from.y});
+    env.advance(60);
+    env.mouseUp(graphWnd, {from.x + 80, from.y});
+    env.advance(60);
+    env.pump();
+    const int hz = Out(5).GetHpf()->GetFreq();
+    EXPECT_GT(hz, 20);
+    EXPECT_EQ(View()->m_hpfSpin.GetPos(), hz);
+    for (int c = 0; c < kOutputChannels; ++c) EXPECT_EQ(Out(c).GetHpf()->GetFreq(), hz) << c;
+}
+
 }  // namespace
