@@ -11,6 +11,8 @@
 #include "afx/Menu.h"
 
 #include "OutputDlg.h"
+#include "SourceLoadDlg.h"
+#include "SourceSaveDlg.h"
 
 #include "BitButton.h"
 #include "BitmapSlider.h"
@@ -49,6 +51,10 @@ class CLimiterDlg;
 class CDelayDlg;
 class CTestDlg;
 class CmNosieDialog;
+
+// The whole-device file the preset read-back is written to, and its title for display.
+extern CString AllMusicFilePath;
+extern CString AllMusicFileTitle;
 
 class CTarselView : public CFormView, public LinkView {
     DECLARE_DYNCREATE(CTarselView)
@@ -470,6 +476,38 @@ private:
 
 public:
     // ---- end of channel editing ----
+
+    // ---- preset files and the preset slot dialogs (TarselViewPresets.cpp) ----
+    // The link's batches, as the preset dialogs call them.
+    void ReadAllChannels(int slot);
+    // storeModelFirst: the model into CurrentPreset, the slot's name and blocks, no mute; else the
+    // working preset as it stands, between mute and unmute frames.
+    void SendPreset(int slot, int storeModelFirst);
+    void SendAllPresets();
+    int ReadAllPresets();
+    void ReportConnectFailure();
+    // File commands: 1 on success, 0 on cancel or failure (the message shown).
+    int DoSaveMusicFile();
+    int DoLoadMusicFile();
+    int DoChooseAllMusicFilesPath();
+    int DoLoadAllMusicFiles();
+    int StoreAllMusicFiles();
+    // The file steps behind the commands and the slot dialogs: load (all or nothing), send, show.
+    int ImportPresetFile(const CString& path, const CString& title);
+    int ImportDeviceFile(const CString& path, const CString& title);
+    int WritePresetFile(const CString& path, const CString& title);
+    // path with suffix appended unless the file name after the last '/' holds it already.
+    static CString WithSuffix(const CString& path, const char* suffix);
+    void ShowPresetName(const CString& name);
+    void ShowDevicePresetName();
+    // The open slot dialog (by PresetDialogMode) shows the slot names again.
+    void OnPresetNameReceived();
+    void UpdatePresetSlotNames() override { OnPresetNameReceived(); }
+    BOOL ChooseAllPresetsFile() override { return DoChooseAllMusicFilesPath(); }
+    void StoreAllPresetsFile() override { StoreAllMusicFiles(); }
+    CSourceLoadDlg m_sourceLoadDlg;
+    CSourceSaveDlg m_sourceSaveDlg;
+    // ---- end of preset files ----
 
 protected:
     void OnDraw(CDC*) override {}

@@ -80,11 +80,21 @@ void CTarselView::OnFirmwareUpdate()
 
 // ---------------------------------------------------------------- dialogs of the popups
 
-// The sound-effect load dialog (CSourceLoadDlg, PresetDialogMode 1) runs here.
-void CTarselView::OnSoundEffectLoad() {}
+// The sound-effect load dialog (PresetDialogMode 1): recall, rename or clear slots 1 to 6, import files.
+void CTarselView::OnSoundEffectLoad()
+{
+    PresetDialogMode = 1;
+    m_sourceLoadDlg.SetView(this);
+    m_sourceLoadDlg.DoModal();
+}
 
-// The sound-effect save dialog (CSourceSaveDlg, PresetDialogMode 2) runs here.
-void CTarselView::OnSoundEffectSave() {}
+// The sound-effect save dialog (PresetDialogMode 2): store into slots 1 to 6, save files.
+void CTarselView::OnSoundEffectSave()
+{
+    PresetDialogMode = 2;
+    m_sourceSaveDlg.SetView(this);
+    m_sourceSaveDlg.DoModal();
+}
 
 // ---------------------------------------------------------------- modeless windows
 
