@@ -177,6 +177,8 @@ public:
     void ShowProgress(int range, BOOL overPresetDialog) override;
     void SetBusyProgress(int position) override;
     void HideProgress() override;
+    // The transfer window alone, its bars as they are (the last block of a linked copy).
+    void ShowBusyPopup(BOOL overPresetDialog);
     void UncheckPositionButtons() override;
     void ShowInputSource(int source) override;
     void ShowMasterVolume(int volume) override;

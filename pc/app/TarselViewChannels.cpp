@@ -292,20 +292,26 @@ void CTarselView::CopyLinkedChannel(int from, int to)
     }
     target->UpdateCurve();
     if (!IsConnected()) return;
-    // The copy goes out as the whole channel block; nothing of it is stamped.
-    CSingleLock sending(&SendLock, TRUE);
-    CSendData* block = nullptr;
+    BOOL lastOfGroup = FALSE;
     {
-        CSingleLock lock(&ModelLock, TRUE);
-        target->StoreToImage();
-        block = BuildBlockFrame(0, BlockType::Output, to, TRUE, TRUE);
+        // The copy goes out as the whole channel block; nothing of it is stamped.
+        CSingleLock sending(&SendLock, TRUE);
+        CSendData* block = nullptr;
+        {
+            CSingleLock lock(&ModelLock, TRUE);
+            target->StoreToImage();
+            block = BuildBlockFrame(0, BlockType::Output, to, TRUE, TRUE);
+        }
+        if (!block) return;
+        if (const int last = IsLastLinkedChannel(to)) {
+            block->SetAckNotify(last);
+            BulkTransferActive = 1;
+            lastOfGroup = TRUE;
+        }
+        channel_.AddFrame(block);
     }
-    if (!block) return;
-    if (const int last = IsLastLinkedChannel(to)) {
-        block->SetAckNotify(last);
-        BulkTransferActive = 1;
-    }
-    channel_.AddFrame(block);
+    // The board's notice for the group's last block hides it again (the link's transfer end).
+    if (lastOfGroup) ShowBusyPopup(TRUE);
 }
 
 void CTarselView::RefreshChannelMain(int channel)

@@ -339,7 +339,8 @@ void CTarselView::ShowRolePositions()
     for (int i = 0; i < kChannels; ++i) {
         const int k = PositionOfRole(RoleOfChannel(i));
         if (k < 0) continue;
-        Show(m_positionButtons[k], TRUE);
+        // Buttons are held in id order (2700 + index); positions do not follow it.
+        Show(m_positionButtons[kPositionButton[k] - 2700], TRUE);
         Show(m_positionDelayEdits[k], TRUE);
     }
 }
@@ -576,6 +577,11 @@ void CTarselView::SetBusyProgress(int position)
 {
     m_transferProgress.SetPos(position);
     if (m_busyPopup && ::IsWindow(m_busyPopup->m_hWnd)) m_busyPopup->m_progress.SetPos(position);
+}
+
+void CTarselView::ShowBusyPopup(BOOL overPresetDialog)
+{
+    if (m_busyPopup && ::IsWindow(m_busyPopup->m_hWnd)) m_busyPopup->ShowProgress(overPresetDialog);
 }
 
 void CTarselView::HideProgress()

@@ -286,6 +286,36 @@ TEST_F(ChannelEditing, PositionButtonsChooseTheChannelOfTheirRole)
     EXPECT_EQ(CurrentChannel, 11);
 }
 
+// Buttons of positions 0..5 lie out of id order on the car (2700, 2702, 2704 front left, 2701,
+// 2703, 2705 front right): only the buttons and delay edits of held positions show, and a click
+// on one chooses its channel.
+TEST_F(ChannelEditing, OnlyTheButtonsOfHeldPositionsShow)
+{
+    ASSERT_TRUE(Start());
+    const struct {
+        std::vector<int> roles;
+        std::vector<int> buttons, edits;
+    } cases[] = {
+        {{3}, {2704}, {2582}},                           // FL woofer
+        {{0, 7}, {2701}, {2583}},                        // FR tweeter
+        {{2, 9, 0, 8}, {2702, 2705, 2703}, {2581, 2585, 2584}},
+        {{13, 1}, {2706, 2700}, {2586, 2580}},
+    };
+    for (const auto& c : cases) {
+        SetRoles(c.roles);
+        for (int k = 0; k < 20; ++k) {
+            const bool button = std::count(c.buttons.begin(), c.buttons.end(), 2700 + k) == 1;
+            const bool edit = std::count(c.edits.begin(), c.edits.end(), 2580 + k) == 1;
+            EXPECT_EQ(::IsWindowVisible(Item(2700 + k)) != 0, button) << 2700 + k << " with role " << c.roles.back();
+            EXPECT_EQ(::IsWindowVisible(Item(2580 + k)) != 0, edit) << 2580 + k << " with role " << c.roles.back();
+        }
+        for (std::size_t b = 0; b < c.buttons.size(); ++b) {
+            Click(c.buttons[b]);
+            EXPECT_EQ(CTarselView::RoleToPositionButton(CTarselView::RoleOfChannel(CurrentChannel)), c.buttons[b]);
+        }
+    }
+}
+
 TEST_F(ChannelEditing, CurveTogglesKeepOtherChannelsDrawn)
 {
     ASSERT_TRUE(Start());
@@ -351,6 +381,31 @@ TEST_P(PairLinkSides, CopiesEachReferenceIntoItsPartnerAndSendsOneBlockPerCopy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, PairLinkSides, ::testing::Values(0, 1));
+
+// The board takes a linked copy's blocks one by one; the transfer window shows from the last block's
+// queueing until the board has answered it.
+TEST_F(ChannelEditing, PairLinkCopyShowsTheTransferWindowUntilTheBoardTookTheLastBlock)
+{
+    ASSERT_TRUE(StartOnline());
+    SetRoles(kSetupRoles);
+    MakeChannelsDistinct();
+    ASSERT_NE(BusyPopup, nullptr);
+    const HWND popup = BusyPopup->m_hWnd;
+    EXPECT_FALSE(::IsWindowVisible(popup));
+    {
+        QueueWatch watch(V().Channel()); // the worker waits for the send lock: nothing goes out yet
+        WhenModal({[&] { ClickInDialog(2418); }});
+        Click(2247);
+        ASSERT_EQ(watch.Frames().size(), 5u);
+        EXPECT_NE(watch.AckNotify(2), 0) << "the pair of channels 0 and 1 ends the group";
+        EXPECT_TRUE(::IsWindowVisible(popup));
+        EXPECT_EQ(BulkTransferActive, 1);
+        env.saveSnapshots("pair-link-transfer-window");
+    }
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(popup); }));
+    EXPECT_EQ(BulkTransferActive, 0);
+    EXPECT_TRUE(::IsWindowEnabled(V().m_hWnd));
+}
 
 TEST_F(ChannelEditing, PairLinkOfflineCopiesButQueuesNothingAndUnlinksWithoutSending)
 {
