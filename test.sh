@@ -20,5 +20,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Every UI test writes its screenshots into one folder, for a person to look through after a run.
+export TESSARO_UI_SNAPSHOT_DIR=${TESSARO_UI_SNAPSHOT_DIR:-$PWD/$build/ui-snapshots}
+mkdir -p "$TESSARO_UI_SNAPSHOT_DIR"
 cd "$build"
 ctest --output-on-failure --no-tests=error -j "$jobs" "$@"
