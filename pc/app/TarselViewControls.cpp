@@ -235,6 +235,8 @@ void CTarselView::InitControls()
     for (CBitButton& role : m_roleButtons) {
         role.SetBitmaps(240, 241, 240, 240, 240, 240);
         role.SetWindowText("空");
+        // The longest role names ("RR-Tweeter", "后左中低频") fit beside the list arrow at 12 pixels.
+        role.SetFonts(&SharedFont12, &SharedFont12, &SharedFont12);
         role.SetTextColors(0xFFFFFF, 0x2020FF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF);
     }
     m_routing[0].SetBitmaps(973, 976, 976, 976, 976, 976);
