@@ -39,6 +39,8 @@ BEGIN_MESSAGE_MAP(CTarselView, CFormView)
     ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+    // ---- parameter report (TarselViewTools.cpp) ----
+    ON_BN_CLICKED(8803, &CTarselView::OnReportButton)
     // ---- popup menus, modeless windows and firmware update (TarselViewMenus.cpp) ----
     ON_BN_CLICKED(2065, &CTarselView::ShowMainMenu)
     ON_BN_CLICKED(3415, &CTarselView::ShowSoundEffectMenu)

@@ -295,6 +295,10 @@ public:
     BOOL ViewClosing = FALSE;
     int PresetDialogMode = 0;
 
+    // ---- parameter report (TarselViewTools.cpp) ----
+    // Button 8803 (hidden in the form): the parameter report, modal, over the model.
+    void OnReportButton();
+
     // ---- language, popup menus, modeless windows and firmware update (TarselViewLanguage.cpp,
     // TarselViewMenus.cpp) ----
     // Puts LanguageFlag on the whole form: skins, list texts (selections kept), role captions.

@@ -1,8 +1,18 @@
-// The view's tool windows: the FIR designer (button 5714).
+// The view's tool windows: the parameter report (button 8803, hidden in the form) and the FIR
+// designer (button 5714).
 #include "TarselView.h"
 
+#include "DataViewDlg.h"
 #include "TestDlg.h"
 #include "ViewMessages.h"
+
+void CTarselView::OnReportButton()
+{
+    CDataViewDlg report(this);
+    report.SetModel(model_);
+    report.SetView(this);
+    report.DoModal();
+}
 
 void CTarselView::OpenFirWindow()
 {
