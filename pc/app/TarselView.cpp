@@ -80,6 +80,7 @@ BEGIN_MESSAGE_MAP(CTarselView, CFormView)
     ON_BN_CLICKED(3419, &CTarselView::LockOrResetDevice)
     ON_BN_CLICKED(8804, &CTarselView::OnHelpAndVersion)
     ON_BN_CLICKED(CTarselView::kWholeCarLinkButton, &CTarselView::OnWholeCarLink)
+    ON_CONTROL_RANGE(BN_CLICKED, 5715, 5725, &CTarselView::OnChannelLinkChoice)
     // ---- channel editing (TarselViewChannels.cpp) ----
     ON_CONTROL_RANGE(BN_CLICKED, 6703, 6714, &CTarselView::OnChannelButton)
     ON_CONTROL_RANGE(BN_CLICKED, 2700, 2719, &CTarselView::OnPositionButton)

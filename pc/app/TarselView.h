@@ -133,6 +133,8 @@ public:
     void OnHelpAndVersion();
     // Button 2250: link outputs 1 to 6 to one reference, or undo the link while it is on.
     void OnWholeCarLink();
+    // Buttons 5715..5725: link the left/right pairs (left or right leading) or undo every link.
+    void OnChannelLinkChoice(UINT id);
     static constexpr int kFirstLinkButton = 2247;     // 2247 pairs, 2248, 2249 outputs 5 and 6
     static constexpr int kWholeCarLinkButton = 2250;
     static constexpr int kWholeCarChannels = 6;

@@ -2,9 +2,12 @@
 // version, channel link choice, whole-car link and the custom audio sources.
 #include "TarselView.h"
 
+#include "AppGlobals.h"
+
 #include "AboutSoftDlg.h"
 #include "All_Link_Dlg.h"
 #include "CVersionDlg.h"
+#include "ChLinkDialog.h"
 #include "Encrypt.h"
 #include "Sourcedialong.h"
 
@@ -48,7 +51,11 @@ void CTarselView::OnHelpAndVersion()
         OnFirmwareUpdate();
 }
 
-void CTarselView::ReapplyLanguage() { ApplyLanguage(); }
+void CTarselView::ReapplyLanguage()
+{
+    ApplyLanguage();
+    ShowPositionDelays();
+}
 
 // ---------------------------------------------------------------- data lock and factory reset
 
@@ -156,4 +163,46 @@ void CTarselView::OnWholeCarLink()
     sending.Unlock();
     SelectChannel(currentChannel_);
     m_graph.Redraw(-1);
+}
+
+// ---------------------------------------------------------------- channel link choice
+
+void CTarselView::OnChannelLinkChoice(UINT)
+{
+    ChLinkDialog dialog;
+    const INT_PTR result = dialog.DoModal();
+    if (result == ChLinkDialog::kNoLink) { // also the close box, whose code is the same
+        ResetLinking();
+        for (StereoPairRecord& pair : StereoPairTable)
+            pair = {};
+        for (CXPButton& link : m_channelLinks)
+            link.SetCheck(FALSE);
+        PairsLinked = FALSE;
+        return;
+    }
+    if (result != ChLinkDialog::kLeftReference && result != ChLinkDialog::kRightReference)
+        return;
+    if (BuildStereoPairs() == 0) {
+        MessageBox("无通道可以联调");
+        return;
+    }
+    m_linkButtons[0].SetCheck(TRUE);
+    CSingleLock sending(&SendLock, TRUE);
+    LockLinkedUpdate(TRUE);
+    for (const StereoPairRecord& pair : StereoPairTable) {
+        if (!pair.present)
+            continue;
+        if (result == ChLinkDialog::kRightReference)
+            SetLinkGroup(pair.right, pair.left);
+        else
+            SetLinkGroup(pair.left, pair.right);
+        if (pair.left == CurrentChannel || pair.right == CurrentChannel) {
+            m_channelButtons[pair.left].SetCheck(TRUE);
+            m_channelButtons[pair.right].SetCheck(TRUE);
+        }
+    }
+    LockLinkedUpdate(FALSE);
+    sending.Unlock();
+    SetRoleButtonsLinkedLook(TRUE);
+    PairsLinked = TRUE;
 }

@@ -221,6 +221,7 @@ TEST_F(LockViewTest, HelpShowsTheIdentityAndItsUpdateButtonOpensTheFirmwareDialo
             << "the identity's 17 bytes, nothing of the serial-number field";
         EXPECT_EQ(Text(dialog.GetDlgItem(CCVersionDlg::kSerialEdit)), "S/N:");
         EXPECT_EQ(View()->Link()->UpgradeRunning(), 0);
+        env.saveSnapshots("HelpDialogOverTheView-zh");
         Click(dialog, CCVersionDlg::kUpdateButton);
         env.whenIdle([&] {
             CWnd* update = CWnd::FromHandle(::GetActiveWindow());
@@ -247,10 +248,12 @@ TEST_F(LockViewTest, HelpLanguageToggleReTextsTheViewAndStays)
 {
     ASSERT_TRUE(Start());
     ASSERT_EQ(LanguageFlag, 1);
+    // The first position delay read-out (position 1, no delay) is written again in the new language.
     Command(8804, [&](CWnd& dialog) {
         Click(dialog, CCVersionDlg::kLanguageButton);
         EXPECT_EQ(LanguageFlag, 0);
         EXPECT_EQ(LanguageMirror, 0) << "the view applied the new language";
+        EXPECT_EQ(Text(View()->GetDlgItem(8960)), "0.000MS") << "the delays shown again";
         EXPECT_EQ(View()->BackgroundId(), 284u);
         EXPECT_EQ(Text(&dialog), "About");
         Click(dialog, CCVersionDlg::kQuitButton);
@@ -268,6 +271,7 @@ TEST_F(LockViewTest, HelpLanguageToggleReTextsTheViewAndStays)
     });
     EXPECT_EQ(LanguageFlag, 1);
     EXPECT_EQ(View()->BackgroundId(), 285u);
+    EXPECT_EQ(Text(View()->GetDlgItem(8960)), "0.000毫秒");
 }
 
 TEST_F(LockViewTest, CustomSourceQueuesNothingWhileNotConnected)
@@ -616,6 +620,102 @@ TEST_F(WholeCarLinkTest, CopiesWithoutFramesWhileNotConnected)
     CKTV_Data* model = View()->Model();
     for (int c = 1; c < 6; ++c)
         ExpectSameEq(*model->GetOutput(c), *model->GetOutput(0), c);
+    EXPECT_EQ(View()->Channel().GetCount(), 0);
+}
+
+// ---------------------------------------------------------------- channel link choice (5715..5725)
+
+class ChannelLinkChoiceTest : public WholeCarLinkTest {
+protected:
+    // Outputs 1/2 hold FL/FR-Woofer (3, 9), outputs 3/4 RL/RR-Tweeter (13, 16): two stereo pairs.
+    static void SetRoles(bool pairs)
+    {
+        CSingleLock lock(&ModelLock, TRUE);
+        const BYTE roles[12] = {3, 9, 13, 16, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 12; ++i)
+            SystemBlock[kSysRoles + i] = pairs ? roles[i] : 0;
+    }
+    void Choose(UINT button, UINT choice, bool closeBox = false)
+    {
+        Command(button, [&](CWnd& wnd) {
+            ChLinkDialog* dialog = dynamic_cast<ChLinkDialog*>(&wnd);
+            ASSERT_NE(dialog, nullptr);
+            if (closeBox) {
+                env.requestClose(*dialog);
+                return;
+            }
+            if (choice != ChLinkDialog::kCancelId)
+                Click(*dialog, choice);
+            Click(*dialog, choice == ChLinkDialog::kCancelId ? ChLinkDialog::kCancelId : ChLinkDialog::kConfirmId);
+        });
+    }
+    static std::vector<int> Groups()
+    {
+        CSingleLock lock(&ModelLock, TRUE);
+        return std::vector<int>(LinkGroupIds, LinkGroupIds + 12);
+    }
+};
+
+TEST_F(ChannelLinkChoiceTest, ResultTable)
+{
+    ASSERT_TRUE(StartConnected());
+    SetRoles(true);
+    MarkReference(1); // FR-Woofer differs from its left partner
+    CKTV_Data* model = View()->Model();
+    const std::vector<int> alone = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
+    // Cancel (255): nothing.
+    Choose(5715, ChLinkDialog::kCancelId);
+    EXPECT_EQ(Groups(), alone);
+    EXPECT_FALSE(View()->PairsLinked);
+
+    // Right channels lead (1): each left channel becomes a copy of its right partner.
+    std::size_t from = RequestCount();
+    Choose(5720, 2803);
+    EXPECT_EQ(Groups(), (std::vector<int>{1, 1, 3, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_TRUE(View()->PairsLinked);
+    EXPECT_TRUE(View()->m_linkButtons[0].GetCheck());
+    ExpectSameEq(*model->GetOutput(0), *model->GetOutput(1), 0);
+    EXPECT_EQ(model->GetOutput(0)->GetGain(), 77);
+    ASSERT_TRUE(Settle());
+    std::vector<int> sent = BlockWriteChannels(from);
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<int>{0, 2}));
+
+    // No link (2), and the close box, which returns the same code: every channel alone again.
+    for (bool closeBox : {false, true}) {
+        if (closeBox)
+            Choose(5725, 2802); // linked again first, left channels leading
+        if (closeBox) {
+            EXPECT_EQ(Groups(), (std::vector<int>{0, 0, 2, 2, 4, 5, 6, 7, 8, 9, 10, 11}));
+            ASSERT_TRUE(Settle()); // the copies of that link are out before the count starts
+        }
+        from = RequestCount();
+        Choose(5716, 2804, closeBox);
+        EXPECT_EQ(Groups(), alone);
+        EXPECT_FALSE(View()->PairsLinked);
+        EXPECT_FALSE(View()->m_linkButtons[0].GetCheck());
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(BlockWriteChannels(from).empty()) << "unlinking sends nothing";
+    }
+    EXPECT_TRUE(messages.empty());
+
+    // No stereo pair among the roles: the message, nothing linked.
+    SetRoles(false);
+    Choose(5715, 2802);
+    EXPECT_EQ(messages, std::vector<std::string>{"无通道可以联调"});
+    EXPECT_EQ(Groups(), alone);
+    EXPECT_FALSE(View()->m_linkButtons[0].GetCheck());
+}
+
+TEST_F(ChannelLinkChoiceTest, LinksWithoutFramesWhileNotConnected)
+{
+    ASSERT_TRUE(Start());
+    SetRoles(true);
+    MarkReference(0);
+    Choose(5715, 2802);
+    EXPECT_EQ(Groups(), (std::vector<int>{0, 0, 2, 2, 4, 5, 6, 7, 8, 9, 10, 11}));
+    ExpectSameEq(*View()->Model()->GetOutput(1), *View()->Model()->GetOutput(0), 1);
     EXPECT_EQ(View()->Channel().GetCount(), 0);
 }
 
