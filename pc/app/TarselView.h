@@ -371,7 +371,6 @@ private:
     std::vector<ModelessEntry> modeless_;
     std::vector<ModelessPtr> closedWindows_;
     std::unique_ptr<CFirmwareUpdate> firmware_;
-    BOOL inputListsMade_ = FALSE; // 2400 and 9400 got their drop lists from a first Chinese switch
 
 public:
     // ---- end of language, popup menus, modeless windows and firmware update ----

@@ -236,8 +236,9 @@ TEST_F(ViewControlsTest, StartsInChineseWithChannelOneCurrentAndTheDefaultValues
     const char* roleNames[12] = {"前左高频", "前右高频", "前左中频", "前右中频", "前左低频", "前右低频",
                                  "后左高频", "后右高频", "后左中低频", "后右中低频", "左超低", "右超低"};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(Text(Control(3400 + i)), roleNames[i]);
+    // The set-up's entries are re-filled by the language texts of the initial update.
     EXPECT_EQ(ListTexts(view->m_inputSource),
-              (std::vector<std::string>{"高电平", "低电平", "蓝牙", "光纤", "同轴", "播放器", "USB输入"}));
+              (std::vector<std::string>{"高电平", "低电平", "蓝牙", "光纤", "同轴", "播放器", "USB Audio"}));
     EXPECT_EQ(ListTexts(view->m_auxSource).size(), 7u);
     EXPECT_EQ(ListTexts(view->m_auxSource).back(), "关闭");
     EXPECT_EQ(ListTexts(view->m_crossoverLists[0]), (std::vector<std::string>{"宁克", "贝塞尔", "巴特沃斯"}));
