@@ -11,8 +11,11 @@
 #include "dialogs/MessageBox.h"
 #include "gdi/Gdi.h"
 
+#include "FailureReport.h"
 #include "ParameterImage.h"
+#include "window/WindowSystem.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <chrono>
@@ -51,6 +54,20 @@ BOOL CTarselApp::InitInstance()
     if (!InitComModule()) return FALSE;
     Enable3dControlsStatic();
     ui::PinDeviceCaps(96);
+    // Failures the link and the model report reach the user as message boxes, always on this thread
+    // (a report from the link's worker is handed over through the event loop). A reporter already
+    // connected, as a test's recorder, is kept.
+    if (FailureReporter previous = SetFailureReporter([](const CString& text) {
+            if (ui::ws().onUiThread()) {
+                AfxMessageBox(text);
+                return;
+            }
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [text] { AfxMessageBox(text); }, Qt::QueuedConnection);
+        }))
+        SetFailureReporter(std::move(previous));
+    else
+        ownsFailureReporter_ = true;
     SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(4);
     // The locale's LCID; the program always starts in Chinese whatever it is.
@@ -84,6 +101,10 @@ BOOL CTarselApp::InitInstance()
 int CTarselApp::ExitInstance()
 {
     m_bComModule = FALSE;
+    if (ownsFailureReporter_) {
+        SetFailureReporter({});
+        ownsFailureReporter_ = false;
+    }
     const int code = CWinApp::ExitInstance();
     DeleteSharedGdiObjects();
     ui::PinDeviceCaps(0);

@@ -21,4 +21,7 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+private:
+    bool ownsFailureReporter_ = false;
 };

@@ -19,6 +19,7 @@
 #include "Resources.h"
 #include "SettingsStore.h"
 #include "AppTestBase.h"
+#include "FailureReport.h"
 #include "UiTestEnv.h"
 #include "UsbDspBoard.h"
 #include "WaitClock.h"
@@ -353,6 +354,26 @@ TEST_F(MainWindowTest, ScreenshotsInBothLanguagesUnlockedAndLocked)
     std::uint32_t zero = 0;
     std::memcpy(&AuxSettingsBlock[kAuxLockPassword], &zero, sizeof zero);
     LanguageFlag = 1;
+}
+
+// Failures reported below the window layer reach the user as message boxes, also when the link's
+// worker thread reports them; after exit nothing is left connected.
+TEST_F(MainWindowTest, ReportedFailuresShowAsMessageBoxesFromAnyThread)
+{
+    ASSERT_TRUE(Start());
+    View()->Link()->ReportConnectFailure();
+    env.pump();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "无法连接设备");
+
+    std::thread worker([] { ReportFailure("数据错误!"); });
+    worker.join();
+    EXPECT_TRUE(PumpUntil([&] { return messages.size() == 2; }));
+    EXPECT_EQ(messages.back(), "数据错误!");
+
+    Stop();
+    const FailureReporter left = SetFailureReporter({});
+    EXPECT_FALSE(left) << "the application disconnects its reporter at exit";
 }
 
 // The simulated board behind the HID backend: the auto-connect reads the whole device; the close
