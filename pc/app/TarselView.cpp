@@ -76,6 +76,9 @@ BEGIN_MESSAGE_MAP(CTarselView, CFormView)
     ON_BN_CLICKED(2299, &CTarselView::OnBypassAllTrigger)
     ON_BN_CLICKED(2306, &CTarselView::OnEqModeTrigger)
     ON_MESSAGE(WM_EQ_GRAPH_CHANGED, &CTarselView::OnGraphChanged)
+    // ---- preset files and preset windows (TarselViewPresets.cpp) ----
+    ON_BN_CLICKED(8805, &CTarselView::OpenSourceWindow)
+    ON_MESSAGE(WM_SOURCE_WINDOW_CLOSED, &CTarselView::OnSourceWindowClosed)
     // ---- data lock, factory reset and the small dialogs (TarselViewLock.cpp) ----
     ON_BN_CLICKED(3419, &CTarselView::LockOrResetDevice)
     ON_BN_CLICKED(8804, &CTarselView::OnHelpAndVersion)

@@ -11,6 +11,7 @@
 #include "afx/Menu.h"
 
 #include "OutputDlg.h"
+#include "SourceChangeDlg.h"
 #include "SourceLoadDlg.h"
 #include "SourceSaveDlg.h"
 
@@ -514,6 +515,13 @@ public:
     void StoreAllPresetsFile() override { StoreAllMusicFiles(); }
     CSourceLoadDlg m_sourceLoadDlg;
     CSourceSaveDlg m_sourceSaveDlg;
+    // Button 8805 (hidden): the genre preset window below the button, one at a time.
+    void OpenSourceWindow();
+    CSourceChangeDlg* SourceWindow = nullptr;
+private:
+    afx_msg LRESULT OnSourceWindowClosed(WPARAM, LPARAM);
+    std::unique_ptr<CSourceChangeDlg> sourceWindow_;
+public:
     // ---- end of preset files ----
 
 protected:

@@ -4,6 +4,7 @@
 #include "TarselView.h"
 
 #include "TarselDoc.h"
+#include "ViewMessages.h"
 
 #include "Archive.h"
 #include "FailureReport.h"
@@ -218,4 +219,32 @@ int CTarselView::DoLoadAllMusicFiles()
                        this);
     if (dialog.DoModal() != IDOK) return 0;
     return ImportDeviceFile(dialog.GetPathName(), dialog.GetFileTitle());
+}
+
+// ---------------------------------------------------------------- genre preset window
+
+void CTarselView::OpenSourceWindow()
+{
+    if (SourceWindow) return;
+    auto window = std::make_unique<CSourceChangeDlg>(this);
+    window->SetView(this);
+    if (!window->Create(CSourceChangeDlg::IDD, this)) return;
+    window->ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0);
+    CRect button;
+    if (CWnd* anchor = GetDlgItem(8805)) anchor->GetWindowRect(&button);
+    window->SetWindowPos(nullptr, button.left, button.bottom + 2, window->BitmapWidth(), window->BitmapHeight(),
+                         SWP_NOZORDER | SWP_FRAMECHANGED);
+    window->ShowWindow(SW_SHOW);
+    SourceWindow = window.get();
+    sourceWindow_ = std::move(window);
+}
+
+LRESULT CTarselView::OnSourceWindowClosed(WPARAM, LPARAM)
+{
+    SourceWindow = nullptr;
+    if (sourceWindow_) {
+        if (sourceWindow_->m_hWnd && ::IsWindow(sourceWindow_->m_hWnd)) sourceWindow_->DestroyWindow();
+        sourceWindow_.reset();
+    }
+    return 0;
 }

@@ -2,6 +2,7 @@
 // board: what the slot dialogs send, the read-back of presets 1 to 6 into a file, a whole-device
 // round trip a user would make, refused files, the name rules and pictures of the dialogs.
 #include "InputSourceNameDlg.h"
+#include "SourceChangeDlg.h"
 #include "SourceLoadDlg.h"
 #include "SourceSaveDlg.h"
 
@@ -389,6 +390,88 @@ TEST_F(PresetFilesTest, NameFieldRules)
             EXPECT_EQ(RequestsFrom(from).size(), 0u) << "nothing sent";
         }
     }
+}
+
+TEST_F(PresetFilesTest, GenreWindowStoresOnRockAndClosesWhenItLosesTheActivation)
+{
+    ASSERT_TRUE(StartConnected());
+    LanguageFlag = 0;
+    View()->SendMessage(WM_COMMAND, MAKEWPARAM(8805, BN_CLICKED), 0);
+    env.pump();
+    CSourceChangeDlg* window = View()->SourceWindow;
+    ASSERT_NE(window, nullptr);
+    View()->SendMessage(WM_COMMAND, MAKEWPARAM(8805, BN_CLICKED), 0);
+    EXPECT_EQ(View()->SourceWindow, window) << "a second press opens nothing";
+    CRect rect, anchor;
+    window->GetWindowRect(&rect);
+    View()->GetDlgItem(8805)->GetWindowRect(&anchor);
+    EXPECT_EQ(rect.TopLeft(), CPoint(anchor.left, anchor.bottom + 2));
+    EXPECT_EQ(rect.Width(), 258);
+    EXPECT_EQ(rect.Height(), 148);
+    window->UpdateWindow();
+    env.pump();
+    EXPECT_TRUE(SaveWindowShot(env, window->m_hWnd, "genre_presets_en"));
+
+    // Store on Rock: slot 3 is named "3" and the working data go to it.
+    const std::size_t from = Sent();
+    drivers->popupMenu = [](const ui::PopupMenuRequest& r) {
+        EXPECT_EQ(r.items.size(), 3u);
+        return UINT{707};
+    };
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(CSourceChangeDlg::kRock, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(window->GetDlgItem(CSourceChangeDlg::kRock)->m_hWnd));
+    ASSERT_TRUE(TransferDone());
+    const auto sent = RequestsFrom(from);
+    ASSERT_EQ(sent.size(), 13u);
+    Bytes name(16, 0);
+    name[0] = '3';
+    EXPECT_EQ(sent[0].channel, Item::PresetName);
+    EXPECT_EQ(sent[0].slot, 3);
+    EXPECT_EQ(Bytes(sent[0].data.begin(), sent[0].data.begin() + 16), name);
+    for (int c = 0; c < 12; ++c) {
+        EXPECT_EQ(sent[1 + c].block, BlockType::Output);
+        EXPECT_EQ(sent[1 + c].slot, 3);
+    }
+    {
+        CSingleLock lock(&ModelLock, TRUE);
+        EXPECT_STREQ(StoredPresets[2].name, "3");
+        EXPECT_STREQ(CurrentPreset.name, "3");
+    }
+
+    ASSERT_EQ(View()->SourceWindow, window) << "its own transfer keeps it open";
+    // Its own question keeps it open, even when the main window takes the activation meanwhile.
+    drivers->popupMenu = [](const ui::PopupMenuRequest&) { return UINT{711}; };
+    drivers->messageBox = [this](const ui::MessageBoxRequest& r) {
+        messages.push_back(r.text);
+        ::SetActiveWindow(Main()->m_hWnd);
+        env.pump();
+        return IDCANCEL;
+    };
+    ::SetActiveWindow(window->m_hWnd);
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(CSourceChangeDlg::kDance, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(window->GetDlgItem(CSourceChangeDlg::kDance)->m_hWnd));
+    env.pump();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Are you delete this Source Data?");
+    EXPECT_EQ(View()->SourceWindow, window);
+
+    // Any other window taking the activation closes it.
+    ::SetActiveWindow(window->m_hWnd);
+    env.pump();
+    ::SetActiveWindow(Main()->m_hWnd);
+    ASSERT_TRUE(PumpUntil([this] { return View()->SourceWindow == nullptr; }));
+
+    // The close button too.
+    View()->SendMessage(WM_COMMAND, MAKEWPARAM(8805, BN_CLICKED), 0);
+    ASSERT_NE(View()->SourceWindow, nullptr);
+    LanguageFlag = 1;
+    View()->SourceWindow->SendMessage(WM_COMMAND, MAKEWPARAM(CSourceChangeDlg::kClose, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpUntil([this] { return View()->SourceWindow == nullptr; }));
+    View()->SendMessage(WM_COMMAND, MAKEWPARAM(8805, BN_CLICKED), 0);
+    ASSERT_NE(View()->SourceWindow, nullptr);
+    View()->SourceWindow->UpdateWindow();
+    env.pump();
+    EXPECT_TRUE(SaveWindowShot(env, View()->SourceWindow->m_hWnd, "genre_presets_cn"));
 }
 
 TEST(PresetNameDialog, CopiesNeverCutACharacterNorPassTheBuffer)
