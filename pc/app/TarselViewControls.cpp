@@ -512,6 +512,8 @@ void CTarselView::RefreshAllControls()
     dataUnlocked_ = unlocked;
     SetEditingVisible(unlocked);
     if (changed) Invalidate(FALSE);
+    // An open sound-effect load or save dialog shows the slot names just read.
+    OnPresetNameReceived();
 }
 
 // ---------------------------------------------------------------- data lock

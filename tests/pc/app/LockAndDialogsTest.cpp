@@ -556,7 +556,7 @@ protected:
             ASSERT_NE(dialog, nullptr);
             CWnd* radio = dialog->GetDlgItem(static_cast<int>(CAll_Link_Dlg::kFirstRadio) + reference);
             env.click(radio->m_hWnd, {4, 4});
-            env.whenIdle([this, dialog, reference, ending] {
+            env.whenIdle([dialog, reference, ending] {
                 EXPECT_EQ(dialog->m_reference, reference);
                 Click(*dialog, ending);
             });
