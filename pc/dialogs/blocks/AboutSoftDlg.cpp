@@ -38,5 +38,5 @@ BOOL CAboutSoftDlg::OnInitDialog()
 void CAboutSoftDlg::OnPaint()
 {
     CPaintDC dc(this);
-    PaintBackground(dc, m_background);
+    PaintDialogPicture(dc, m_background);
 }

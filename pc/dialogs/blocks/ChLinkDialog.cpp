@@ -74,5 +74,5 @@ BOOL ChLinkDialog::PreTranslateMessage(MSG* pMsg)
 void ChLinkDialog::OnPaint()
 {
     CPaintDC dc(this);
-    PaintBackground(dc, LanguageFlag == 1 ? m_backgroundChinese : m_backgroundEnglish);
+    PaintDialogPicture(dc, LanguageFlag == 1 ? m_backgroundChinese : m_backgroundEnglish);
 }

@@ -113,6 +113,6 @@ void CEncrypt::OnPaint()
 {
     CPaintDC dc(this);
     const bool chinese = LanguageFlag == 1;
-    PaintBackground(dc, chinese ? m_backgroundChinese : m_backgroundEnglish);
+    PaintDialogPicture(dc, chinese ? m_backgroundChinese : m_backgroundEnglish);
     SetTitleIfChanged(*this, chinese ? "加密" : "Encryption");
 }

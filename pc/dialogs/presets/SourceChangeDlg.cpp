@@ -99,7 +99,7 @@ BOOL CSourceChangeDlg::OnInitDialog()
 void CSourceChangeDlg::OnPaint()
 {
     CPaintDC dc(this);
-    PaintBackground(dc, m_background);
+    PaintDialogPicture(dc, m_background);
 }
 
 void CSourceChangeDlg::OnLButtonDown(UINT flags, CPoint point)

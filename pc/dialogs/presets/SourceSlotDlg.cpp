@@ -87,7 +87,7 @@ void CSourceSlotDlg::UpdateSlotNames()
 void CSourceSlotDlg::OnPaint()
 {
     CPaintDC dc(this);
-    PaintBackground(dc, LanguageFlag == 1 ? m_backgroundChinese : m_backgroundEnglish);
+    PaintDialogPicture(dc, LanguageFlag == 1 ? m_backgroundChinese : m_backgroundEnglish);
 }
 
 void CSourceSlotDlg::OnDestroy()

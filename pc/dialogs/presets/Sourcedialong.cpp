@@ -75,6 +75,6 @@ void CSourcedialong::OnPaint()
 {
     CPaintDC dc(this);
     const bool chinese = LanguageFlag == 1;
-    PaintBackground(dc, chinese ? m_backgroundChinese : m_backgroundEnglish);
+    PaintDialogPicture(dc, chinese ? m_backgroundChinese : m_backgroundEnglish);
     SetTitleIfChanged(*this, chinese ? "自定义音源" : "Customize sound source");
 }
