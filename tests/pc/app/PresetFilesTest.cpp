@@ -73,10 +73,6 @@ protected:
             names->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         });
     }
-    bool TransferDone()
-    {
-        return PumpUntil([this] { return BulkTransferActive.load() == 0 && View()->Channel().GetCount() == 0; });
-    }
     // What the board received from index `from` on, the link's idle status reads left out.
     std::vector<BoardRequest> RequestsFrom(std::size_t from) const
     {
@@ -138,7 +134,7 @@ TEST_F(PresetFilesTest, StoreIntoSlotFiveSendsTheNameThenTheTwelveBlocks)
         EXPECT_EQ(caption.str(), "Bass");
         Close(dialog);
     });
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     const auto sent = RequestsFrom(from);
     ASSERT_EQ(sent.size(), 13u);
     EXPECT_EQ(sent[0].type, Board::kWrite);
@@ -183,7 +179,7 @@ TEST_F(PresetFilesTest, DeleteSendsAnEmptyNameAndRecallReadsTheTwelveBlocks)
         env.pump();
         Close(dialog);
     });
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "Are you delete this Source Data?");
     const auto sent = RequestsFrom(from);
@@ -230,14 +226,14 @@ TEST_F(PresetFilesTest, WholeDeviceFileRoundTripAgainstTheBoard)
     // The board first holds what a whole-device send carries: the working preset as the model
     // holds it, the stored presets as read.
     View()->SendPreset(0, 1);
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     View()->SendAllPresets();
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     const Bytes first = WholeDeviceImage();
     SaveAllPresets(FilePath("backup"));
     ASSERT_TRUE(PumpUntil([this] { return QFile(QString::fromStdString(FilePath("backup.dspa"))).size() ==
                                           kDeviceFileBytes; }));
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     {
         CSingleLock lock(&ModelLock, TRUE);
         Raw(CurrentPreset.outputs[3])[40] ^= 0x5A;
@@ -246,11 +242,11 @@ TEST_F(PresetFilesTest, WholeDeviceFileRoundTripAgainstTheBoard)
         std::memcpy(StoredPresets[0].name, "Changed", 8);
     }
     View()->SendAllPresets();
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     ASSERT_NE(WholeDeviceImage(), first);
 
     Import(FilePath("backup.dspa"));
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(WholeDeviceImage(), first);
 }
@@ -260,7 +256,7 @@ TEST_F(PresetFilesTest, PresetFileRoundTripAgainstTheBoard)
     ASSERT_TRUE(StartConnected());
     // The working preset on the board as the model holds it.
     View()->SendPreset(0, 1);
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     const Bytes first = plugged->board.PresetBytes(0, Board::kOutputsAt, kOutputsBytes);
     drivers->fileDialog = [this](const ui::FileDialogRequest&) { return ui::FileDialogAnswer{true, FilePath("one")}; };
     Command(32772, [](CWnd& dialog) {
@@ -274,11 +270,11 @@ TEST_F(PresetFilesTest, PresetFileRoundTripAgainstTheBoard)
         Raw(CurrentPreset.outputs[9])[120] ^= 0x21;
     }
     View()->SendPreset(0, 0);
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     ASSERT_NE(plugged->board.PresetBytes(0, Board::kOutputsAt, kOutputsBytes), first);
 
     Import(FilePath("one.dsps"));
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(plugged->board.PresetBytes(0, Board::kOutputsAt, kOutputsBytes), first);
 }
@@ -290,7 +286,7 @@ TEST_F(PresetFilesTest, TruncatedOrForeignFilesChangeNothing)
     SaveAllPresets(FilePath("good"));
     ASSERT_TRUE(PumpUntil([this] { return QFile(QString::fromStdString(FilePath("good.dspa"))).size() ==
                                           kDeviceFileBytes; }));
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     QFile good(QString::fromStdString(FilePath("good.dspa")));
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     const QByteArray bytes = good.readAll();
@@ -377,7 +373,7 @@ TEST_F(PresetFilesTest, NameFieldRules)
             Click(dialog, CSourceSaveDlg::kFirstSlot + 2);
             Close(dialog);
         });
-        ASSERT_TRUE(TransferDone());
+        ASSERT_TRUE(BatchDone());
         CSingleLock lock(&ModelLock, TRUE);
         if (c.stored) {
             EXPECT_TRUE(messages.empty());
@@ -421,7 +417,7 @@ TEST_F(PresetFilesTest, GenreWindowStoresOnRockAndClosesWhenItLosesTheActivation
     window->SendMessage(WM_COMMAND, MAKEWPARAM(CSourceChangeDlg::kRock, BN_CLICKED),
                         reinterpret_cast<LPARAM>(window->GetDlgItem(CSourceChangeDlg::kRock)->m_hWnd));
     ASSERT_TRUE(PumpUntil([&] { return RequestsFrom(from).size() >= 13; }));
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     const auto sent = RequestsFrom(from);
     ASSERT_EQ(sent.size(), 13u);
     Bytes name(16, 0);

@@ -47,23 +47,6 @@ std::vector<Item> Items(const ui::PopupMenuRequest& r)
 
 class ViewMenusTest : public testsupport::AppTestBase {
 protected:
-    // Clicks a button of the view; the popup it shows is recorded and answered with `choose`.
-    ui::PopupMenuRequest ClickPopup(int button, UINT choose = 0)
-    {
-        ui::PopupMenuRequest seen;
-        int shown = 0;
-        drivers->popupMenu = [&](const ui::PopupMenuRequest& r) {
-            seen = r;
-            ++shown;
-            return choose;
-        };
-        env.advance(600);  // apart from any earlier click on the same button
-        env.click(View()->m_hWnd, ViewPoint(button));
-        env.pump();
-        drivers->popupMenu = nullptr;
-        EXPECT_EQ(shown, 1) << "button " << button;
-        return seen;
-    }
     CRect ScreenRect(int id) const
     {
         CRect r;

@@ -5,7 +5,6 @@
 #include "TestDlg.h"
 
 #include "AppTestBase.h"
-#include "DropListBox.h"
 #include "WindowShot.h"
 
 #include "FirDesign.h"
@@ -66,36 +65,13 @@ protected:
         View()->Model()->GetOutput(channel)->GetFir() = f;
     }
 
-    POINT Centre(UINT id)
-    {
-        CRect r;
-        dlg->GetDlgItem(id)->GetClientRect(&r);
-        return {r.Width() / 2, r.Height() / 2};
-    }
-    void ClickControl(UINT id)
-    {
-        env.advance(600); // never a double click on the same control
-        env.click(dlg->GetDlgItem(id)->m_hWnd, Centre(id));
-        env.pump();
-    }
-    // Opens a list button by a click and picks an entry with the mouse.
-    void Pick(CComBoxBtn& list, int index)
-    {
-        ClickControl(list.GetDlgCtrlID());
-        CDropListBox* box = list.GetDropWnd()->GetListBox();
-        ASSERT_TRUE(box->IsWindowVisible());
-        CRect item;
-        box->GetItemRect(index, &item);
-        env.click(box->m_hWnd, {item.left + 5, item.top + item.Height() / 2});
-        env.pump();
-    }
+    void ClickControl(UINT id) { AppTestBase::ClickControl(*dlg, id); }
     // Types a value into an edit as the user does and ends it with Enter.
     void Type(UINT edit, const char* text)
     {
         ClickControl(edit);
         static_cast<CEdit*>(dlg->GetDlgItem(edit))->SetSel(0, -1);
-        for (const char* c = text; *c; ++c)
-            env.pressKey(Qt::Key_0 + (*c - '0'), QString(QChar(*c)));
+        TypeKeys(text);
         env.pressKey(Qt::Key_Return);
         env.pump();
     }

@@ -1,6 +1,10 @@
 #include "AppTestBase.h"
 
 #include "AppGlobals.h"
+#include "ComBoxBtn.h"
+#include "DropListBox.h"
+#include "DropWnd.h"
+#include "KTVCommand.h"
 #include "LinkState.h"
 #include "Lock.h"
 #include "ParameterImage.h"
@@ -109,6 +113,70 @@ POINT AppTestBase::ViewPoint(int id, int dx, int dy) const
     POINT p{r.left + dx, r.top + dy};
     View()->ScreenToClient(&p);
     return p;
+}
+
+bool AppTestBase::BatchDone()
+{
+    return PumpUntil([this] { return BulkTransferActive.load() == 0 && View()->Channel().GetCount() == 0; });
+}
+
+ui::PopupMenuRequest AppTestBase::ClickPopup(int button, UINT choose)
+{
+    ui::PopupMenuRequest seen;
+    int shown = 0;
+    drivers->popupMenu = [&](const ui::PopupMenuRequest& r) {
+        seen = r;
+        ++shown;
+        return choose;
+    };
+    env.advance(600);
+    env.click(View()->m_hWnd, ViewPoint(button));
+    env.pump();
+    drivers->popupMenu = nullptr;
+    EXPECT_EQ(shown, 1) << "button " << button;
+    return seen;
+}
+
+void AppTestBase::ClickControl(CWnd& window, UINT id)
+{
+    env.advance(600);
+    Press(window, id);
+    env.pump();
+}
+
+void AppTestBase::Press(CWnd& window, UINT id)
+{
+    CWnd* control = window.GetDlgItem(static_cast<int>(id));
+    ASSERT_NE(control, nullptr) << id;
+    CRect r;
+    control->GetClientRect(&r);
+    env.click(control->m_hWnd, {r.Width() / 2, r.Height() / 2});
+}
+
+void AppTestBase::Pick(CComBoxBtn& list, int index)
+{
+    ASSERT_NE(list.GetParent(), nullptr);
+    ClickControl(*list.GetParent(), static_cast<UINT>(list.GetDlgCtrlID()));
+    CDropListBox* box = list.GetDropWnd()->GetListBox();
+    ASSERT_TRUE(box->IsWindowVisible());
+    CRect item;
+    box->GetItemRect(index, &item);
+    env.click(box->m_hWnd, {item.left + 5, item.top + item.Height() / 2});
+    env.pump();
+}
+
+void AppTestBase::TypeKeys(const std::string& text)
+{
+    for (char c : text) {
+        int key = Qt::Key_unknown;
+        if (c >= '0' && c <= '9') key = Qt::Key_0 + (c - '0');
+        else if (c >= 'a' && c <= 'z') key = Qt::Key_A + (c - 'a');
+        else if (c >= 'A' && c <= 'Z') key = Qt::Key_A + (c - 'A');
+        else if (c == '.') key = Qt::Key_Period;
+        else if (c == '-') key = Qt::Key_Minus;
+        else if (c == ' ') key = Qt::Key_Space;
+        env.pressKey(key, QString(QChar(c)));
+    }
 }
 
 }  // namespace testsupport

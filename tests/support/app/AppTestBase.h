@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+class CComBoxBtn;
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -67,6 +69,21 @@ protected:
     bool PumpUntil(const std::function<bool()>& done);
     // A point inside control `id` of the view, in the view's client coordinates.
     POINT ViewPoint(int id, int dx = 4, int dy = 4) const;
+    // Until the batch the view queued has left the command channel and its end has been taken.
+    bool BatchDone();
+
+    // ---- input as a user gives it ----
+    // Clicks a button of the view; the popup it shows is recorded and answered with `choose`
+    // (0: dismissed). The command chosen arrives posted and has run when this returns.
+    ui::PopupMenuRequest ClickPopup(int button, UINT choose = 0);
+    // Clicks the middle of control `id` of a window, apart in time from any earlier click.
+    void ClickControl(CWnd& window, UINT id);
+    // The click alone, for a step inside a modal loop (which delivers it).
+    void Press(CWnd& window, UINT id);
+    // Opens a list button by a click and picks entry `index` with the mouse.
+    void Pick(CComBoxBtn& list, int index);
+    // Key presses for the text (digits, letters, '.', '-', space) into the focused control.
+    void TypeKeys(const std::string& text);
 
     ui::test::UiTestEnv env;
     ui::ScopedModalDrivers drivers;
