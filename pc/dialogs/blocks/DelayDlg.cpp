@@ -19,7 +19,6 @@ namespace {
 
 constexpr UINT kBackgroundChinese = 841;
 constexpr UINT kBackgroundEnglish = 842;
-constexpr int kDragStripHeight = 30;
 
 // The icon of each role code (0: none).
 constexpr UINT kIconOfRole[27] = {0,    2900, 2901, 2902, 2900, 2902, 2902, 2903, 2904, 2905, 2903, 2905, 2905, 2906,
@@ -97,18 +96,11 @@ void CDelayDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CDelayDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_backgroundChinese.LoadBitmap(kBackgroundChinese);
-    m_backgroundEnglish.LoadBitmap(kBackgroundEnglish);
-    BITMAP bm{};
-    if (m_backgroundChinese.m_hObject && m_backgroundChinese.GetBitmap(&bm)) {
-        m_width = bm.bmWidth;
-        m_height = bm.bmHeight;
-    }
+    LoadDialogPictures(m_backgroundChinese, kBackgroundChinese, m_backgroundEnglish, kBackgroundEnglish, m_width,
+                       m_height);
     // The window is its picture; the template only approximates it.
     SetWindowPos(nullptr, 0, 0, m_width, m_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    GetClientRect(&m_dragStrip);
-    m_dragStrip.bottom = m_dragStrip.top + kDragStripHeight;
-    m_dragging = FALSE;
+    m_drag.Reset(*this);
     SetupControls();
     RefreshAllDelays();
     UpdateSpeakerPositions();
@@ -351,27 +343,18 @@ BOOL CDelayDlg::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CDelayDlg::OnLButtonDown(UINT, CPoint point)
 {
-    if (m_dragStrip.PtInRect(point)) {
-        SetCapture();
-        m_grabPoint = point;
-        m_dragging = TRUE;
-    }
+    m_drag.Press(*this, point);
     Default();
 }
 
 void CDelayDlg::OnMouseMove(UINT, CPoint point)
 {
-    if (m_dragging) {
-        ClientToScreen(&point);
-        SetWindowPos(nullptr, point.x - m_grabPoint.x, point.y - m_grabPoint.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    m_drag.Move(*this, point);
     Default();
 }
 
 void CDelayDlg::OnLButtonUp(UINT, CPoint)
 {
-    m_dragging = FALSE;
-    ReleaseCapture();
+    m_drag.Release();
     Default();
 }

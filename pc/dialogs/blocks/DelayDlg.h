@@ -14,6 +14,7 @@
 #include "FontStatic.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "DialogPicture.h"
 
 #include "afx/Dc.h"
 #include "afx/Dialog.h"
@@ -120,7 +121,5 @@ private:
     CBitmap m_backgroundChinese, m_backgroundEnglish;
     int m_width = 938, m_height = 665;
     BYTE m_links[kChannels][kGroups] = {};
-    CRect m_dragStrip;
-    BOOL m_dragging = FALSE;
-    CPoint m_grabPoint;
+    CDragStrip m_drag;
 };

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kDragStripHeight = 30;
 constexpr int kMaxLevel = 100;
 
 }  // namespace
@@ -38,13 +37,8 @@ END_MESSAGE_MAP()
 
 CLimiterDlg::CLimiterDlg() : CDialog(IDD, nullptr)
 {
-    m_backgroundChinese.LoadBitmap(kBackgroundChinese);
-    m_backgroundEnglish.LoadBitmap(kBackgroundEnglish);
-    BITMAP bm{};
-    if (m_backgroundChinese.m_hObject && m_backgroundChinese.GetBitmap(&bm)) {
-        m_width = bm.bmWidth;
-        m_height = bm.bmHeight;
-    }
+    LoadDialogPictures(m_backgroundChinese, kBackgroundChinese, m_backgroundEnglish, kBackgroundEnglish, m_width,
+                       m_height);
 }
 
 CLimiterDlg::~CLimiterDlg() = default;
@@ -88,9 +82,7 @@ BOOL CLimiterDlg::OnInitDialog()
         slider.SetReverseKeys(TRUE);
     }
     LoadMixGrid();
-    GetClientRect(&m_dragStrip);
-    m_dragStrip.bottom = m_dragStrip.top + kDragStripHeight;
-    m_dragging = FALSE;
+    m_drag.Reset(*this);
     return TRUE;
 }
 
@@ -177,27 +169,18 @@ void CLimiterDlg::OnActivate(UINT, CWnd*, BOOL) {}
 
 void CLimiterDlg::OnLButtonDown(UINT, CPoint point)
 {
-    if (m_dragStrip.PtInRect(point)) {
-        SetCapture();
-        m_grabPoint = point;
-        m_dragging = TRUE;
-    }
+    m_drag.Press(*this, point);
     Default();
 }
 
 void CLimiterDlg::OnMouseMove(UINT, CPoint point)
 {
-    if (m_dragging) {
-        ClientToScreen(&point);
-        SetWindowPos(nullptr, point.x - m_grabPoint.x, point.y - m_grabPoint.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    m_drag.Move(*this, point);
     Default();
 }
 
 void CLimiterDlg::OnLButtonUp(UINT, CPoint)
 {
-    m_dragging = FALSE;
-    ReleaseCapture();
+    m_drag.Release();
     Default();
 }

@@ -12,6 +12,7 @@
 #include "BitmapSlider.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "DialogPicture.h"
 
 #include "afx/Dc.h"
 #include "afx/Dialog.h"
@@ -83,7 +84,5 @@ private:
     int m_channel = 0;
     CBitmap m_backgroundChinese, m_backgroundEnglish;
     int m_width = 0, m_height = 0;
-    CRect m_dragStrip;
-    BOOL m_dragging = FALSE;
-    CPoint m_grabPoint;
+    CDragStrip m_drag;
 };

@@ -34,13 +34,8 @@ END_MESSAGE_MAP()
 
 CmNosieDialog::CmNosieDialog() : CDialog(IDD, nullptr)
 {
-    m_backgroundChinese.LoadBitmap(kBackgroundChinese);
-    m_backgroundEnglish.LoadBitmap(kBackgroundEnglish);
-    BITMAP bm{};
-    if (m_backgroundChinese.m_hObject && m_backgroundChinese.GetBitmap(&bm)) {
-        m_width = bm.bmWidth;
-        m_height = bm.bmHeight;
-    }
+    LoadDialogPictures(m_backgroundChinese, kBackgroundChinese, m_backgroundEnglish, kBackgroundEnglish, m_width,
+                       m_height);
 }
 
 CmNosieDialog::~CmNosieDialog() = default;

@@ -133,9 +133,7 @@ BOOL CTestDlg::OnInitDialog()
     m_channel = 0;
     LoadChannel(0);
 
-    GetClientRect(&m_dragStrip);
-    m_dragStrip.bottom = m_dragStrip.top + kDragStripHeight;
-    m_dragging = FALSE;
+    m_drag.Reset(*this);
     return TRUE;
 }
 
@@ -354,45 +352,25 @@ BOOL CTestDlg::PreTranslateMessage(MSG* pMsg)
 void CTestDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CBitmap& picture = LanguageFlag == 1 ? m_backgroundChinese : m_backgroundEnglish;
-    if (!picture.m_hObject)
-        return;
-    BITMAP bm{};
-    picture.GetBitmap(&bm);
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&picture);
-    dc.BitBlt(0, 0, bm.bmWidth, bm.bmHeight, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    PaintDialogPicture(dc, LanguageFlag == 1 ? m_backgroundChinese : m_backgroundEnglish);
 }
 
 BOOL CTestDlg::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CTestDlg::OnLButtonDown(UINT, CPoint point)
 {
-    if (m_dragStrip.PtInRect(point)) {
-        SetCapture();
-        m_dragPoint = point;
-        m_dragging = TRUE;
-    }
+    m_drag.Press(*this, point);
     Default();
 }
 
 void CTestDlg::OnMouseMove(UINT, CPoint point)
 {
-    if (m_dragging && GetCapture() == this) {
-        ClientToScreen(&point);
-        SetWindowPos(nullptr, point.x - m_dragPoint.x, point.y - m_dragPoint.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    m_drag.Move(*this, point);
     Default();
 }
 
 void CTestDlg::OnLButtonUp(UINT, CPoint)
 {
-    if (m_dragging) {
-        m_dragging = FALSE;
-        ReleaseCapture();
-    }
+    m_drag.Release();
     Default();
 }

@@ -14,6 +14,7 @@
 #include "FirLine.h"
 #include "NumEdit.h"
 #include "NumSpin.h"
+#include "DialogPicture.h"
 
 #include "FirDesign.h"
 #include "KTV_OutData.h"
@@ -51,8 +52,6 @@ public:
     static constexpr int kTapsTag = 162;
     static constexpr UINT kBackgroundChinese = 839;
     static constexpr UINT kBackgroundEnglish = 785;
-    // The drag strip: the top of the client area.
-    static constexpr int kDragStripHeight = 30;
     static constexpr int kMinEdge = 20, kMaxEdge = 20000;
     static constexpr int kMinAttenuation = 21, kMaxAttenuation = 120;
 
@@ -122,7 +121,6 @@ private:
     std::array<FirSettings, kChannels> m_before{};
     std::unique_ptr<FirDesign> m_design;
     CBitmap m_backgroundChinese, m_backgroundEnglish;
-    CRect m_dragStrip;
-    BOOL m_dragging = FALSE;
-    CPoint m_dragPoint;
+    // The window follows a drag only while it holds the capture.
+    CDragStrip m_drag{true};
 };
