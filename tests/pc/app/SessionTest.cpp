@@ -1,20 +1,40 @@
-// An installer's session against the simulated board, by injected mouse and keyboard input only:
-// the start-up connects and reads the whole device, a channel is chosen, a band is dragged on the
-// graph, a gain typed, a crossover dragged, a delay set in the delay window, a mix level typed in
-// the mix grid, a FIR filter designed and applied, and the program closes. The board's memory then
-// holds exactly what the edits say, and nothing else has changed.
+// An installer's session against the simulated board, by injected mouse and keyboard input only
+// (file dialogs, message boxes and popup menus answered by the test drivers): the start-up
+// connects and reads the whole device, a channel is chosen, a band is dragged on the graph, a gain
+// typed, a crossover dragged, a delay set in the delay window, a mix level typed in the mix grid, a
+// FIR filter designed and applied, the data locked and unlocked, the working data stored into a
+// preset slot, the whole device saved to a file, the board reset to its factory state, the file
+// loaded and sent, the firmware updated, the language switched, and the program closed. The
+// board's whole memory then holds exactly what the edits and the whole-device send say, and
+// nothing else has changed since the reset.
 #include "OutputPanelFixture.h"
 
 #include "CFStatic.h"
 #include "DelayDlg.h"
+#include "Encrypt.h"
 #include "LimiterDlg.h"
 #include "MainFrm.h"
+#include "SourceLoadDlg.h"
+#include "SourceSaveDlg.h"
 #include "TestDlg.h"
+#include "UpgradeDlg.h"
 #include "WindowShot.h"
+
+#include "FirmwarePackets.h"
+#include "FirmwareUpdate.h"
+#include "TarselDocModel.h"
+
+#include <QFile>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <thread>
 
 namespace {
 
 using namespace outputpanel;
+using Board = testsupport::UsbDspBoard;
 
 Bytes ChannelMemory(const testsupport::UsbDspBoard& board, int channel)
 {
@@ -58,10 +78,57 @@ protected:
     void TypeInto(CWnd& window, UINT edit, const std::string& text)
     {
         ClickControl(window, edit);
-        env.pressKey(Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+        SelectAllKeys();
         TypeKeys(text);
         env.pressKey(Qt::Key_Return);
         env.pump();
+    }
+    // The window of the modal dialog that runs now.
+    static CWnd& ActiveDialog() { return *CWnd::FromHandle(::GetActiveWindow()); }
+    // Inside a modal loop: runs `then` once `done` holds (the link works in real time), or fails
+    // after a generous deadline and runs it all the same.
+    void WhenInLoop(std::function<bool()> done, std::function<void()> then)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        auto wait = std::make_shared<std::function<void()>>();
+        *wait = [this, done, then, deadline, wait] {
+            if (!done() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                env.whenIdle(*wait);
+                return;
+            }
+            EXPECT_TRUE(done()) << "not reached in time";
+            *wait = nullptr;
+            then();
+        };
+        env.whenIdle(*wait);
+    }
+    // The lock button's dialog, answered with a number typed into it and its confirm button.
+    void LockWith(const char* number)
+    {
+        env.whenIdle([this] {
+            ASSERT_NE(dynamic_cast<CEncrypt*>(&ActiveDialog()), nullptr);
+            Press(ActiveDialog(), CEncrypt::kEditId);
+        });
+        env.whenIdle([this, number] {
+            TypeKeys(number);
+            Press(ActiveDialog(), CEncrypt::kConfirmId);
+        });
+        ClickView(3419);
+    }
+    // A dialog step: once the batch the dialog started has ended, the dialog is closed by the
+    // window manager's close box.
+    void CloseWhenBatchDone()
+    {
+        env.whenIdle([this] {
+            WhenInLoop([this] { return BulkTransferActive.load() == 0 && View()->Channel().GetCount() == 0; },
+                       [this] { env.requestClose(ActiveDialog().m_hWnd); });
+        });
+    }
+    std::string FilePath(const char* name) const { return dir.filePath(name).toStdString(); }
+    void ChooseFile(const std::string& path)
+    {
+        drivers->fileDialog = [path](const ui::FileDialogRequest&) { return ui::FileDialogAnswer{true, path}; };
     }
 };
 
@@ -146,12 +213,144 @@ TEST_F(Session, AnInstallersEditsReachTheBoardExactlyAndTheProgramCloses)
     for (int c = 0; c < kOutputChannels; ++c)
         if (c != kChannel) EXPECT_EQ(ChannelMemory(plugged->board, c), before[c]) << c;
     SaveWindowShot(env, Main()->m_hWnd, "session-after-edits");
+    const Bytes working = [&] {
+        Bytes all;
+        for (int c = 0; c < kOutputChannels; ++c) {
+            const Bytes& channel = c == kChannel ? expected : before[c];
+            all.insert(all.end(), channel.begin(), channel.end());
+        }
+        return all;
+    }();
+
+    // Locked with a new number: the editing controls go; unlocked with it: they come back.
+    LockWith("135790");
+    EXPECT_FALSE(View()->IsDataUnlocked());
+    EXPECT_FALSE(View()->m_graph.IsWindowVisible());
+    SaveWindowShot(env, Main()->m_hWnd, "session-locked");
+    LockWith("135790");
+    EXPECT_TRUE(View()->IsDataUnlocked());
+    EXPECT_TRUE(View()->m_graph.IsWindowVisible());
+    EXPECT_TRUE(messages.empty());
+
+    // The working data stored into preset slot 2 under the name "Session", from the save dialog.
+    constexpr int kSlot = 2;
+    env.whenIdle([this] {
+        ASSERT_NE(dynamic_cast<CSourceSaveDlg*>(&ActiveDialog()), nullptr);
+        SaveWindowShot(env, ActiveDialog().m_hWnd, "session-save-dialog");
+        Press(ActiveDialog(), CSourceSaveDlg::kFirstSlot + kSlot - 1);
+    });
+    env.whenIdle([this] { Press(ActiveDialog(), 2412); });  // the name dialog's field
+    env.whenIdle([this] {
+        SelectAllKeys();
+        TypeKeys("Session");
+        Press(ActiveDialog(), IDOK);
+    });
+    CloseWhenBatchDone();
+    ClickPopup(3415, 32772);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_TRUE(BatchDone());
+    EXPECT_EQ(plugged->board.PresetBytes(kSlot, Board::kOutputsAt, int(working.size())), working);
+
+    // The whole device saved to a file from the save dialog: presets 1 to 6 are read back first.
+    const std::string file = FilePath("session.dspa");
+    ChooseFile(FilePath("session"));
+    env.whenIdle([this] { Press(ActiveDialog(), CSourceSaveDlg::kMultipleFiles); });
+    env.whenIdle([this] { Press(ActiveDialog(), CSourceSaveDlg::kSave); });
+    CloseWhenBatchDone();
+    ClickPopup(3415, 32772);
+    ASSERT_TRUE(PumpUntil([&] { return QFile(QString::fromStdString(file)).size() == kDeviceFileBytes; }));
+    ASSERT_TRUE(BatchDone());
+    EXPECT_TRUE(messages.empty());
+
+    // The factory reset from the firmware dialog, confirmed: the board holds its fresh memory again.
+    const Board fresh;
+    messageAnswer = IDYES;
+    env.whenIdle([this] {
+        ASSERT_NE(dynamic_cast<CUpgradeDlg*>(&ActiveDialog()), nullptr);
+        Press(ActiveDialog(), CUpgradeDlg::kFactoryResetId);
+    });
+    ClickPopup(2065, 32777);
+    messageAnswer = IDOK;
+    ASSERT_EQ(messages.size(), 1u);
+    messages.clear();
+    ASSERT_TRUE(PumpUntil(
+        [&] { return plugged->board.Memory(Board::Preset0 + kSlot) == fresh.Memory(Board::Preset0 + kSlot); }));
+
+    // The file loaded from the load dialog and sent: the working data, presets 1 to 6 and their names.
+    ChooseFile(file);
+    env.whenIdle([this] {
+        ASSERT_NE(dynamic_cast<CSourceLoadDlg*>(&ActiveDialog()), nullptr);
+        SaveWindowShot(env, ActiveDialog().m_hWnd, "session-load-dialog");
+        Press(ActiveDialog(), CSourceLoadDlg::kImport);
+    });
+    CloseWhenBatchDone();
+    ClickPopup(3415, 32771);
+    ASSERT_TRUE(BatchDone());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(plugged->board.PresetBytes(0, Board::kOutputsAt, int(working.size())), working);
+    SaveWindowShot(env, Main()->m_hWnd, "session-loaded");
+
+    // The firmware updated from the firmware dialog: a file chosen, the update started and ended.
+    std::vector<std::uint8_t> firmware(100);
+    for (std::size_t i = 0; i < firmware.size(); ++i) firmware[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    const std::string firmwareFile = FilePath("board.dsp");
+    {
+        std::ofstream out(firmwareFile, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(firmware.data()), static_cast<std::streamsize>(firmware.size()));
+    }
+    ChooseFile(firmwareFile);
+    CFirmwareUpdate* engine = View()->FirmwareUpdate();
+    ASSERT_NE(engine, nullptr);
+    env.whenIdle([this] { Press(ActiveDialog(), CUpgradeDlg::kChooseId); });
+    env.whenIdle([this, engine] {
+        Press(ActiveDialog(), CUpgradeDlg::kStartId);
+        WhenInLoop([this, engine] { return !engine->IsRunning() && !plugged->board.FirmwareSteps().empty(); }, [this] {
+            SaveWindowShot(env, ActiveDialog().m_hWnd, "session-firmware");
+            env.requestClose(ActiveDialog().m_hWnd);
+        });
+    });
+    ClickPopup(2065, 32777);
+    EXPECT_EQ(messages, std::vector<std::string>{"固件更新完成!"});
+    messages.clear();
+    const std::vector<linktest::ExpectedPacket> packets = linktest::DspPackets(firmware);
+    const auto steps = plugged->board.FirmwareSteps();
+    ASSERT_EQ(steps.size(), packets.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].first, packets[i].step) << i;
+        EXPECT_EQ(steps[i].second, packets[i].data) << i;
+    }
+
+    // The language switched from the main popup.
+    ClickPopup(2065, 32774);
+    EXPECT_EQ(LanguageFlag, 0);
+    SaveWindowShot(env, Main()->m_hWnd, "session-english");
 
     // Closed as the window manager's close box closes it: the frame goes, no box is asked.
     const HWND frameWnd = Main()->m_hWnd;
     env.requestClose(frameWnd);
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(frameWnd); }));
     EXPECT_TRUE(messages.empty()) << messages.front();
+
+    // The board's whole memory: as the factory reset left it, but for what the whole-device send
+    // carried: the working outputs, and the outputs and names of presets 1 to 6 as the file holds
+    // them (slot 2 the stored working data under its name, the others as the board first held them).
+    std::map<int, Bytes> want;
+    for (int region : {Board::System, Board::Aux, Board::Info, Board::Limiter, Board::Status}) want[region] = {};
+    for (int slot = 0; slot <= 20; ++slot) want[Board::Preset0 + slot] = {};
+    for (int slot = 21; slot <= 40; ++slot) want[Board::EffectPreset21 + slot - 21] = {};
+    for (auto& [region, bytes] : want) bytes = fresh.Memory(region);
+    std::copy(working.begin(), working.end(), want[Board::Preset0].begin() + Board::kOutputsAt);
+    Bytes& stored = want[Board::Preset0 + kSlot];
+    std::copy(working.begin(), working.end(), stored.begin() + Board::kOutputsAt);
+    std::fill(stored.begin(), stored.begin() + 16, 0);
+    std::memcpy(stored.data(), "Session", 7);
+    for (const auto& [region, bytes] : want) {
+        const Bytes held = plugged->board.Memory(region);
+        ASSERT_EQ(held.size(), bytes.size()) << "region " << region;
+        const auto differs = std::mismatch(held.begin(), held.end(), bytes.begin());
+        EXPECT_EQ(differs.first, held.end())
+            << "region " << region << " differs from byte " << differs.first - held.begin();
+    }
 }
 
 }  // namespace

@@ -165,6 +165,13 @@ void AppTestBase::Pick(CComBoxBtn& list, int index)
     env.pump();
 }
 
+void AppTestBase::SelectAllKeys()
+{
+    env.keyDown(Qt::Key_Control, {}, Qt::ControlModifier);
+    env.pressKey(Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+    env.keyUp(Qt::Key_Control);
+}
+
 void AppTestBase::TypeKeys(const std::string& text)
 {
     for (char c : text) {

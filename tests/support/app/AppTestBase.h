@@ -82,6 +82,8 @@ protected:
     void Press(CWnd& window, UINT id);
     // Opens a list button by a click and picks entry `index` with the mouse.
     void Pick(CComBoxBtn& list, int index);
+    // Ctrl+A: the focused edit selects its whole text.
+    void SelectAllKeys();
     // Key presses for the text (digits, letters, '.', '-', space) into the focused control.
     void TypeKeys(const std::string& text);
 
