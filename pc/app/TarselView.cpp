@@ -79,6 +79,7 @@ BEGIN_MESSAGE_MAP(CTarselView, CFormView)
     // ---- preset files and preset windows (TarselViewPresets.cpp) ----
     ON_BN_CLICKED(8805, &CTarselView::OpenSourceWindow)
     ON_MESSAGE(WM_SOURCE_WINDOW_CLOSED, &CTarselView::OnSourceWindowClosed)
+    ON_BN_CLICKED(8801, &CTarselView::OnProgramButton)
     // ---- data lock, factory reset and the small dialogs (TarselViewLock.cpp) ----
     ON_BN_CLICKED(3419, &CTarselView::LockOrResetDevice)
     ON_BN_CLICKED(8804, &CTarselView::OnHelpAndVersion)

@@ -518,6 +518,8 @@ public:
     // Button 8805 (hidden): the genre preset window below the button, one at a time.
     void OpenSourceWindow();
     CSourceChangeDlg* SourceWindow = nullptr;
+    // Button 8801 (hidden): the preset group manager, modal; ActiveProgramWnd is cleared after it.
+    void OnProgramButton();
 private:
     afx_msg LRESULT OnSourceWindowClosed(WPARAM, LPARAM);
     std::unique_ptr<CSourceChangeDlg> sourceWindow_;

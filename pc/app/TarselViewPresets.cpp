@@ -3,8 +3,11 @@
 // link's preset batches as the dialogs call them.
 #include "TarselView.h"
 
+#include "ProgramDlg.h"
 #include "TarselDoc.h"
 #include "ViewMessages.h"
+
+#include "ControlGlobals.h"
 
 #include "Archive.h"
 #include "FailureReport.h"
@@ -247,4 +250,14 @@ LRESULT CTarselView::OnSourceWindowClosed(WPARAM, LPARAM)
         sourceWindow_.reset();
     }
     return 0;
+}
+
+// ---------------------------------------------------------------- preset group manager
+
+void CTarselView::OnProgramButton()
+{
+    CProgramDlg groups(this);
+    groups.SetView(this);
+    groups.DoModal();
+    ActiveProgramWnd = nullptr;
 }

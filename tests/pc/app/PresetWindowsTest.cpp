@@ -1,0 +1,518 @@
+// The preset group manager (button 8801) through the real InitInstance against the simulated board:
+// its list and keys, what it stores, recalls and clears, its name rules, its file commands and its
+// pictures; which preset commands act while the device's data are not read back; the genre
+// window's drag.
+#include "ProgramDlg.h"
+#include "SourceChangeDlg.h"
+#include "SourceLoadDlg.h"
+#include "SourceSaveDlg.h"
+
+#include "AppTestBase.h"
+#include "WindowShot.h"
+
+#include "ControlGlobals.h"
+#include "ControlMessages.h"
+#include "FailureReport.h"
+#include "FrameBuilder.h"
+#include "KTVCommand.h"
+#include "Lock.h"
+#include "ParameterImage.h"
+#include "TarselDocModel.h"
+#include "UsbDspBoard.h"
+#include "UsbLink.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::BoardRequest;
+using testsupport::Bytes;
+using Board = testsupport::UsbDspBoard;
+
+constexpr int kOutputsBytes = 12 * Board::kOutputBytes;
+
+std::string TextOf(const CWnd& wnd)
+{
+    CString text;
+    wnd.GetWindowText(text);
+    return text.str();
+}
+
+void SetName(int group, const char* gbk)
+{
+    CSingleLock lock(&ModelLock, TRUE);
+    std::memset(StoredPresets[group - 1].name, 0, 16);
+    std::memcpy(StoredPresets[group - 1].name, gbk, std::strlen(gbk));
+}
+
+std::string GbkName(const char* field) { return CString::FromGbk(field, strnlen(field, 16)).str(); }
+
+class PresetWindowsTest : public testsupport::AppTestBase {
+protected:
+    ~PresetWindowsTest() override
+    {
+        LanguageFlag = 1;
+        LanguageMirror = 1;
+    }
+
+    void SetLanguage(int language)
+    {
+        LanguageFlag = language;
+        LanguageMirror = language;
+    }
+
+    // Opens the manager by its button's command and runs `step` inside it (`manager` points to
+    // it meanwhile); the steps close it.
+    void OpenManager(std::function<void()> step)
+    {
+        env.whenIdle([this, step] {
+            ASSERT_NE(ActiveProgramWnd, nullptr) << "no manager came up";
+            ASSERT_EQ(ActiveProgramWnd->m_hWnd, ::GetActiveWindow());
+            manager = static_cast<CProgramDlg*>(ActiveProgramWnd);
+            step();
+        });
+        View()->SendMessage(WM_COMMAND, MAKEWPARAM(8801, BN_CLICKED), 0);
+        manager = nullptr;
+        EXPECT_EQ(ActiveProgramWnd, nullptr) << "the view forgets the closed manager";
+    }
+    // The next step of a modal run, once the input given so far has been handled.
+    void Then(std::function<void()> step) { env.whenIdle(std::move(step)); }
+    // Inside a modal run: `then` once `done` holds (the link works in real time).
+    void WaitThen(std::function<bool()> done, std::function<void()> then,
+                  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() +
+                                                                   std::chrono::seconds(60))
+    {
+        env.whenIdle([this, done, then, deadline] {
+            if (done() || std::chrono::steady_clock::now() > deadline) {
+                EXPECT_TRUE(done()) << "waited in vain";
+                then();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            WaitThen(done, then, deadline);
+        });
+    }
+    static void Click(CWnd& dialog, UINT id)
+    {
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(dialog.GetDlgItem(static_cast<int>(id))->m_hWnd));
+    }
+    static void Close(CWnd& dialog) { static_cast<CDialog&>(dialog).EndDialog(IDCANCEL); }
+    // A real click in the middle of a list row.
+    void ClickRow(CProgramDlg& dialog, int row)
+    {
+        CRect r;
+        ASSERT_TRUE(dialog.m_groups.GetItemRect(row, &r, LVIR_BOUNDS));
+        env.advance(600); // never a double click with the click before
+        env.click(dialog.m_groups.m_hWnd, {r.left + 100, r.CenterPoint().y});
+    }
+    void ClickControl(CWnd& control)
+    {
+        CRect r;
+        control.GetClientRect(&r);
+        env.advance(600);
+        env.click(control.m_hWnd, {6, r.CenterPoint().y});
+    }
+    bool TransferDone()
+    {
+        return PumpUntil([this] { return BulkTransferActive.load() == 0 && View()->Channel().GetCount() == 0; });
+    }
+    // What the board received from index `from` on, the link's idle status reads left out.
+    std::vector<BoardRequest> RequestsFrom(std::size_t from) const
+    {
+        const auto all = plugged->board.Requests();
+        std::vector<BoardRequest> found;
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (!(all[i].type == Board::kRead && all[i].block == BlockType::System && all[i].channel == Item::Status))
+                found.push_back(all[i]);
+        return found;
+    }
+    std::size_t Sent() const { return plugged->board.Requests().size(); }
+    std::string FilePath(const char* name) const { return dir.filePath(name).toStdString(); }
+    CProgramDlg* manager = nullptr;
+    // Texts the model and the link report (name length, no connection), beside the message boxes.
+    ScopedFailureReporter reports{[this](const CString& text) { messages.push_back(text.str()); }};
+};
+
+// ---------------------------------------------------------------- the manager
+
+TEST_F(PresetWindowsTest, ManagerOpensOnTheGroupNamesInBothLanguages)
+{
+    ASSERT_TRUE(StartConnected());
+    for (int g = 1; g <= 6; ++g) SetName(g, "");
+    SetName(2, "Vocal");
+    SetName(5, "ABCDEFGHIJKLM  "); // as the device reports a name
+    SetName(6, "\xD6\xD0\xCE\xC4"); // 中文
+    for (int language : {1, 0}) {
+        SetLanguage(language);
+        bool ran = false;
+        OpenManager([&] {
+            ran = true;
+            CRect window;
+            manager->GetWindowRect(&window);
+            EXPECT_EQ(window.Width(), 505);
+            EXPECT_EQ(window.Height(), 348);
+            EXPECT_EQ(TextOf(*manager), language ? "存储" : "Store");
+            ASSERT_EQ(manager->m_groups.GetItemCount(), 6);
+            const char* names[6] = {"", "Vocal", "", "", "ABCDEFGHIJKLM", "中文"};
+            for (int g = 1; g <= 6; ++g) {
+                EXPECT_EQ(manager->m_groups.GetItemText(g - 1, 0).str(), std::to_string(g));
+                EXPECT_EQ(manager->m_groups.GetItemText(g - 1, 1).str(), names[g - 1]) << "group " << g;
+            }
+            LVCOLUMN column{};
+            char title[32] = {};
+            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+            column.pszText = title;
+            column.cchTextMax = sizeof title;
+            ASSERT_TRUE(manager->m_groups.GetColumn(1, &column));
+            EXPECT_STREQ(title, language ? "组名" : "Name");
+            EXPECT_EQ(column.cx, 176);
+            EXPECT_EQ(manager->m_groups.GetColumnWidth(0), 30);
+            EXPECT_EQ(manager->m_groups.GetTextColor(), RGB(0, 0, 255));
+            EXPECT_EQ(manager->m_groups.GetBkColor(), RGB(247, 247, 255));
+            // Group 1 is current; the device radios open on recall.
+            EXPECT_EQ(manager->CurrentGroup(), 1);
+            EXPECT_EQ(TextOf(manager->m_groupNumber), "1");
+            EXPECT_EQ(manager->m_deviceRecallMode.GetCheck(), BST_CHECKED);
+            EXPECT_TRUE(manager->m_recallGroup.IsWindowVisible());
+            EXPECT_FALSE(manager->m_storeGroup.IsWindowVisible());
+            EXPECT_EQ(TextOf(manager->m_recallGroup), language ? "调用" : "UpLoad");
+            EXPECT_EQ(manager->m_computerRecallAll.GetCheck(), BST_CHECKED);
+            EXPECT_EQ(manager->m_computerStoreAll.GetCheck(), BST_CHECKED);
+            for (CWnd* w : std::initializer_list<CWnd*>{&manager->m_recallGroup, &manager->m_clearGroup,
+                                                        &manager->m_storeGroup, &manager->m_name})
+                EXPECT_TRUE(w->IsWindowEnabled());
+            if (language) {
+                EXPECT_EQ(TextOf(manager->m_computerRecallAll), "从电脑调用所有组数据");
+                EXPECT_EQ(TextOf(manager->m_deviceStoreMode), "存储单组数据到设备");
+                EXPECT_EQ(manager->m_computerFrame.GetText().str(), "电脑程序");
+                EXPECT_EQ(TextOf(manager->m_clearGroup), "删除");
+                EXPECT_EQ(TextOf(manager->m_nameLabel), "组名：");
+            }
+            // A click on group 5 shows its name; the pictures show group 5 in store mode.
+            ClickRow(*manager, 4);
+            Then([&, language] {
+                EXPECT_EQ(manager->CurrentGroup(), 5);
+                EXPECT_EQ(TextOf(manager->m_name), "ABCDEFGHIJKLM");
+                ClickControl(manager->m_deviceStoreMode);
+                Then([&, language] {
+                    EXPECT_TRUE(manager->m_storeGroup.IsWindowVisible());
+                    EXPECT_FALSE(manager->m_recallGroup.IsWindowVisible());
+                    manager->UpdateWindow();
+                    EXPECT_TRUE(SaveWindowShot(env, manager->m_hWnd, language ? "preset_group_cn" : "preset_group_en"));
+                    env.requestClose(manager->m_hWnd); // the close box is the way out
+                });
+            });
+        });
+        EXPECT_TRUE(ran);
+    }
+}
+
+TEST_F(PresetWindowsTest, ManagerGroupFollowsClicksAndArrowKeysAndNoKeyClosesIt)
+{
+    ASSERT_TRUE(StartConnected());
+    for (int g = 1; g <= 6; ++g) SetName(g, "");
+    SetName(3, "Rock");
+    SetName(6, "Last");
+    OpenManager([&] {
+        manager->m_groups.SetFocus();
+        env.pressKey(Qt::Key_Up); // on row 1: stays
+        Then([&] {
+            EXPECT_EQ(manager->CurrentGroup(), 1);
+            env.pressKey(Qt::Key_Down);
+            env.pressKey(Qt::Key_Down);
+            Then([&] {
+                EXPECT_EQ(manager->CurrentGroup(), 3);
+                EXPECT_EQ(TextOf(manager->m_name), "Rock");
+                EXPECT_EQ(TextOf(manager->m_groupNumber), "3");
+                ClickRow(*manager, 5);
+                Then([&] {
+                    EXPECT_EQ(manager->CurrentGroup(), 6);
+                    manager->m_groups.SetFocus();
+                    env.pressKey(Qt::Key_Down); // on row 6: stays
+                    env.pressKey(Qt::Key_A, "a"); // other keys change nothing
+                    Then([&] {
+                        EXPECT_EQ(manager->CurrentGroup(), 6);
+                        EXPECT_EQ(TextOf(manager->m_name), "Last");
+                        // Store mode with group 6 current leaves the name read-only.
+                        ClickControl(manager->m_deviceStoreMode);
+                        Then([&] {
+                            EXPECT_TRUE(manager->m_name.GetStyle() & ES_READONLY);
+                            manager->m_groups.SetFocus();
+                            env.pressKey(Qt::Key_Up);
+                            Then([&] {
+                                EXPECT_EQ(manager->CurrentGroup(), 5);
+                                ClickControl(manager->m_deviceStoreMode);
+                                Then([&] {
+                                    EXPECT_FALSE(manager->m_name.GetStyle() & ES_READONLY);
+                                    EXPECT_EQ(::GetFocus(), manager->m_name.m_hWnd) << "store mode focuses the name";
+                                    // A Chinese character typed into the name is refused.
+                                    manager->m_name.SetWindowText("");
+                                    env.pressKey(Qt::Key_B, "B");
+                                    env.commitText(QString::fromUtf8("中"));
+                                    env.pressKey(Qt::Key_X, "x");
+                                    env.pressKey(Qt::Key_Return);
+                                    env.pressKey(Qt::Key_Escape);
+                                    Then([&] {
+                                        EXPECT_EQ(TextOf(manager->m_name), "Bx");
+                                        EXPECT_TRUE(::IsWindow(manager->m_hWnd)) << "Enter and Escape close nothing";
+                                        // Recall mode makes the name read-only again.
+                                        ClickControl(manager->m_deviceRecallMode);
+                                        Then([&] {
+                                            EXPECT_TRUE(manager->m_name.GetStyle() & ES_READONLY);
+                                            EXPECT_EQ(TextOf(manager->m_name), "");
+                                            Close(*manager);
+                                        });
+                                    });
+                                });
+                            });
+                        });
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PresetWindowsTest, ManagerStoresTheNameThenTheTwelveBlocksWhileTheTransferWindowHoldsIt)
+{
+    ASSERT_TRUE(StartConnected());
+    SetLanguage(0);
+    const std::size_t from = Sent();
+    OpenManager([&] {
+        ClickRow(*manager, 3);
+        Then([&] {
+            ClickControl(manager->m_deviceStoreMode);
+            Then([&] {
+                manager->m_name.SetWindowText("Bass");
+                Click(*manager, CProgramDlg::kStoreGroup);
+                EXPECT_FALSE(manager->IsWindowEnabled()) << "the transfer window holds the manager";
+                EXPECT_TRUE(View()->IsWindowEnabled());
+                EXPECT_EQ(manager->m_groups.GetItemText(3, 1).str(), "Bass");
+                WaitThen([&] { return BulkTransferActive.load() == 0 && manager->IsWindowEnabled(); },
+                         [&] { Close(*manager); });
+            });
+        });
+    });
+    ASSERT_TRUE(TransferDone());
+    EXPECT_TRUE(messages.empty());
+    const auto sent = RequestsFrom(from);
+    ASSERT_EQ(sent.size(), 13u);
+    EXPECT_EQ(sent[0].type, Board::kWrite);
+    EXPECT_EQ(sent[0].block, BlockType::System);
+    EXPECT_EQ(sent[0].channel, Item::PresetName);
+    EXPECT_EQ(sent[0].slot, 4);
+    Bytes name(16, 0);
+    std::memcpy(name.data(), "Bass", 4);
+    EXPECT_EQ(Bytes(sent[0].data.begin(), sent[0].data.begin() + 16), name);
+    for (int c = 0; c < 12; ++c) {
+        EXPECT_EQ(sent[1 + c].type, Board::kWrite);
+        EXPECT_EQ(sent[1 + c].block, BlockType::Output);
+        EXPECT_EQ(sent[1 + c].slot, 4);
+        EXPECT_EQ(sent[1 + c].channel, c);
+    }
+    EXPECT_EQ(TextOf(View()->m_fontEdit), "Bass");
+    CSingleLock lock(&ModelLock, TRUE);
+    EXPECT_STREQ(StoredPresets[3].name, "Bass");
+    EXPECT_STREQ(CurrentPreset.name, "Bass");
+    EXPECT_EQ(0, std::memcmp(plugged->board.PresetBytes(4, Board::kOutputsAt, kOutputsBytes).data(),
+                             CurrentPreset.outputs, kOutputsBytes));
+}
+
+TEST_F(PresetWindowsTest, ManagerNameRules)
+{
+    struct Case {
+        const char* typed;
+        bool stored;
+        const char* message; // null: none
+        const char* editAfter;
+    };
+    const Case cases[] = {
+        {"", false, "The name can not be empty!", ""},
+        {"   ", false, "The name can not be all spaces!", ""},
+        {"NOPQRSTUVWXYZAB", true, nullptr, "NOPQRSTUVWXYZAB"},           // 15 bytes
+        {"NOPQRSTUVWXYZABC", false, "char Len error!", "NOPQRSTUVWXYZABC"}, // 16 bytes
+        {"ABCDEFGHIJKLMXY", false, "Have been the same name!", ""},       // group 5's first 13 bytes
+        {"ABCDEFGHIJKL", true, nullptr, "ABCDEFGHIJKL"},                 // 12 of them differ
+        {"Bass", false, "Have been the same name!", ""},                  // group 6 is Bass
+        {"中文名字测试组A", true, nullptr, "中文名字测试组A"},           // seven characters and a letter
+    };
+    ASSERT_TRUE(StartConnected());
+    SetLanguage(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        for (int g = 1; g <= 6; ++g) SetName(g, "");
+        SetName(1, "Old");
+        SetName(5, "ABCDEFGHIJKLM  ");
+        SetName(6, "Bass");
+        const std::size_t from = Sent();
+        OpenManager([&] {
+            ClickControl(manager->m_deviceStoreMode);
+            Then([&] {
+                manager->m_name.SetWindowText(c.typed);
+                Click(*manager, CProgramDlg::kStoreGroup);
+                EXPECT_EQ(TextOf(manager->m_name), c.editAfter);
+                EXPECT_EQ(manager->m_groups.GetItemText(0, 1).str(), c.stored ? c.typed : "Old");
+                Close(*manager);
+            });
+        });
+        ASSERT_TRUE(TransferDone());
+        if (c.message) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], c.message);
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+        CSingleLock lock(&ModelLock, TRUE);
+        EXPECT_EQ(GbkName(StoredPresets[0].name), c.stored ? c.typed : "Old");
+        EXPECT_EQ(RequestsFrom(from).size(), c.stored ? 13u : 0u);
+    }
+}
+
+TEST_F(PresetWindowsTest, ManagerRecallsAndClearsAGroup)
+{
+    ASSERT_TRUE(StartConnected());
+    SetLanguage(0);
+    SetName(4, "Four");
+    // Slot 4 holds what the model holds; the working image then differs from it.
+    View()->SendPreset(4, 1);
+    ASSERT_TRUE(TransferDone());
+    const Bytes slot4 = plugged->board.PresetBytes(4, Board::kOutputsAt, kOutputsBytes);
+    {
+        CSingleLock lock(&ModelLock, TRUE);
+        reinterpret_cast<BYTE*>(&CurrentPreset.outputs[7])[16] ^= 0x3C;
+        std::memcpy(CurrentPreset.name, "Working", 8);
+    }
+    std::size_t from = Sent();
+    OpenManager([&] {
+        ClickRow(*manager, 3);
+        Then([&] {
+            ClickControl(manager->m_recallGroup);
+            WaitThen([&] { return BulkTransferActive.load() == 0 && manager->IsWindowEnabled(); },
+                     [&] { Close(*manager); });
+        });
+    });
+    ASSERT_TRUE(TransferDone());
+    auto sent = RequestsFrom(from);
+    ASSERT_EQ(sent.size(), 12u);
+    for (int c = 0; c < 12; ++c) {
+        EXPECT_EQ(sent[c].type, Board::kRead);
+        EXPECT_EQ(sent[c].block, BlockType::Output);
+        EXPECT_EQ(sent[c].slot, 4);
+        EXPECT_EQ(sent[c].channel, c);
+    }
+    {
+        CSingleLock lock(&ModelLock, TRUE);
+        EXPECT_STREQ(CurrentPreset.name, "Four");
+        EXPECT_EQ(0, std::memcmp(CurrentPreset.outputs, slot4.data(), kOutputsBytes));
+    }
+    EXPECT_EQ(DataSynced.load(), 1) << "the recall ends read back";
+
+    // Clear: asked first; Cancel leaves the group, OK sends an empty name and keeps the data.
+    from = Sent();
+    for (int answer : {IDCANCEL, IDOK}) {
+        messageAnswer = answer;
+        OpenManager([&] {
+            ClickRow(*manager, 3);
+            Then([&] {
+                ClickControl(manager->m_clearGroup);
+                Then([&] {
+                    EXPECT_EQ(manager->m_groups.GetItemText(3, 1).str(), answer == IDOK ? "" : "Four");
+                    EXPECT_EQ(TextOf(manager->m_name), answer == IDOK ? "" : "Four");
+                    Close(*manager);
+                });
+            });
+        });
+    }
+    ASSERT_TRUE(TransferDone());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "Are you delete this Source Data?");
+    sent = RequestsFrom(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, Board::kWrite);
+    EXPECT_EQ(sent[0].channel, Item::PresetName);
+    EXPECT_EQ(sent[0].slot, 4);
+    EXPECT_EQ(Bytes(sent[0].data.begin(), sent[0].data.begin() + 16), Bytes(16, 0));
+    EXPECT_EQ(plugged->board.PresetBytes(4, Board::kOutputsAt, kOutputsBytes), slot4);
+}
+
+// Saving all groups to a file and loading it back, and one preset, as a user would do it with
+// the manager's computer controls.
+TEST_F(PresetWindowsTest, ManagerFileCommandsRoundTrip)
+{
+    ASSERT_TRUE(StartConnected());
+    SetLanguage(0);
+    SetName(2, "Two");
+    View()->SendAllPresets(); // the board holds the names the model holds
+    ASSERT_TRUE(TransferDone());
+    std::string path = FilePath("groups");
+    drivers->fileDialog = [&path](const ui::FileDialogRequest&) { return ui::FileDialogAnswer{true, path}; };
+    const std::size_t from = Sent();
+    OpenManager([&] {
+        Click(*manager, CProgramDlg::kComputerStore); // all groups is the first choice
+        Close(*manager);
+    });
+    ASSERT_TRUE(PumpUntil([this] { return QFile(QString::fromStdString(FilePath("groups.vrel"))).size() ==
+                                          kDeviceFileBytes; }));
+    ASSERT_TRUE(TransferDone());
+    const auto reads = RequestsFrom(from);
+    ASSERT_FALSE(reads.empty());
+    for (const BoardRequest& r : reads) EXPECT_EQ(r.type, Board::kRead);
+
+    // The names change in the model; loading the file brings them back into the list and sends them.
+    SetName(2, "Changed");
+    const std::size_t loadFrom = Sent();
+    path = FilePath("groups.vrel");
+    OpenManager([&] {
+        EXPECT_EQ(manager->m_groups.GetItemText(1, 1).str(), "Changed");
+        Click(*manager, CProgramDlg::kComputerRecall);
+        EXPECT_EQ(manager->m_groups.GetItemText(1, 1).str(), "Two");
+        Close(*manager);
+    });
+    ASSERT_TRUE(TransferDone());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_GT(RequestsFrom(loadFrom).size(), 72u);
+    EXPECT_EQ(plugged->board.PresetBytes(2, 0, 4), (Bytes{'T', 'w', 'o', 0}));
+
+    // One group: the working preset to a *.dsps file and back.
+    path = FilePath("one");
+    OpenManager([&] {
+        ClickControl(manager->m_computerStoreOne);
+        Then([&] {
+            Click(*manager, CProgramDlg::kComputerStore);
+            Close(*manager);
+        });
+    });
+    ASSERT_EQ(QFile(QString::fromStdString(FilePath("one.dsps"))).size(), kPresetFileBytes);
+    Bytes first;
+    {
+        CSingleLock lock(&ModelLock, TRUE);
+        first.assign(reinterpret_cast<const BYTE*>(CurrentPreset.outputs),
+                     reinterpret_cast<const BYTE*>(CurrentPreset.outputs) + kOutputsBytes);
+        reinterpret_cast<BYTE*>(&CurrentPreset.outputs[2])[50] ^= 0x5A;
+    }
+    path = FilePath("one.dsps");
+    OpenManager([&] {
+        ClickControl(manager->m_computerRecallOne);
+        Then([&] {
+            Click(*manager, CProgramDlg::kComputerRecall);
+            Close(*manager);
+        });
+    });
+    ASSERT_TRUE(TransferDone());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(plugged->board.PresetBytes(0, Board::kOutputsAt, kOutputsBytes), first);
+}
+
+} // namespace
