@@ -84,6 +84,35 @@ protected:
         manager = nullptr;
         EXPECT_EQ(ActiveProgramWnd, nullptr) << "the view forgets the closed manager";
     }
+    // Runs `step` inside the modal dialog a command of the view opens; the step closes it.
+    void Command(UINT id, std::function<void(CWnd& dialog)> step)
+    {
+        env.whenIdle([this, step] {
+            CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_NE(dialog->m_hWnd, Main()->m_hWnd) << "no dialog came up";
+            step(*dialog);
+        });
+        View()->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    }
+    // The genre window, opened by its button's command.
+    CSourceChangeDlg* GenreWindow()
+    {
+        if (!View()->SourceWindow) View()->SendMessage(WM_COMMAND, MAKEWPARAM(8805, BN_CLICKED), 0);
+        env.pump();
+        return View()->SourceWindow;
+    }
+    // A genre button's menu answered with `command`.
+    void GenreCommand(UINT command)
+    {
+        CSourceChangeDlg* window = GenreWindow();
+        ASSERT_NE(window, nullptr);
+        drivers->popupMenu = [command](const ui::PopupMenuRequest&) { return command; };
+        const UINT button = CSourceChangeDlg::kPop + (command - CSourceChangeDlg::kFirstMenuCommand) / 3;
+        window->SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(window->GetDlgItem(static_cast<int>(button))->m_hWnd));
+        env.pump();
+    }
     // The next step of a modal run, once the input given so far has been handled.
     void Then(std::function<void()> step) { env.whenIdle(std::move(step)); }
     // Inside a modal run: `then` once `done` holds (the link works in real time).
@@ -115,16 +144,11 @@ protected:
         env.advance(600); // never a double click with the click before
         env.click(dialog.m_groups.m_hWnd, {r.left + 100, r.CenterPoint().y});
     }
-    void ClickControl(CWnd& control)
+    // A real click on a control of the manager, inside its modal run.
+    void PressIn(UINT id)
     {
-        CRect r;
-        control.GetClientRect(&r);
         env.advance(600);
-        env.click(control.m_hWnd, {6, r.CenterPoint().y});
-    }
-    bool TransferDone()
-    {
-        return PumpUntil([this] { return BulkTransferActive.load() == 0 && View()->Channel().GetCount() == 0; });
+        Press(*manager, id);
     }
     // What the board received from index `from` on, the link's idle status reads left out.
     std::vector<BoardRequest> RequestsFrom(std::size_t from) const
@@ -203,7 +227,7 @@ TEST_F(PresetWindowsTest, ManagerOpensOnTheGroupNamesInBothLanguages)
             Then([&, language] {
                 EXPECT_EQ(manager->CurrentGroup(), 5);
                 EXPECT_EQ(TextOf(manager->m_name), "ABCDEFGHIJKLM");
-                ClickControl(manager->m_deviceStoreMode);
+                PressIn(CProgramDlg::kDeviceStoreMode);
                 Then([&, language] {
                     EXPECT_TRUE(manager->m_storeGroup.IsWindowVisible());
                     EXPECT_FALSE(manager->m_recallGroup.IsWindowVisible());
@@ -244,14 +268,14 @@ TEST_F(PresetWindowsTest, ManagerGroupFollowsClicksAndArrowKeysAndNoKeyClosesIt)
                         EXPECT_EQ(manager->CurrentGroup(), 6);
                         EXPECT_EQ(TextOf(manager->m_name), "Last");
                         // Store mode with group 6 current leaves the name read-only.
-                        ClickControl(manager->m_deviceStoreMode);
+                        PressIn(CProgramDlg::kDeviceStoreMode);
                         Then([&] {
                             EXPECT_TRUE(manager->m_name.GetStyle() & ES_READONLY);
                             manager->m_groups.SetFocus();
                             env.pressKey(Qt::Key_Up);
                             Then([&] {
                                 EXPECT_EQ(manager->CurrentGroup(), 5);
-                                ClickControl(manager->m_deviceStoreMode);
+                                PressIn(CProgramDlg::kDeviceStoreMode);
                                 Then([&] {
                                     EXPECT_FALSE(manager->m_name.GetStyle() & ES_READONLY);
                                     EXPECT_EQ(::GetFocus(), manager->m_name.m_hWnd) << "store mode focuses the name";
@@ -266,7 +290,7 @@ TEST_F(PresetWindowsTest, ManagerGroupFollowsClicksAndArrowKeysAndNoKeyClosesIt)
                                         EXPECT_EQ(TextOf(manager->m_name), "Bx");
                                         EXPECT_TRUE(::IsWindow(manager->m_hWnd)) << "Enter and Escape close nothing";
                                         // Recall mode makes the name read-only again.
-                                        ClickControl(manager->m_deviceRecallMode);
+                                        PressIn(CProgramDlg::kDeviceRecallMode);
                                         Then([&] {
                                             EXPECT_TRUE(manager->m_name.GetStyle() & ES_READONLY);
                                             EXPECT_EQ(TextOf(manager->m_name), "");
@@ -292,7 +316,7 @@ TEST_F(PresetWindowsTest, ManagerStoresTheNameThenTheTwelveBlocksWhileTheTransfe
     OpenManager([&] {
         ClickRow(*manager, 3);
         Then([&] {
-            ClickControl(manager->m_deviceStoreMode);
+            PressIn(CProgramDlg::kDeviceStoreMode);
             Then([&] {
                 manager->m_name.SetWindowText("Bass");
                 Click(*manager, CProgramDlg::kStoreGroup);
@@ -304,7 +328,7 @@ TEST_F(PresetWindowsTest, ManagerStoresTheNameThenTheTwelveBlocksWhileTheTransfe
             });
         });
     });
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     EXPECT_TRUE(messages.empty());
     const auto sent = RequestsFrom(from);
     ASSERT_EQ(sent.size(), 13u);
@@ -358,7 +382,7 @@ TEST_F(PresetWindowsTest, ManagerNameRules)
         SetName(6, "Bass");
         const std::size_t from = Sent();
         OpenManager([&] {
-            ClickControl(manager->m_deviceStoreMode);
+            PressIn(CProgramDlg::kDeviceStoreMode);
             Then([&] {
                 manager->m_name.SetWindowText(c.typed);
                 Click(*manager, CProgramDlg::kStoreGroup);
@@ -367,7 +391,7 @@ TEST_F(PresetWindowsTest, ManagerNameRules)
                 Close(*manager);
             });
         });
-        ASSERT_TRUE(TransferDone());
+        ASSERT_TRUE(BatchDone());
         if (c.message) {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0], c.message);
@@ -387,7 +411,7 @@ TEST_F(PresetWindowsTest, ManagerRecallsAndClearsAGroup)
     SetName(4, "Four");
     // Slot 4 holds what the model holds; the working image then differs from it.
     View()->SendPreset(4, 1);
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     const Bytes slot4 = plugged->board.PresetBytes(4, Board::kOutputsAt, kOutputsBytes);
     {
         CSingleLock lock(&ModelLock, TRUE);
@@ -398,12 +422,12 @@ TEST_F(PresetWindowsTest, ManagerRecallsAndClearsAGroup)
     OpenManager([&] {
         ClickRow(*manager, 3);
         Then([&] {
-            ClickControl(manager->m_recallGroup);
+            PressIn(CProgramDlg::kRecallGroup);
             WaitThen([&] { return BulkTransferActive.load() == 0 && manager->IsWindowEnabled(); },
                      [&] { Close(*manager); });
         });
     });
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     auto sent = RequestsFrom(from);
     ASSERT_EQ(sent.size(), 12u);
     for (int c = 0; c < 12; ++c) {
@@ -426,7 +450,7 @@ TEST_F(PresetWindowsTest, ManagerRecallsAndClearsAGroup)
         OpenManager([&] {
             ClickRow(*manager, 3);
             Then([&] {
-                ClickControl(manager->m_clearGroup);
+                PressIn(CProgramDlg::kClearGroup);
                 Then([&] {
                     EXPECT_EQ(manager->m_groups.GetItemText(3, 1).str(), answer == IDOK ? "" : "Four");
                     EXPECT_EQ(TextOf(manager->m_name), answer == IDOK ? "" : "Four");
@@ -435,7 +459,7 @@ TEST_F(PresetWindowsTest, ManagerRecallsAndClearsAGroup)
             });
         });
     }
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], "Are you delete this Source Data?");
     sent = RequestsFrom(from);
@@ -455,7 +479,7 @@ TEST_F(PresetWindowsTest, ManagerFileCommandsRoundTrip)
     SetLanguage(0);
     SetName(2, "Two");
     View()->SendAllPresets(); // the board holds the names the model holds
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     std::string path = FilePath("groups");
     drivers->fileDialog = [&path](const ui::FileDialogRequest&) { return ui::FileDialogAnswer{true, path}; };
     const std::size_t from = Sent();
@@ -465,7 +489,7 @@ TEST_F(PresetWindowsTest, ManagerFileCommandsRoundTrip)
     });
     ASSERT_TRUE(PumpUntil([this] { return QFile(QString::fromStdString(FilePath("groups.vrel"))).size() ==
                                           kDeviceFileBytes; }));
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     const auto reads = RequestsFrom(from);
     ASSERT_FALSE(reads.empty());
     for (const BoardRequest& r : reads) EXPECT_EQ(r.type, Board::kRead);
@@ -480,7 +504,7 @@ TEST_F(PresetWindowsTest, ManagerFileCommandsRoundTrip)
         EXPECT_EQ(manager->m_groups.GetItemText(1, 1).str(), "Two");
         Close(*manager);
     });
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     EXPECT_TRUE(messages.empty());
     EXPECT_GT(RequestsFrom(loadFrom).size(), 72u);
     EXPECT_EQ(plugged->board.PresetBytes(2, 0, 4), (Bytes{'T', 'w', 'o', 0}));
@@ -488,7 +512,7 @@ TEST_F(PresetWindowsTest, ManagerFileCommandsRoundTrip)
     // One group: the working preset to a *.dsps file and back.
     path = FilePath("one");
     OpenManager([&] {
-        ClickControl(manager->m_computerStoreOne);
+        PressIn(CProgramDlg::kComputerStoreOne);
         Then([&] {
             Click(*manager, CProgramDlg::kComputerStore);
             Close(*manager);
@@ -504,15 +528,137 @@ TEST_F(PresetWindowsTest, ManagerFileCommandsRoundTrip)
     }
     path = FilePath("one.dsps");
     OpenManager([&] {
-        ClickControl(manager->m_computerRecallOne);
+        PressIn(CProgramDlg::kComputerRecallOne);
         Then([&] {
             Click(*manager, CProgramDlg::kComputerRecall);
             Close(*manager);
         });
     });
-    ASSERT_TRUE(TransferDone());
+    ASSERT_TRUE(BatchDone());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(plugged->board.PresetBytes(0, Board::kOutputsAt, kOutputsBytes), first);
+}
+
+// ---------------------------------------------------------------- before the data are read back
+
+// Which preset commands act while DataSynced is clear (a bulk read runs or failed): the slot
+// dialogs' slot click, the genre window's read and every clear wait for the read-back; the slot
+// menus' load and store, the genre store and the file loads act at once.
+TEST_F(PresetWindowsTest, PresetCommandsWhileTheDataAreNotReadBack)
+{
+    ASSERT_TRUE(StartConnected());
+    SetLanguage(0);
+    const std::string presetFile = FilePath("working.dsps");
+    ASSERT_EQ(View()->WritePresetFile(presetFile.c_str(), "working"), 1);
+    // Slot menus of the load dialog, answered with `command`, on slot 4.
+    auto slotMenu = [this](UINT command) {
+        drivers->popupMenu = [command](const ui::PopupMenuRequest&) { return command; };
+        Command(32771, [this](CWnd& dialog) {
+            dialog.SendMessage(WM_SLOT_BUTTON_MENU, 4, 0);
+            env.pump();
+            Close(dialog);
+        });
+    };
+    auto managerButton = [this](UINT button, bool enabled) {
+        OpenManager([this, button, enabled] {
+            EXPECT_EQ(manager->GetDlgItem(static_cast<int>(button))->IsWindowEnabled() != FALSE, enabled);
+            EXPECT_EQ(manager->m_name.IsWindowEnabled() != FALSE, enabled);
+            // The command as a keyboard or a stale click could still bring it.
+            Click(*manager, button);
+            Close(*manager);
+        });
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::size_t frames; // requests the board receives
+        int slot;           // of the first of them
+        bool asked;         // the delete question came up
+    };
+    const Case cases[] = {
+        {"load dialog: slot button",
+         [&] {
+             Command(32771, [](CWnd& dialog) {
+                 Click(dialog, CSourceLoadDlg::kFirstSlot + 3);
+                 Close(dialog);
+             });
+         },
+         0, 0, false},
+        {"slot menu: load", [&] { slotMenu(CSourceSlotDlg::kMenuLoad); }, 12, 4, false},
+        {"slot menu: delete", [&] { slotMenu(CSourceSlotDlg::kMenuDelete); }, 0, 0, true},
+        {"save dialog: slot button (store under a name)",
+         [&] {
+             Command(32772, [this](CWnd& dialog) {
+                 env.whenIdle([] {
+                     CWnd* names = CWnd::FromHandle(::GetActiveWindow());
+                     names->GetDlgItem(2412)->SetWindowText("Gate");
+                     names->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                 });
+                 Click(dialog, CSourceSaveDlg::kFirstSlot + 3);
+                 Close(dialog);
+             });
+         },
+         13, 4, false},
+        {"genre window: read", [&] { GenreCommand(CSourceChangeDlg::kFirstMenuCommand + 9); }, 0, 0, false},
+        {"genre window: store", [&] { GenreCommand(CSourceChangeDlg::kFirstMenuCommand + 10); }, 13, 4, false},
+        {"genre window: clear", [&] { GenreCommand(CSourceChangeDlg::kFirstMenuCommand + 11); }, 0, 0, true},
+        {"manager: recall", [&] { managerButton(CProgramDlg::kRecallGroup, false); }, 0, 0, false},
+        {"manager: clear", [&] { managerButton(CProgramDlg::kClearGroup, false); }, 0, 0, true},
+        {"manager: store", [&] {
+             OpenManager([this] {
+                 EXPECT_FALSE(manager->m_storeGroup.IsWindowEnabled());
+                 Close(*manager);
+             });
+         }, 0, 0, false},
+        {"preset file load", [&] { EXPECT_EQ(View()->ImportPresetFile(presetFile.c_str(), "working"), 1); }, 37, 0,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(BatchDone());
+        messages.clear();
+        DataSynced = 0;
+        const std::size_t from = Sent();
+        c.act();
+        ASSERT_TRUE(BatchDone());
+        const auto sent = RequestsFrom(from);
+        ASSERT_EQ(sent.size(), c.frames);
+        if (!sent.empty()) EXPECT_EQ(sent[0].slot, c.slot);
+        EXPECT_EQ(messages.size(), c.asked ? 1u : 0u);
+        if (c.asked && !messages.empty()) EXPECT_EQ(messages[0], "Are you delete this Source Data?");
+    }
+}
+
+// ---------------------------------------------------------------- genre window
+
+TEST_F(PresetWindowsTest, GenreWindowDragsByItsTitleStripOnly)
+{
+    ASSERT_TRUE(StartConnected());
+    CSourceChangeDlg* window = GenreWindow();
+    ASSERT_NE(window, nullptr);
+    CRect before;
+    window->GetWindowRect(&before);
+    // The top 30 pixels, clear of the close button.
+    env.mouseDown(window->m_hWnd, {60, 12});
+    env.mouseMove(window->m_hWnd, {100, 37});
+    env.mouseUp(window->m_hWnd, {100, 37});
+    env.pump();
+    CRect after;
+    window->GetWindowRect(&after);
+    EXPECT_EQ(after.TopLeft(), before.TopLeft() + CSize(40, 25));
+    EXPECT_EQ(after.Size(), before.Size());
+    // Below the strip, on the picture between the buttons, nothing moves.
+    for (POINT below : {POINT{60, 31}, POINT{20, 130}}) {
+        env.advance(600);
+        env.mouseDown(window->m_hWnd, below);
+        env.mouseMove(window->m_hWnd, {below.x + 50, below.y + 40});
+        env.mouseUp(window->m_hWnd, {below.x + 50, below.y + 40});
+        env.pump();
+        CRect still;
+        window->GetWindowRect(&still);
+        EXPECT_EQ(still, after) << below.x << ", " << below.y;
+    }
+    EXPECT_EQ(View()->SourceWindow, window) << "a drag keeps the window open";
 }
 
 } // namespace
