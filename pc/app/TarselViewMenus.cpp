@@ -85,7 +85,7 @@ void CTarselView::OnSoundEffectLoad()
 {
     PresetDialogMode = 1;
     m_sourceLoadDlg.SetView(this);
-    m_sourceLoadDlg.DoModal();
+    if (m_sourceLoadDlg.DoModal() == IDOK) PresetDialogMode = 0;
 }
 
 // The sound-effect save dialog (PresetDialogMode 2): store into slots 1 to 6, save files.
@@ -93,7 +93,7 @@ void CTarselView::OnSoundEffectSave()
 {
     PresetDialogMode = 2;
     m_sourceSaveDlg.SetView(this);
-    m_sourceSaveDlg.DoModal();
+    if (m_sourceSaveDlg.DoModal() == IDOK) PresetDialogMode = 0;
 }
 
 // ---------------------------------------------------------------- modeless windows
