@@ -243,6 +243,9 @@ TEST_F(Session, AnInstallersEditsReachTheBoardExactlyAndTheProgramCloses)
     env.whenIdle([this] {
         SelectAllKeys();
         TypeKeys("Session");
+    });
+    env.whenIdle([this] {
+        SaveWindowShot(env, ActiveDialog().m_hWnd, "session-preset-name");
         Press(ActiveDialog(), IDOK);
     });
     CloseWhenBatchDone();
