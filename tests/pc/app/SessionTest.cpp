@@ -278,6 +278,7 @@ TEST_F(Session, AnInstallersEditsReachTheBoardExactlyAndTheProgramCloses)
     messages.clear();
     ASSERT_TRUE(PumpUntil(
         [&] { return plugged->board.Memory(Board::Preset0 + kSlot) == fresh.Memory(Board::Preset0 + kSlot); }));
+    const std::size_t sentBeforeLoad = plugged->board.Requests().size();
 
     // The file loaded from the load dialog and sent: the working data, presets 1 to 6 and their names.
     ChooseFile(file);
@@ -292,6 +293,49 @@ TEST_F(Session, AnInstallersEditsReachTheBoardExactlyAndTheProgramCloses)
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(plugged->board.PresetBytes(0, Board::kOutputsAt, int(working.size())), working);
     SaveWindowShot(env, Main()->m_hWnd, "session-loaded");
+    {
+        // Every write since the reset is the whole-device send, in its order: the twelve working
+        // outputs muted, sent whole (still muted) and unmuted, then for presets 1 to 6 the name and the twelve
+        // outputs as the file holds them (read back from the board before the reset).
+        std::vector<testsupport::BoardRequest> writes;
+        const auto requests = plugged->board.Requests();
+        for (std::size_t i = sentBeforeLoad; i < requests.size(); ++i)
+            if (requests[i].type == Board::kWrite) writes.push_back(requests[i]);
+        ASSERT_EQ(writes.size(), 36u + 6 * 13);
+        auto expectWrite = [&](std::size_t i, int slot, int block, int channel, const Bytes& data) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(writes[i].slot, slot);
+            EXPECT_EQ(writes[i].block, block);
+            EXPECT_EQ(writes[i].channel, channel);
+            EXPECT_EQ(writes[i].data, data);
+        };
+        const std::size_t mainUnit = kOutputOnByte;
+        for (int c = 0; c < kOutputChannels; ++c) {
+            const auto channel = working.begin() + c * sizeof(OutputChannelImage);
+            Bytes unit(channel + mainUnit, channel + mainUnit + 8);
+            expectWrite(24 + c, 0, 3, c, unit);
+            unit[0] = 0;
+            expectWrite(c, 0, 3, c, unit);
+            Bytes whole(channel, channel + sizeof(OutputChannelImage));
+            whole[mainUnit] = 0;  // sent while muted
+            expectWrite(12 + c, 0, 3, c, whole);
+        }
+        for (int slot = 1; slot <= 6; ++slot) {
+            const std::size_t at = 36 + (slot - 1) * 13;
+            Bytes name = fresh.PresetBytes(slot, 0, 16);
+            if (slot == kSlot) {
+                name.assign(16, 0);
+                std::memcpy(name.data(), "Session", 7);
+            }
+            expectWrite(at, slot, 4, 134, name);
+            for (int c = 0; c < kOutputChannels; ++c) {
+                const Bytes outputs = slot == kSlot ? working
+                                                    : fresh.PresetBytes(slot, Board::kOutputsAt, int(working.size()));
+                const auto channel = outputs.begin() + c * sizeof(OutputChannelImage);
+                expectWrite(at + 1 + c, slot, 3, c, Bytes(channel, channel + sizeof(OutputChannelImage)));
+            }
+        }
+    }
 
     // The firmware updated from the firmware dialog: a file chosen, the update started and ended.
     std::vector<std::uint8_t> firmware(100);
