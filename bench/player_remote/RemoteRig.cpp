@@ -3,9 +3,10 @@
 // until the daemon listens (it does once the DSP has answered its start-up reads), then runs rounds of
 // requests with one blocking client, alternating between mirrun ("/Q9/Get/Currentdata", reply up to the
 // JSON's closing brace) and, when a port is given, MPD ("status", reply up to "OK"). Each request is
-// written alone and its whole reply awaited. Prints each round, both rates and their ratio. Run through
-// bench/player_remote/remote_vs_mpd.sh.
-//   player_remote_rig MIRRUN [--mpd-port N] [--rounds R] [--requests K]
+// written alone and its whole reply awaited. Prints each round, both rates and their ratio, and the
+// servers' own CPU time per request (their main threads, where both serve the client), which a loaded
+// machine disturbs far less than the rates. Run through bench/player_remote/remote_vs_mpd.sh.
+//   player_remote_rig MIRRUN [--mpd-port N] [--mpd-pid P] [--rounds R] [--requests K]
 #include "FakeUsb.h"
 #include "SimulatedDsp.h"
 
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,20 +104,34 @@ private:
     std::string reply_;
 };
 
+// Seconds the process's main thread has run on a CPU; 0 when it cannot be read.
+double cpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+    double nanoseconds = 0;
+    if (pid <= 0 || !(stat >> nanoseconds))
+        return 0;
+    return nanoseconds / 1e9;
+}
+
 struct Tally {
     long requests = 0;
     double seconds = 0;
+    double cpu = 0; // the server's
     double rate() const { return seconds > 0 ? double(requests) / seconds : 0; }
+    double cpuMicroseconds() const { return requests > 0 ? cpu * 1e6 / double(requests) : 0; }
 };
 
-bool round(Client& client, int requests, Tally& tally)
+bool round(Client& client, pid_t server, int requests, Tally& tally)
 {
+    const double cpuBefore = cpuSeconds(server);
     const auto start = Clock::now();
     for (int i = 0; i < requests; ++i) {
         if (!client.ask())
             return false;
     }
     tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    tally.cpu += cpuSeconds(server) - cpuBefore;
     tally.requests += requests;
     return true;
 }
@@ -126,16 +142,18 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s MIRRUN [--mpd-port N] [--rounds R] [--requests K]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s MIRRUN [--mpd-port N] [--mpd-pid P] [--rounds R] [--requests K]\n", argv[0]);
         return 2;
     }
     const std::string mirrun = argv[1];
-    int mpdPort = 0, rounds = 10, requests = 20000;
+    int mpdPort = 0, mpdPid = 0, rounds = 10, requests = 20000;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const int value = std::atoi(argv[i + 1]);
         if (option == "--mpd-port")
             mpdPort = value;
+        else if (option == "--mpd-pid")
+            mpdPid = value;
         else if (option == "--rounds")
             rounds = value;
         else if (option == "--requests")
@@ -213,15 +231,18 @@ int main(int argc, char* argv[])
                 status = 0;
                 for (int r = 0; r < rounds && status == 0; ++r) {
                     Tally ourRound, theirRound;
-                    if (!round(ours, requests, ourRound) || (withMpd && !round(theirs, requests, theirRound))) {
+                    if (!round(ours, pid, requests, ourRound) ||
+                        (withMpd && !round(theirs, mpdPid, requests, theirRound))) {
                         std::fprintf(stderr, "a reply was missing in round %d\n", r + 1);
                         status = 1;
                         break;
                     }
                     mirrunTally.requests += ourRound.requests;
                     mirrunTally.seconds += ourRound.seconds;
+                    mirrunTally.cpu += ourRound.cpu;
                     mpdTally.requests += theirRound.requests;
                     mpdTally.seconds += theirRound.seconds;
+                    mpdTally.cpu += theirRound.cpu;
                     std::printf("round %2d: mirrun %8.0f requests/s", r + 1, ourRound.rate());
                     if (withMpd)
                         std::printf("   MPD %8.0f requests/s   ratio %.2f", theirRound.rate(),
@@ -234,6 +255,10 @@ int main(int argc, char* argv[])
                     if (withMpd)
                         std::printf("   MPD %.0f requests/s (%.1f us each)   ratio mirrun/MPD %.2f", mpdTally.rate(),
                                     1e6 / mpdTally.rate(), mirrunTally.rate() / mpdTally.rate());
+                    std::printf("\nserver CPU per request: mirrun %.2f us", mirrunTally.cpuMicroseconds());
+                    if (withMpd && mpdPid > 0)
+                        std::printf("   MPD %.2f us   ratio mirrun/MPD %.2f", mpdTally.cpuMicroseconds(),
+                                    mirrunTally.cpuMicroseconds() / mpdTally.cpuMicroseconds());
                     std::printf("\n");
                 }
             }

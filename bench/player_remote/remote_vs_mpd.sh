@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # State requests on one TCP connection: the real mirrun (on pseudo-terminals with the simulated DSP) beside
 # MPD from Debian's package with its null output, the same client alternating rounds between them.
-# Prints both rates and their ratio. Run from a release build with the tests enabled:
+# Prints both rates and their ratio, and each server's CPU time per request (its main thread's run time,
+# which a loaded machine disturbs less than the rates; pinning, e.g. `taskset -c 2,3`, steadies both).
+# Run from a release build with the tests enabled:
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel
 #   bench/player_remote/remote_vs_mpd.sh [build-rel] [rounds] [requests per round]
 # Without mpd installed (apt-get install mpd) it says so and measures mirrun alone.
@@ -64,4 +66,4 @@ for _ in $(seq 1 600); do
   sleep 0.1
 done
 echo "MPD: $("$mpd_program" --version | head -n 1), port $port"
-"$rig" "$mirrun" --mpd-port "$port" --rounds "$rounds" --requests "$requests"
+"$rig" "$mirrun" --mpd-port "$port" --mpd-pid "$mpd_pid" --rounds "$rounds" --requests "$requests"
