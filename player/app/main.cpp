@@ -1,6 +1,7 @@
 // Mirrun, the player-board daemon. SIGTERM and SIGINT end it cleanly: the event loop returns and every
 // part is taken down in order (threads joined, our mplayer child stopped) before the program exits 0.
 
+#include "EpollEventDispatcher.h"
 #include "FileNames.h"
 #include "LinkRecords.h"
 #include "Settings.h"
@@ -48,6 +49,12 @@ bool quitOnTermination(QCoreApplication& app)
 
 int main(int argc, char* argv[])
 {
+    // Installed before the application exists, so the main thread's event loop runs on it.
+    auto* dispatcher = new mirrun::EpollEventDispatcher;
+    if (dispatcher->isValid())
+        QCoreApplication::setEventDispatcher(dispatcher);
+    else
+        delete dispatcher;
     QCoreApplication app(argc, argv);
     // UTF-8, keeping the bytes of file names that are not valid UTF-8 (mplayer gets the real path).
     mirrun::useFileNameCodecForLocale();
