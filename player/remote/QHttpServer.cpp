@@ -11,6 +11,7 @@
 #include <QTcpServer>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 
 #include <sys/stat.h>
@@ -50,8 +51,7 @@ class CommandListener : public QTcpServer {
 public:
     CommandListener(std::function<void(qintptr)> accepted, QObject* parent)
         : QTcpServer(parent), accepted_(std::move(accepted))
-    {
-    }
+    {}
 
 protected:
     void incomingConnection(qintptr fd) override { accepted_(fd); }
@@ -165,19 +165,19 @@ void QHttpServer::on_readyRead()
         discarding = clientSocket->waitingBytes() > 0;
         return;
     }
-    executeCommand(QByteArray::fromRawData(buffer, int(n)));
+    executeCommand(buffer, n);
 }
 
-void QHttpServer::executeCommand(const QByteArray& bytes)
+void QHttpServer::executeCommand(const char* bytes, qint64 size)
 {
-    const int nul = bytes.indexOf('\0');
-    const QByteArray command = nul < 0 ? bytes : bytes.left(nul);
+    const auto* nul = static_cast<const char*>(std::memchr(bytes, '\0', std::size_t(size)));
+    const qint64 length = nul != nullptr ? nul - bytes : size;
     // The state command is ASCII, so its bytes compare as its text does, without decoding them.
-    if (command == kStateCommandBytes) {
+    if (length == kStateCommandBytes.size() && std::memcmp(bytes, kStateCommandBytes.constData(), length) == 0) {
         sendData(stateReply());
         return;
     }
-    const QString text = QString::fromUtf8(command);
+    const QString text = QString::fromUtf8(bytes, int(length));
     for (const Command& command : kCommands) {
         if (!text.contains(QStringView(command.prefix)))
             continue;
@@ -194,14 +194,11 @@ qint64 QHttpServer::sendData(const QByteArray& data)
     return clientSocket->send(data.constData(), data.size()) ? data.size() : 0;
 }
 
-QByteArray QHttpServer::stateReply()
+const QByteArray& QHttpServer::stateReply()
 {
     if (ListPath.isEmpty())
         ListPath = Currentlypath.left(Currentlypath.lastIndexOf(QLatin1Char('/')));
-    StateFields fields{Playbacktime,     Totaltime, Currentlypath, Currentlyname, Albumname, Artistname,
-                       Currentlydecoder, ListPath,  Systemvolume,  Playbackmode,  IsHiFi,    Currentdevicename,
-                       Soundsource,      SysMute,   CurrentlyID,   TotalID};
-    if (replyFields == fields)
+    if (replyFields == stateFields())
         return stateBytes;
     const QJsonObject state{
         {QStringLiteral("Playbacktime"), Playbacktime},
@@ -222,7 +219,7 @@ QByteArray QHttpServer::stateReply()
         {QStringLiteral("ListPath"), ListPath},
     };
     stateBytes = kStateCommand.toUtf8() + ' ' + QJsonDocument(state).toJson(QJsonDocument::Indented);
-    replyFields = std::move(fields);
+    replyFields = stateFields();
     return stateBytes;
 }
 

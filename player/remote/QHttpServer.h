@@ -35,6 +35,7 @@
 #include <QVector>
 
 #include <optional>
+#include <tuple>
 
 class QTcpServer;
 
@@ -58,7 +59,8 @@ public:
     // Answers the client's last search with `searchResults`; called by the media library.
     void sendsearchresult();
     // Executes one command as read from the client: the bytes up to the first NUL, as UTF-8.
-    void executeCommand(const QByteArray& bytes);
+    void executeCommand(const QByteArray& bytes) { executeCommand(bytes.constData(), bytes.size()); }
+    void executeCommand(const char* bytes, qint64 size);
 
     // State reported to the client; the media library and the application object keep it current.
     int Playbacktime = 0;
@@ -100,21 +102,17 @@ private:
     struct Command;
     static const Command kCommands[];
 
-    // The fields the state reply shows; a reply is built again only when one of them changed.
-    struct StateFields {
-        int Playbacktime, Totaltime;
-        QString Currentlypath, Currentlyname, Albumname, Artistname, Currentlydecoder, ListPath;
-        quint16 Systemvolume;
-        quint8 Playbackmode;
-        bool IsHiFi;
-        QString Currentdevicename;
-        quint8 Soundsource;
-        bool SysMute;
-        int CurrentlyID, TotalID;
-        bool operator==(const StateFields&) const = default;
-    };
+    // The fields the state reply shows, in one place; a reply is built again only when one of them changed.
+    auto stateFields() const
+    {
+        return std::tie(Playbacktime, Totaltime, Currentlypath, Currentlyname, Albumname, Artistname, Currentlydecoder,
+                        ListPath, Systemvolume, Playbackmode, IsHiFi, Currentdevicename, Soundsource, SysMute,
+                        CurrentlyID, TotalID);
+    }
+    using StateFields = std::tuple<int, int, QString, QString, QString, QString, QString, QString, quint16, quint8,
+                                   bool, QString, quint8, bool, int, int>;
 
-    QByteArray stateReply();
+    const QByteArray& stateReply();
     void listFolderCommand(const QString& path);
     void newConnection(qintptr fd);
     void dropClient(ClientConnection* socket);

@@ -106,6 +106,9 @@ TEST_F(CommandServerTest, StateReplyBytes)
                             "}\n";
     EXPECT_EQ(client.ask(kStateRequest, kStateEnd), QByteArray(expected));
 
+    // The command ends at a NUL: what follows it does not change the command.
+    EXPECT_EQ(client.ask(QByteArray("/Q9/Get/Currentdata\0junk", 24), kStateEnd), QByteArray(expected));
+
     // The folder of the current file is stored once and kept while the track changes.
     EXPECT_EQ(listPath(), "/run/media/UUID/Musik");
     server.onServer([](QHttpServer& s) { s.Currentlypath = "/run/media/other/x.mp3"; });
