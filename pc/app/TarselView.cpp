@@ -3,6 +3,7 @@
 #include "AppGlobals.h"
 #include "ControlGlobals.h"
 #include "ControlMessages.h"
+#include "DialogPicture.h"
 #include "TarselDoc.h"
 #include "ViewMessages.h"
 
@@ -251,15 +252,7 @@ UINT CTarselView::BackgroundId() const
 void CTarselView::OnPaint()
 {
     CPaintDC dc(this);
-    CBitmap& picture = backgrounds_[(dataUnlocked_ ? 0 : 2) + (LanguageFlag == 1 ? 0 : 1)];
-    if (!picture.m_hObject) return;
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&picture);
-    BITMAP bm{};
-    picture.GetBitmap(&bm);
-    dc.BitBlt(0, 0, bm.bmWidth, bm.bmHeight, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    PaintDialogPicture(dc, backgrounds_[(dataUnlocked_ ? 0 : 2) + (LanguageFlag == 1 ? 0 : 1)]);
 }
 
 BOOL CTarselView::OnEraseBkgnd(CDC*) { return TRUE; }

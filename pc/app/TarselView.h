@@ -409,6 +409,9 @@ public:
     int BuildStereoPairs();
     // The channel joins the group and becomes a copy of the group's other channels.
     void SetLinkGroup(int group, int channel);
+    // Links every pair present in StereoPairTable: the left channel becomes a copy of the right
+    // one (rightReference) or the right one of the left; the current channel's pair shows checked.
+    void LinkStereoPairs(bool rightReference);
     // EQ, gain, gain-off flag and EQ mode of from into to; while connected to's whole block.
     void CopyLinkedChannel(int from, int to);
     void RefreshChannelMain(int channel);

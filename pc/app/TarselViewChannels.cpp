@@ -280,6 +280,23 @@ void CTarselView::SetLinkGroup(int group, int channel)
     m_graph.Redraw(-1);
 }
 
+void CTarselView::LinkStereoPairs(bool rightReference)
+{
+    LockLinkedUpdate(TRUE);
+    for (const StereoPairRecord& pair : StereoPairTable) {
+        if (!pair.present) continue;
+        if (rightReference)
+            SetLinkGroup(pair.right, pair.left);
+        else
+            SetLinkGroup(pair.left, pair.right);
+        if (pair.left == CurrentChannel || pair.right == CurrentChannel) {
+            m_channelButtons[pair.left].SetCheck(TRUE);
+            m_channelButtons[pair.right].SetCheck(TRUE);
+        }
+    }
+    LockLinkedUpdate(FALSE);
+}
+
 void CTarselView::CopyLinkedChannel(int from, int to)
 {
     if (!model_) return;
@@ -352,19 +369,7 @@ void CTarselView::OnPairLinkButton()
         }
         button.SetCheck(TRUE);
         CSingleLock sending(&SendLock, TRUE);
-        LockLinkedUpdate(TRUE);
-        for (const StereoPairRecord& pair : StereoPairTable) {
-            if (!pair.present) continue;
-            if (dlg.m_sideChoice)
-                SetLinkGroup(pair.right, pair.left);
-            else
-                SetLinkGroup(pair.left, pair.right);
-            if (pair.left == CurrentChannel || pair.right == CurrentChannel) {
-                m_channelButtons[pair.left].SetCheck(TRUE);
-                m_channelButtons[pair.right].SetCheck(TRUE);
-            }
-        }
-        LockLinkedUpdate(FALSE);
+        LinkStereoPairs(dlg.m_sideChoice != 0);
         SetRoleButtonsLinkedLook(TRUE);
         PairsLinked = TRUE;
         return;

@@ -188,20 +188,7 @@ void CTarselView::OnChannelLinkChoice(UINT)
     }
     m_linkButtons[0].SetCheck(TRUE);
     CSingleLock sending(&SendLock, TRUE);
-    LockLinkedUpdate(TRUE);
-    for (const StereoPairRecord& pair : StereoPairTable) {
-        if (!pair.present)
-            continue;
-        if (result == ChLinkDialog::kRightReference)
-            SetLinkGroup(pair.right, pair.left);
-        else
-            SetLinkGroup(pair.left, pair.right);
-        if (pair.left == CurrentChannel || pair.right == CurrentChannel) {
-            m_channelButtons[pair.left].SetCheck(TRUE);
-            m_channelButtons[pair.right].SetCheck(TRUE);
-        }
-    }
-    LockLinkedUpdate(FALSE);
+    LinkStereoPairs(result == ChLinkDialog::kRightReference);
     sending.Unlock();
     SetRoleButtonsLinkedLook(TRUE);
     PairsLinked = TRUE;

@@ -2,6 +2,7 @@
 
 #include "AppGlobals.h"
 #include "ControlMessages.h"
+#include "DialogPicture.h"
 #include "TarselView.h"
 #include "ViewMessages.h"
 
@@ -311,15 +312,7 @@ void COutputDlg::SetBandEditsEnabled(BOOL enabled)
 void COutputDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CBitmap& picture = LanguageFlag == 1 ? backgroundChinese_ : backgroundEnglish_;
-    if (!picture.m_hObject) return;
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&picture);
-    BITMAP bm{};
-    picture.GetBitmap(&bm);
-    dc.BitBlt(0, 0, bm.bmWidth, bm.bmHeight, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    PaintDialogPicture(dc, LanguageFlag == 1 ? backgroundChinese_ : backgroundEnglish_);
 }
 
 BOOL COutputDlg::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -1,6 +1,7 @@
 #include "UpgradeDlg.h"
 
 #include "ControlGlobals.h"
+#include "DialogPicture.h"
 
 #include "FrameBuilder.h"
 #include "KTVCommand.h"
@@ -217,15 +218,7 @@ BOOL CUpgradeDlg::PreTranslateMessage(MSG* pMsg)
 void CUpgradeDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CBitmap& background = LanguageFlag == 1 ? m_backgroundChinese : m_backgroundEnglish;
-    BITMAP bm{};
-    if (!background.m_hObject || !background.GetBitmap(&bm))
-        return;
-    CDC source;
-    source.CreateCompatibleDC(&dc);
-    CBitmap* old = source.SelectObject(&background);
-    dc.BitBlt(0, 0, bm.bmWidth, bm.bmHeight, &source, 0, 0, SRCCOPY);
-    source.SelectObject(old);
+    PaintDialogPicture(dc, LanguageFlag == 1 ? m_backgroundChinese : m_backgroundEnglish);
 }
 
 void CUpgradeDlg::OnDestroy()
