@@ -117,6 +117,17 @@ protected:
     }
 };
 
+// Where two pictures of a window differ (empty when they are the same).
+QRect ChangedArea(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return QRect(QPoint(0, 0), b.size());
+    QRect changed;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
 // ---------------------------------------------------------------- the board unplugged mid-batch
 
 struct Batch {
@@ -224,6 +235,27 @@ INSTANTIATE_TEST_SUITE_P(Batches, UnpluggedMidBatch,
                          ::testing::Values(Batch{"SaveAll", 1, true}, Batch{"WholeDeviceSend", 0, false}),
                          [](const ::testing::TestParamInfo<Batch>& i) { return std::string(i.param.name); });
 
+// ---------------------------------------------------------------- the picture after the connect
+
+// While the whole device is read, the form is refreshed and the board's status moves the master
+// volume slider, which repaints at once: nothing the form repaints afterwards may cover it.
+TEST_F(SessionFaults, AfterTheConnectTheWindowShowsWhatAFullRepaintShows)
+{
+    PlugSaneBoard();
+    ASSERT_TRUE(StartConnected());
+    // A few of the idle status reads after it, whose answers bring the board's volume.
+    const std::size_t mark = Sent();
+    ASSERT_TRUE(PumpUntil([&] { return Sent() >= mark + 4; }));
+    env.pump();
+    const QImage shown = env.snapshot(Main()->m_hWnd);
+    Main()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    env.pump();
+    const QImage repainted = env.snapshot(Main()->m_hWnd);
+    const QRect changed = ChangedArea(repainted, shown);
+    EXPECT_TRUE(changed.isEmpty()) << "stale: " << changed.x() << "," << changed.y() << " " << changed.width() << "x"
+                                   << changed.height();
+}
+
 // ---------------------------------------------------------------- corrupt files
 
 // The model as image bytes: what it would send or save, taken without changing the image.
@@ -237,17 +269,6 @@ std::unique_ptr<ParameterImageBlocks> ModelAsImage(CKTV_Data& model)
     std::memcpy(modelImage.get(), &ParameterImage, sizeof ParameterImage);
     std::memcpy(&ParameterImage, kept.get(), sizeof ParameterImage);
     return modelImage;
-}
-
-// Where two pictures of a window differ (empty when they are the same).
-QRect ChangedArea(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) return QRect(QPoint(0, 0), b.size());
-    QRect changed;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) changed |= QRect(x, y, 1, 1);
-    return changed;
 }
 
 bool SameImage(const ParameterImageBlocks& a, const ParameterImageBlocks& b)
