@@ -137,11 +137,11 @@ bool EpollEventDispatcher::wait(int timeoutMs, bool includeNotifiers)
             consumeWakeUp();
             continue;
         }
-        const auto watch = watches.constFind(fd);
-        if (watch == watches.constEnd())
+        if (fd < 0 || std::size_t(fd) >= watches.size())
             continue;
+        const Watch& watch = watches[std::size_t(fd)];
         for (int type = 0; type < 3; ++type) {
-            QSocketNotifier* notifier = watch->notifiers[type];
+            QSocketNotifier* notifier = watch.notifiers[type];
             if (notifier != nullptr && (events[i].events & kWaking[type]) && !pendingNotifiers.contains(notifier))
                 pendingNotifiers.append(notifier);
         }
@@ -168,7 +168,9 @@ void EpollEventDispatcher::registerSocketNotifier(QSocketNotifier* notifier)
     const int type = int(notifier->type());
     if (fd < 0 || type < 0 || type > 2)
         return;
-    Watch& watch = watches[fd];
+    if (std::size_t(fd) >= watches.size())
+        watches.resize(std::size_t(fd) + 1);
+    Watch& watch = watches[std::size_t(fd)];
     // A notifier replacing another of its kind may watch a new socket that took a closed one's number,
     // which the epoll set dropped with the closed socket: register the descriptor afresh.
     const bool replacing = watch.notifiers[type] != nullptr && watch.notifiers[type] != notifier;
@@ -182,12 +184,14 @@ void EpollEventDispatcher::unregisterSocketNotifier(QSocketNotifier* notifier)
     const int fd = int(notifier->socket());
     const int type = int(notifier->type());
     pendingNotifiers.removeOne(notifier);
-    const auto watch = watches.find(fd);
-    if (watch == watches.end() || type < 0 || type > 2 || watch->notifiers[type] != notifier)
+    if (fd < 0 || std::size_t(fd) >= watches.size() || type < 0 || type > 2)
         return;
-    const quint32 before = watch->events();
-    watch->notifiers[type] = nullptr;
-    updateWatch(fd, *watch, before);
+    Watch& watch = watches[std::size_t(fd)];
+    if (watch.notifiers[type] != notifier)
+        return;
+    const quint32 before = watch.events();
+    watch.notifiers[type] = nullptr;
+    updateWatch(fd, watch, before);
 }
 
 void EpollEventDispatcher::updateWatch(int fd, const Watch& watch, quint32 before)
@@ -198,7 +202,6 @@ void EpollEventDispatcher::updateWatch(int fd, const Watch& watch, quint32 befor
     if (after == 0) {
         // Fails harmlessly when the descriptor was closed first: closing took it off the set.
         ::epoll_ctl(epollFd, EPOLL_CTL_DEL, fd, nullptr);
-        watches.remove(fd);
         return;
     }
     epoll_event event{};

@@ -12,8 +12,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAtomicInt>
-#include <QHash>
 #include <QList>
+
+#include <vector>
 
 class QSocketNotifier;
 
@@ -59,7 +60,7 @@ private:
         quint32 events() const;
     };
 
-    // Brings the epoll set in line with `watch`, whose events were `before`; drops a watch left empty.
+    // Brings the epoll set in line with `watch`, whose events were `before`.
     void updateWatch(int fd, const Watch& watch, quint32 before);
     int waitMilliseconds(bool mayWait) const;
     bool wait(int timeoutMs, bool includeNotifiers);
@@ -71,7 +72,7 @@ private:
     int wakeFd = -1;
     QAtomicInt wakeUps;
     QAtomicInt interrupted;
-    QHash<int, Watch> watches;
+    std::vector<Watch> watches; // by descriptor number
     QList<QSocketNotifier*> pendingNotifiers; // ready in this pass, not yet activated
     QList<Timer*> timers; // by due time, ties in start order
     Timer* firstActivated = nullptr; // the first timer fired in the current pass

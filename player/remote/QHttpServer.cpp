@@ -130,7 +130,11 @@ void QHttpServer::newConnection(qintptr fd)
     clientSocket = socket;
     discarding = false;
     connect(socket, &ClientConnection::disconnected, this, &QHttpServer::disConnect);
-    connect(socket, &ClientConnection::readyRead, this, &QHttpServer::on_readyRead);
+    // Only the current client is read; a replaced one was closed and disconnected when it was dropped.
+    connect(socket, &ClientConnection::readyRead, this, [this, socket] {
+        if (socket == clientSocket)
+            on_readyRead();
+    });
     emit GetSysData();
 }
 
@@ -152,7 +156,7 @@ void QHttpServer::disConnect()
 
 void QHttpServer::on_readyRead()
 {
-    if (clientSocket == nullptr || sender() != clientSocket)
+    if (clientSocket == nullptr)
         return;
     char buffer[kMaxCommandBytes];
     const qint64 n = clientSocket->receive(buffer, kMaxCommandBytes);
