@@ -104,13 +104,13 @@ private:
     bool readAnswer(QString& line);
 
   // The probe's wait counts its own work, not the clock: on a loaded machine a probe that is still working
-  // gets further periods. True while the current probe used at least kProbeProgressMs of CPU time since the
-  // last expiry and less than kProbeCpuBudgetMs in all.
+  // gets further periods. True while the current probe ran or waited for a CPU at least kProbeProgressMs
+  // since the last expiry and used less than kProbeCpuBudgetMs of CPU in all.
     bool probeStillWorking();
 
     bool nullAudioOutput_ = false;
     bool probeWatched_ = false; // the current child is a probe not yet given up
-    qint64 probeCpuMs_ = 0;     // its CPU time at the last expiry
+    qint64 probeProgressMs_ = 0; // its CPU and run-queue time at the last expiry
     QList<QPointer<QProcess>> retired_; // replaced children not yet finished
 };
 

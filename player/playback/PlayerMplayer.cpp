@@ -19,8 +19,10 @@ const QStringList kProbeQueries = {"get_time_length", "get_percent_pos", "get_au
 
 constexpr qint64 kLongestAnswer = 64 * 1024;
 
-// A probe that used less CPU than this over a whole period of the time-out has stalled (or ended); one
-// that used this much in all is not going to answer. A probe takes well under a second of CPU.
+// A probe that over a whole period of the time-out ran or waited to run for less than this has stalled (or
+// ended): the time it waited for a CPU counts, since on a machine with far more work than cores a working
+// probe may get only a few clock ticks of CPU in a period. One that used this much CPU in all is not going
+// to answer; a probe takes well under a second of CPU.
 constexpr qint64 kProbeProgressMs = 100;
 constexpr qint64 kProbeCpuBudgetMs = 2000;
 
@@ -37,6 +39,18 @@ qint64 cpuMilliseconds(qint64 pid)
         return -1;
     static const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
     return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ticksPerSecond;
+}
+
+// The time a process has spent waiting for a CPU while ready to run, in milliseconds; 0 where the kernel
+// does not keep it.
+qint64 runQueueMilliseconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return 0;
+  // "<time on a CPU> <time waiting on a run queue> <time slices>", in nanoseconds.
+    const QList<QByteArray> fields = stat.readAll().trimmed().split(' ');
+    return fields.size() >= 2 ? fields[1].toLongLong() / 1000000 : 0;
 }
 
 // mplayer's arguments after the file: "-slave", "-quiet", "-zoom", "-vo", "null" and the job's own.
@@ -80,7 +94,13 @@ void Player::AnalysisID3(const QString& path)
     startChild(mplayerArguments(path, {QStringLiteral("-ao"), QStringLiteral("null")}), &Player::dataReceive,
                !keepProcess);
     probeWatched_ = true;
-    probeCpuMs_ = 0;
+    probeProgressMs_ = 0;
+  // The first period counts from the program's start: the wait for a CPU before it (the fork, on a busy
+  // machine) is not the probe's work.
+    connect(mplayerProcess, &QProcess::started, this, [this] {
+        const qint64 pid = mplayerProcess->processId();
+        probeProgressMs_ = std::max<qint64>(0, cpuMilliseconds(pid)) + runQueueMilliseconds(pid);
+    });
     for (const QString& query : kProbeQueries)
         writeCommand(query.toUtf8() + '\n');
 }
@@ -119,10 +139,11 @@ bool Player::probeStillWorking()
         return false;
     if (mplayerProcess->state() == QProcess::Starting)
         return true; // not even under way yet
-    const qint64 used =
-        mplayerProcess->state() == QProcess::Running ? cpuMilliseconds(mplayerProcess->processId()) : -1;
-    probeWatched_ = used >= 0 && used < kProbeCpuBudgetMs && used - probeCpuMs_ >= kProbeProgressMs;
-    probeCpuMs_ = used;
+    const qint64 pid = mplayerProcess->processId();
+    const qint64 used = mplayerProcess->state() == QProcess::Running ? cpuMilliseconds(pid) : -1;
+    const qint64 progress = used + runQueueMilliseconds(pid);
+    probeWatched_ = used >= 0 && used < kProbeCpuBudgetMs && progress - probeProgressMs_ >= kProbeProgressMs;
+    probeProgressMs_ = progress;
     return probeWatched_;
 }
 

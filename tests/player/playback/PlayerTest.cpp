@@ -13,6 +13,12 @@
 
 #include <map>
 
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 using mirrun::Player;
 using mirrun::Songinformation;
@@ -412,6 +418,47 @@ TEST_F(PlayerTest, ProbeTimeOutOfOtherFilesKeepsTrying)
     EXPECT_TRUE(waitUntil([&] { return !processExists(probe); }));
 }
 
+// Busy programs tied to one CPU together with a given process, as other work on a machine with many times
+// more work than cores: the process gets a small share of that CPU whatever the rest of the machine does.
+class CpuRivals {
+public:
+    CpuRivals(qint64 pid, int count)
+    {
+        if (count == 0)
+            return;
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        EXPECT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+        int cpu = 0;
+        while (cpu < CPU_SETSIZE - 1 && !CPU_ISSET(cpu, &allowed))
+            ++cpu;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        EXPECT_EQ(::sched_setaffinity(static_cast<pid_t>(pid), sizeof one, &one), 0);
+        char sh[] = "/bin/sh", dashC[] = "-c", loop[] = "while :; do :; done";
+        char* argv[] = {sh, dashC, loop, nullptr};
+        for (int i = 0; i < count; ++i) {
+            pid_t rival = 0;
+            if (::posix_spawn(&rival, sh, nullptr, nullptr, argv, environ) != 0)
+                continue;
+            rivals_.push_back(rival);
+            EXPECT_EQ(::sched_setaffinity(rival, sizeof one, &one), 0);
+        }
+        EXPECT_EQ(rivals_.size(), static_cast<std::size_t>(count));
+    }
+    ~CpuRivals()
+    {
+        for (pid_t rival : rivals_)
+            ::kill(rival, SIGKILL);
+        for (pid_t rival : rivals_)
+            ::waitpid(rival, nullptr, 0);
+    }
+
+private:
+    std::vector<pid_t> rivals_;
+};
+
 // The time-out counts the probe's own work: a probe that a busy machine slows down is waited for; one that
 // stalls, or works on without answering, is still given up.
 TEST_F(PlayerTest, ProbeTimeOutWaitsForAProbeThatIsStillWorking)
@@ -420,25 +467,32 @@ TEST_F(PlayerTest, ProbeTimeOutWaitsForAProbeThatIsStillWorking)
         const char* what;
         int hundredths; // how long the probe works before it answers
         bool pauses;
+        int rivals; // busy programs on the probe's CPU
         bool answered;
     };
     const Case cases[] = {
-        {"slowed down by the machine's load, past two periods", 500, true, true},
-        {"working on past its own two seconds of CPU", 1500, false, false},
+        {"slowed down by the machine's load, past two periods", 500, true, 0, true},
+        // Always ready to run, but given a thirty-first of its CPU: well under a tenth of a second of CPU in a
+        // period.
+        {"sharing its CPU with thirty busy programs, past two periods", 500, false, 30, true},
+        {"working on past its own two seconds of CPU", 1500, false, 0, false},
     };
     fake_.setProbeAnswers("ANS_AUDIO_CODEC='ffvorbis'\nANS_AUDIO_SAMPLES='44100 Hz, 2 ch.'\n");
-    int probes = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fake_.setProbeWork(c.hundredths, c.pauses);
         records_.clear();
         player_->SetFilePath(file("tone.ogg"), "ogg");
-        ASSERT_TRUE(startsReach(++probes));
-        const qint64 probe = fake_.runs()[probes - 1].pid;
+        QProcess* child = player_->mplayerProcess;
+        ASSERT_TRUE(waitUntil([&] { return child->state() == QProcess::Running; }));
+        const qint64 probe = child->processId();
+        const CpuRivals rivals(probe, c.rivals);
         if (c.answered) {
             EXPECT_TRUE(waitUntil([&] { return !records_.empty(); })) << "the probe was not waited for";
             ASSERT_EQ(records_.size(), 1u);
             EXPECT_EQ(records_[0].decoder, "ffvorbis");
+          // The answer starts the file a second later; the next case's probe must not meet that start.
+            EXPECT_TRUE(waitUntil([&] { return !player_->playDelayTimer->isActive(); }));
         } else {
             EXPECT_TRUE(waitUntil([&] { return !processExists(probe); })) << "the probe was not given up";
             EXPECT_TRUE(records_.empty());
