@@ -2,6 +2,14 @@
 #include "gdi/GdiPlus.h"
 #include "gdi/GdiInternal.h"
 
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 ULONG IStream::Release()
 {
     const ULONG left = --refs_;
@@ -127,6 +135,123 @@ template <class P> QPolygonF chain(const P* points, INT count)
     return poly;
 }
 
+// A wide anti-aliased polyline is stroked into an outline, and the rasterizer keeps the cells of
+// each pixel row in a sorted list: a long, nearly level stroke puts hundreds of cells in a row and
+// costs time growing with the square of its length. Such outlines are filled in narrow vertical
+// strips instead, each clipped to its strip and given only the edges that reach into it. A run of
+// edges wholly left of a strip adds to each of its rows only the cover between the run's end points,
+// and a run wholly right of it adds nothing there, so either run is replaced by a vertical and a
+// level edge between the same end points (on the same side, a cell per row at most). Every pixel is
+// blended once, with the coverage the whole outline gives it: the pixels stay those of the stroke
+// drawn in one piece.
+constexpr int kStripWidth = 32;
+
+bool fillsInStrips(const QPainter& p, const QPolygonF& poly, qreal width)
+{
+    if (poly.size() < 8 || width <= 1 || !p.testRenderHint(QPainter::Antialiasing)) return false;
+    if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster || !p.device()) return false;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return false;
+    for (const QPointF& point : poly)
+        if (!std::isfinite(point.x()) || !std::isfinite(point.y())) return false;
+    return poly.boundingRect().width() > 2 * kStripWidth;
+}
+
+void fillInStrips(QPainter& p, const QPainterPath& outline, const QColor& colour)
+{
+    // The pixels the outline can reach on the device, within the clip (logical coordinates, a
+    // whole-pixel shift of the device's).
+    const QTransform t = p.deviceTransform();
+    QRectF reach = outline.controlPointRect().adjusted(-1, -1, 2, 2);
+    reach &= QRectF(-t.dx(), -t.dy(), p.device()->width(), p.device()->height());
+    if (p.hasClipping()) reach &= p.clipBoundingRect();
+    if (reach.isEmpty()) return;
+    const int first = static_cast<int>(std::floor(reach.left()));
+    const int strips = (static_cast<int>(std::ceil(reach.right())) - first + kStripWidth - 1) / kStripWidth;
+    const int top = static_cast<int>(std::floor(reach.top()));
+    const int height = static_cast<int>(std::ceil(reach.bottom())) - top;
+    // The outline's contours as vertex lists; each closes back to its first vertex.
+    std::vector<QPointF> v;
+    std::vector<int> contour;
+    v.reserve(static_cast<size_t>(outline.elementCount()));
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element& e = outline.elementAt(i);
+        if (e.isMoveTo()) contour.push_back(static_cast<int>(v.size()));
+        v.emplace_back(e.x, e.y);
+    }
+    contour.push_back(static_cast<int>(v.size()));
+    // For every strip, the edges (named by their first vertex, in order) within a pixel of it.
+    std::vector<std::vector<int>> reaching(static_cast<size_t>(strips));
+    for (size_t c = 0; c + 1 < contour.size(); ++c)
+        for (int i = contour[c]; i < contour[c + 1]; ++i) {
+            const qreal a = v[i].x(), b = v[i + 1 < contour[c + 1] ? i + 1 : contour[c]].x();
+            const int from = static_cast<int>(std::clamp(std::floor((std::min(a, b) - 1 - first) / kStripWidth), 0.0, 1.0 * strips));
+            const int to = static_cast<int>(std::clamp(std::floor((std::max(a, b) + 1 - first) / kStripWidth), -1.0, strips - 1.0));
+            for (int k = from; k <= to; ++k) reaching[static_cast<size_t>(k)].push_back(i);
+        }
+    QPainterPath piece;
+    for (int k = 0; k < strips; ++k) {
+        const std::vector<int>& edges = reaching[static_cast<size_t>(k)];
+        if (edges.empty()) continue;
+        piece.clear();
+        piece.setFillRule(outline.fillRule());
+        size_t j = 0;
+        for (size_t c = 0; c + 1 < contour.size(); ++c) {
+            const int begin = contour[c], end = contour[c + 1];
+            const size_t j0 = j;
+            while (j < edges.size() && edges[j] < end) ++j;
+            if (j == j0) continue;  // a closed contour wholly on one side adds no cover
+            piece.moveTo(v[edges[j0]]);
+            for (size_t m = j0; m < j; ++m) {
+                const int after = edges[m] + 1 < end ? edges[m] + 1 : begin;
+                const int next = m + 1 < j ? edges[m + 1] : edges[j0];
+                piece.lineTo(v[after]);
+                if (after != next) {
+                    piece.lineTo(QPointF(v[after].x(), v[next].y()));
+                    piece.lineTo(v[next]);
+                }
+            }
+        }
+        p.save();
+        p.setClipRect(QRect(first + k * kStripWidth, top, kStripWidth, height), Qt::IntersectClip);
+        p.fillPath(piece, colour);
+        p.restore();
+    }
+}
+
+// The outline of the last long polyline stroked: a curve drawn twice in a row (a grey copy under
+// its coloured one) is stroked once.
+struct StrokeCache {
+    QPolygonF poly;
+    qreal width = 0;
+    QPainterPath outline;
+};
+
+const QPainterPath& strokeOutline(const QPolygonF& poly, const QPen& pen)
+{
+    thread_local StrokeCache cache;
+    if (cache.width != pen.widthF() || cache.poly != poly) {
+        QPainterPath line;
+        line.addPolygon(poly);
+        cache.outline = QPainterPathStroker(pen).createStroke(line);
+        cache.poly = poly;
+        cache.width = pen.widthF();
+    }
+    return cache.outline;
+}
+
+void strokePolyline(QPainter& p, const QPolygonF& poly, const Pen* pen)
+{
+    const QPen q = qtPen(pen);
+    if (!fillsInStrips(p, poly, q.widthF())) {
+        p.setPen(q);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(poly);
+        return;
+    }
+    fillInStrips(p, strokeOutline(poly, q), q.color());
+}
+
 }  // namespace
 
 Status Graphics::DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2)
@@ -139,22 +264,14 @@ Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count)
 {
     if (!pen || !points || count < 2) return InvalidParameter;
     const QPolygonF poly = chain(points, count);
-    return draw([&](QPainter& p) {
-        p.setPen(qtPen(pen));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(poly);
-    });
+    return draw([&](QPainter& p) { strokePolyline(p, poly, pen); });
 }
 
 Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count)
 {
     if (!pen || !points || count < 2) return InvalidParameter;
     const QPolygonF poly = chain(points, count);
-    return draw([&](QPainter& p) {
-        p.setPen(qtPen(pen));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(poly);
-    });
+    return draw([&](QPainter& p) { strokePolyline(p, poly, pen); });
 }
 
 Status Graphics::DrawEllipse(const Pen* pen, INT x, INT y, INT width, INT height)

@@ -9,18 +9,21 @@
 #include "Resources.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using ui::test::SpyWindow;
 using ui::test::UiTestEnv;
@@ -701,6 +704,76 @@ TEST_F(Drawing, AntiAliasedPolylineStaysInsideItsClip)
         }
     EXPECT_GT(full, 10);
     EXPECT_GT(blended, 10);
+}
+
+// Long curves are filled piecewise for speed; their pixels must be those of the whole stroke as the
+// painter draws it in one go (2-px flat-ended, mitred line through the pixel centres).
+TEST_F(Drawing, LongAntiAliasedPolylinesKeepThePixelsOfOneStroke)
+{
+    struct Case {
+        const char* name;
+        std::vector<Gdiplus::PointF> points;
+        QPoint origin;  // window origin of the context
+        Gdiplus::Rect clip;
+    };
+    const auto curve = [](auto y, int from = 0, int to = 240, int step = 1) {
+        std::vector<Gdiplus::PointF> points;
+        for (int i = from; i != to; i += step) points.emplace_back(static_cast<float>(5 + i * 3), static_cast<float>(y(i)));
+        return points;
+    };
+    // Nearly level tails around a peak: the shape of a response curve.
+    const auto peak = [](int i) { return 100.3 - 40 / (1 + (i - 120) * (i - 120) / 30.0) + i * 0.004; };
+    std::vector<Case> cases = {
+        {"peak", curve(peak), {0, 0}, {0, 0, 760, 200}},
+        {"peak drawn right to left, clipped", curve(peak, 239, -1, -1), {0, 0}, {35, 10, 600, 170}},
+        {"steep zigzag", curve([](int i) { return 20.5 + (i % 7) * 23.25; }), {0, 0}, {0, 0, 760, 200}},
+        {"window origin moved", curve([](int i) { return 60 + 50 * std::sin(i / 17.0); }), {-13, 7}, {0, 0, 760, 200}},
+        {"reaching past the canvas", curve([](int i) { return -30 + i * 1.1; }, -20, 300), {0, 0}, {-100, -100, 2000, 500}},
+    };
+    // A curve that turns back over itself.
+    Case loop{"loop", curve(peak, 0, 160), {0, 0}, {0, 0, 760, 200}};
+    for (int i = 159; i >= 40; --i) loop.points.emplace_back(static_cast<float>(5 + i * 3), static_cast<float>(peak(i) + 12.7));
+    cases.push_back(loop);
+
+    const QColor colour(255, 14, 198);
+    for (const Case& c : cases) {
+        Canvas canvas(760, 200, RGB(27, 27, 27));
+        SetWindowOrgEx(canvas.dc, c.origin.x(), c.origin.y(), nullptr);
+        {
+            Gdiplus::Graphics g(canvas.dc);
+            g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+            g.SetClip(c.clip);
+            Gdiplus::Color penColour;
+            penColour.SetFromCOLORREF(RGB(colour.red(), colour.green(), colour.blue()));
+            const Gdiplus::Pen pen(penColour, 2.0f);
+            ASSERT_EQ(g.DrawLines(&pen, c.points.data(), static_cast<INT>(c.points.size())), Gdiplus::Ok);
+        }
+        QImage want(760, 200, QImage::Format_RGB32);
+        want.fill(QColor(27, 27, 27));
+        {
+            QPainter p(&want);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-c.origin);
+            p.setClipRect(QRect(c.clip.X, c.clip.Y, c.clip.Width, c.clip.Height));
+            QPen pen(colour, 2.0);
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.setPen(pen);
+            QPolygonF line;
+            for (const Gdiplus::PointF& point : c.points) line << QPointF(point.X + 0.5, point.Y + 0.5);
+            p.drawPolyline(line);
+        }
+        SetWindowOrgEx(canvas.dc, 0, 0, nullptr);  // read back device pixels
+        const QImage got = canvas.image();
+        int differing = 0, painted = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 760; ++x) {
+                differing += got.pixel(x, y) != want.pixel(x, y);
+                painted += want.pixel(x, y) != QColor(27, 27, 27).rgb();
+            }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_GT(painted, 500) << c.name;
+    }
 }
 
 TEST_F(Drawing, BitmapResourcesLoadByIdWithTheirPixels)
