@@ -21,7 +21,8 @@ TSAN_OPTIONS=report_bugs=0 cmake --build "$build" --target link_usb_tests link_u
   app_session_test app_session_faults_test -j "${TESSARO_JOBS:-4}"
 export QT_QPA_PLATFORM=offscreen
 export TESSARO_UI_SNAPSHOT_DIR=${TESSARO_UI_SNAPSHOT_DIR:-$PWD/$build/ui-snapshots}
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+# tests/tsan.supp names the one hand-over through Qt (not instrumented) that the sanitizer cannot see.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp ${TSAN_OPTIONS:-}"
 status=0
 for run in 1 2 3; do
   "$build/tests/pc/link/link_usb_tests" --gtest_brief=1 || status=1

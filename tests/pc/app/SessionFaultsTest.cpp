@@ -238,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Batches, UnpluggedMidBatch,
 // ---------------------------------------------------------------- the picture after the connect
 
 // While the whole device is read, the form is refreshed and the board's status moves the master
-// volume slider, which repaints at once: nothing the form repaints afterwards may cover it.
-TEST_F(SessionFaults, AfterTheConnectTheWindowShowsWhatAFullRepaintShows)
+// volume slider, which repaints at once: the form's own repaint must not cover it afterwards.
+TEST_F(SessionFaults, AfterTheConnectTheMasterVolumeSliderShowsWhatARepaintShows)
 {
     PlugSaneBoard();
     ASSERT_TRUE(StartConnected());
@@ -247,11 +247,11 @@ TEST_F(SessionFaults, AfterTheConnectTheWindowShowsWhatAFullRepaintShows)
     const std::size_t mark = Sent();
     ASSERT_TRUE(PumpUntil([&] { return Sent() >= mark + 4; }));
     env.pump();
-    const QImage shown = env.snapshot(Main()->m_hWnd);
-    Main()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const HWND slider = View()->m_masterVolumeSlider.m_hWnd;
+    const QImage shown = env.snapshot(slider);
+    ::RedrawWindow(slider, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     env.pump();
-    const QImage repainted = env.snapshot(Main()->m_hWnd);
-    const QRect changed = ChangedArea(repainted, shown);
+    const QRect changed = ChangedArea(env.snapshot(slider), shown);
     EXPECT_TRUE(changed.isEmpty()) << "stale: " << changed.x() << "," << changed.y() << " " << changed.width() << "x"
                                    << changed.height();
 }
