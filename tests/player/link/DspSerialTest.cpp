@@ -372,8 +372,11 @@ TEST(DspLinkHangUp, PortIsClosedReopenedOnceASecondAndTheDspIsReadAgainWithNothi
     ASSERT_TRUE(dsp.isSynchronised());
     ASSERT_EQ(timer->interval(), 20);
 
-    // A heartbeat goes out, then the far end hangs up before it answers.
+    // A heartbeat goes out, then the far end hangs up before it answers and its name goes, as when an
+    // adapter is pulled. The link goes first: a link left pointing at the closed pty would lead the
+    // reopening to whatever program gets that pty number next.
     dsp.runtimeout();
+    ASSERT_TRUE(QFile::remove(path));
     board.reset();
     pty.reset();
     EXPECT_TRUE(testsupport::pumpUntil([&] {
@@ -392,7 +395,6 @@ TEST(DspLinkHangUp, PortIsClosedReopenedOnceASecondAndTheDspIsReadAgainWithNothi
     // The device is back at the same path: within a second of ticks the port is open again.
     pty = std::make_unique<testsupport::PtyPair>();
     board = std::make_unique<SimulatedDsp>(*pty);
-    ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::link(QString::fromStdString(pty->slavePath()), path));
     int ticks = 0;
     while (dsp.portLost() && ticks < 50) {
