@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMap>
 #include <QTimer>
 
 #include <filesystem>
@@ -16,8 +17,9 @@ FakeMplayer::FakeMplayer()
         dir_.path().string() +
         "'\n"
         "[ -e \"$dir/exit-at-once\" ] && exit 0\n"
-        "echo \"start $$\" >> \"$dir/log\"\n"
+                             // The arguments before the start, so a start read from the log has them all.
         "for a in \"$@\"; do echo \"arg $$ $a\" >> \"$dir/log\"; done\n"
+        "echo \"start $$\" >> \"$dir/log\"\n"
         "paused=0\n"
                              // t: hundredths of a second since boot, read without starting a program.
         "tick() { read up rest < /proc/uptime; t=${up%.*}${up#*.}; }\n"
@@ -86,6 +88,7 @@ void FakeMplayer::exitAtOnce()
 QList<FakeMplayer::Run> FakeMplayer::runs() const
 {
     QList<Run> runs;
+    QMap<qint64, QStringList> arguments; // of starts not yet logged
     QFile file(QString::fromStdString(dir_.file("log")));
     if (!file.open(QIODevice::ReadOnly))
         return runs;
@@ -97,16 +100,14 @@ QList<FakeMplayer::Run> FakeMplayer::runs() const
         const qint64 pid = line.mid(first + 1, second < 0 ? -1 : second - first - 1).toLongLong();
         const QString rest = second < 0 ? QString() : line.mid(second + 1);
         if (kind == "start") {
-            runs.append(Run{pid, {}, {}});
-            continue;
-        }
-        for (Run& run : runs) {
-            if (run.pid != pid)
-                continue;
-            if (kind == "arg")
-                run.arguments << rest;
-            else if (kind == "cmd")
-                run.commands << rest;
+            runs.append(Run{pid, arguments.take(pid), {}});
+        } else if (kind == "arg") {
+            arguments[pid] << rest;
+        } else if (kind == "cmd") {
+            for (Run& run : runs) {
+                if (run.pid == pid)
+                    run.commands << rest;
+            }
         }
     }
     return runs;
