@@ -545,10 +545,7 @@ void CTarselView::SetEditingVisible(BOOL show)
         chinese ? m_toolButtons[4].SetBitmaps(780, 778, 778) : m_toolButtons[4].SetBitmaps(961, 960, 960);
     else
         chinese ? m_toolButtons[4].SetBitmaps(970, 969, 969) : m_toolButtons[4].SetBitmaps(972, 971, 971);
-    // Repainted now, the form before its controls: a control that repaints itself at once later (a
-    // slider the board's status moves) would otherwise be covered by the form's pending picture.
     Invalidate(FALSE);
-    UpdateWindow();
 }
 
 // ---------------------------------------------------------------- link display

@@ -272,6 +272,16 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     const bool erase = w->erase;
     w->update = QRegion();
     w->erase = false;
+    if (!(w->style & WS_CLIPCHILDREN)) {
+        // This paint covers the children under the region. The invalidation gave them the same
+        // region, but one that painted at once since (UpdateWindow after a new value) spent it and
+        // would stay covered: each paints again after this window.
+        for (Window* c : w->children) {
+            if (!(c->style & WS_VISIBLE)) continue;
+            const QRect cr = s.surfaceRect(c);
+            if (region.intersects(cr)) invalidateTree(c, region & cr, erase, ChildMode::Default, true);
+        }
+    }
     HDC dc = makeDc(w, false, true, region);
     *ps = PAINTSTRUCT{};
     ps->hdc = dc;

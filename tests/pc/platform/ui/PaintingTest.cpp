@@ -90,6 +90,24 @@ TEST_F(Painting, ChildPixelsLieOverTheParentAndStayInsideIt)
     EXPECT_EQ(env.pixel(top, {15, 15}), kRed);
 }
 
+TEST_F(Painting, AChildThatPaintsAtOnceStaysOverItsParentsPendingPaint)
+{
+    fill(top, kGrey);
+    SpyWindow child(top, {10, 10, 30, 30});
+    fill(child, kRed);
+    env.pump();
+    // The parent is to paint again; meanwhile the child changes and paints at once, as a control
+    // whose value is set does.
+    InvalidateRect(top, nullptr, FALSE);
+    fill(child, kBlue);
+    InvalidateRect(child, nullptr, FALSE);
+    UpdateWindow(child);
+    ASSERT_EQ(env.pixel(top, {15, 15}), kBlue);
+    env.pump();
+    EXPECT_EQ(env.pixel(top, {15, 15}), kBlue);
+    EXPECT_EQ(env.pixel(top, {5, 5}), kGrey);
+}
+
 TEST_F(Painting, HiddenWindowsDrawNothing)
 {
     fill(top, kGrey);
