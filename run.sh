@@ -28,6 +28,8 @@ if [ ! -x "$app" ]; then
   exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a "$app" "$@"
+  # The search for a free server number starts at a number of this run's own, so two runs started at
+  # once (two test suites on one machine) do not both reach for :99.
+  exec xvfb-run -n $((100 + $$ % 900)) -a "$app" "$@"
 fi
 exec "$app" "$@"
