@@ -8,6 +8,7 @@
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
 #include "ParameterImage.h"
+#include "SkinPaint.h"
 
 #include "afx/DDX.h"
 
@@ -65,6 +66,13 @@ BOOL CLimiterDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_close.SetBitmaps(739, 738, 738);
+    // Sized to its picture before the first paint: a button that takes its picture's size while painting
+    // is left with rows that paint did not cover.
+    if (CBitmap* picture = skin::SkinBitmap(739)) {
+        BITMAP bm{};
+        picture->GetBitmap(&bm);
+        m_close.SetWindowPos(nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     for (int k = 0; k < kCells; ++k) {
         m_spins[k].SetBuddy(&m_edits[k]);
         m_edits[k].SetStep(1);

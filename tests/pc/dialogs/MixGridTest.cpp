@@ -215,6 +215,20 @@ TEST_F(MixGridTest, TheTitleStripDragsTheWindowAndTheCloseButtonTellsTheView)
     EXPECT_EQ(TakePosted(WM_LIMITER_WINDOW_CLOSED), 1);
 }
 
+// The close button is drawn whole as the window comes up, as a full repaint draws it.
+TEST_F(MixGridTest, TheCloseButtonIsDrawnWholeWhenTheWindowOpens)
+{
+    Open();
+    CRect button;
+    dlg->m_close.GetWindowRect(&button);
+    dlg->ScreenToClient(&button);
+    const QRect area(button.left, button.top, button.Width(), button.Height());
+    const QImage shown = env.snapshot(dlg->m_hWnd).copy(area);
+    dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    env.pump();
+    EXPECT_EQ(env.snapshot(dlg->m_hWnd).copy(area), shown);
+}
+
 TEST_F(MixGridTest, ScreenshotsInBothLanguages)
 {
     Open();
