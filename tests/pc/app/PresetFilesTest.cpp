@@ -73,17 +73,6 @@ protected:
             names->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         });
     }
-    // What the board received from index `from` on, the link's idle status reads left out.
-    std::vector<BoardRequest> RequestsFrom(std::size_t from) const
-    {
-        const auto all = plugged->board.Requests();
-        std::vector<BoardRequest> found;
-        for (std::size_t i = from; i < all.size(); ++i)
-            if (!(all[i].type == Board::kRead && all[i].block == BlockType::System && all[i].channel == Item::Status))
-                found.push_back(all[i]);
-        return found;
-    }
-    std::size_t Sent() const { return plugged->board.Requests().size(); }
     // Texts the model and the link report (name length, no connection), beside the message boxes.
     ScopedFailureReporter reports{[this](const CString& text) { messages.push_back(text.str()); }};
     // The board's output blocks of slots 0..6 and name bytes 0..14 of slots 1..6.

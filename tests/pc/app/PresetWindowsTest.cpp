@@ -150,17 +150,6 @@ protected:
         env.advance(600);
         Press(*manager, id);
     }
-    // What the board received from index `from` on, the link's idle status reads left out.
-    std::vector<BoardRequest> RequestsFrom(std::size_t from) const
-    {
-        const auto all = plugged->board.Requests();
-        std::vector<BoardRequest> found;
-        for (std::size_t i = from; i < all.size(); ++i)
-            if (!(all[i].type == Board::kRead && all[i].block == BlockType::System && all[i].channel == Item::Status))
-                found.push_back(all[i]);
-        return found;
-    }
-    std::size_t Sent() const { return plugged->board.Requests().size(); }
     std::string FilePath(const char* name) const { return dir.filePath(name).toStdString(); }
     CProgramDlg* manager = nullptr;
     // Texts the model and the link report (name length, no connection), beside the message boxes.

@@ -84,17 +84,6 @@ protected:
         PressAndLeave(CSourceSaveDlg::kMultipleFiles, CSourceSaveDlg::kSave);
         ClickPopup(3415, SaveCommand());
     }
-    std::size_t Sent() const { return plugged->board.Requests().size(); }
-    // Requests from index `from` on, the link's idle status reads left out.
-    std::vector<testsupport::BoardRequest> RequestsFrom(std::size_t from) const
-    {
-        const auto all = plugged->board.Requests();
-        std::vector<testsupport::BoardRequest> found;
-        for (std::size_t i = from; i < all.size(); ++i)
-            if (!(all[i].type == Board::kRead && all[i].block == BlockType::System && all[i].channel == Item::Status))
-                found.push_back(all[i]);
-        return found;
-    }
     // What the board holds of every preset slot a file or a batch could reach.
     Bytes BoardPresets() const
     {

@@ -4,6 +4,7 @@
 #include "ComBoxBtn.h"
 #include "DropListBox.h"
 #include "DropWnd.h"
+#include "FrameBuilder.h"
 #include "KTVCommand.h"
 #include "LinkState.h"
 #include "Lock.h"
@@ -118,6 +119,19 @@ POINT AppTestBase::ViewPoint(int id, int dx, int dy) const
 bool AppTestBase::BatchDone()
 {
     return PumpUntil([this] { return BulkTransferActive.load() == 0 && View()->Channel().GetCount() == 0; });
+}
+
+std::size_t AppTestBase::Sent() const { return plugged->board.Requests().size(); }
+
+std::vector<testsupport::BoardRequest> AppTestBase::RequestsFrom(std::size_t from) const
+{
+    using Board = testsupport::UsbDspBoard;
+    const auto all = plugged->board.Requests();
+    std::vector<testsupport::BoardRequest> found;
+    for (std::size_t i = from; i < all.size(); ++i)
+        if (!(all[i].type == Board::kRead && all[i].block == BlockType::System && all[i].channel == Item::Status))
+            found.push_back(all[i]);
+    return found;
 }
 
 ui::PopupMenuRequest AppTestBase::ClickPopup(int button, UINT choose)

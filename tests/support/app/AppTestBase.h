@@ -71,6 +71,10 @@ protected:
     POINT ViewPoint(int id, int dx = 4, int dy = 4) const;
     // Until the batch the view queued has left the command channel and its end has been taken.
     bool BatchDone();
+    // How many requests the board has received so far.
+    std::size_t Sent() const;
+    // What the board received from index `from` on, the link's idle status reads left out.
+    std::vector<testsupport::BoardRequest> RequestsFrom(std::size_t from) const;
 
     // ---- input as a user gives it ----
     // Clicks a button of the view; the popup it shows is recorded and answered with `choose`
