@@ -35,6 +35,7 @@ BEGIN_MESSAGE_MAP(CTarselView, CFormView)
     ON_WM_DESTROY()
     ON_WM_SETTINGCHANGE()
     ON_WM_SETFOCUS()
+    ON_BN_CLICKED(CTarselView::kConnectButton, &CTarselView::OnConnectButton)
     ON_BN_CLICKED(CTarselView::kCloseButton, &CTarselView::OnCloseButton)
     ON_BN_CLICKED(CTarselView::kMinimizeButton, &CTarselView::OnMinimizeButton)
     ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
@@ -239,6 +240,13 @@ void CTarselView::StopExchange(BOOL forget)
 void CTarselView::RemoveDeviceInUseMarker()
 {
     if (link_) link_->RemoveDeviceInUseMarker();
+}
+
+// The way back after a link failure or a finished firmware update, both of which leave the
+// link closed, and the way to let the board go.
+void CTarselView::OnConnectButton()
+{
+    if (link_) link_->OnConnectButton();
 }
 
 // ---------------------------------------------------------------- display

@@ -63,6 +63,7 @@ public:
     enum { IDD = 101 };
     // Control ids the view itself acts on.
     enum : int {
+        kConnectButton = 1413,
         kCloseButton = 2281,
         kMinimizeButton = 2282,
         kTabControl = 1368,
@@ -89,6 +90,8 @@ public:
     void StopExchange(BOOL forget);
     void RemoveDeviceInUseMarker();
     BOOL IsConnected() const { return link_ && link_->IsConnected(); }
+    // Button 1413: closes the link while it is up, else looks for the board and connects.
+    afx_msg void OnConnectButton();
     // The HID backend the views' links use; null gives the system's (hidapi and hidraw).
     static void SetHidBackend(HidBackend* backend);
 
