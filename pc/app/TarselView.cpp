@@ -217,6 +217,10 @@ BOOL CTarselView::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
         HWND focus = ::GetFocus();
         const int id = focus ? ::GetDlgCtrlID(focus) : 0;
+        if (id == kTabControl && ::IsWindow(m_outputPanel.m_hWnd)) {
+            m_outputPanel.SetFocus();
+            return FALSE;
+        }
         if (id == kLastPositionDelay) {
             if (CWnd* tab = GetDlgItem(kTabControl)) tab->SetFocus();
             return FALSE;

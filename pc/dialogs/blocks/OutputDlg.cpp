@@ -515,6 +515,8 @@ BOOL COutputDlg::PreTranslateMessage(MSG* pMsg)
         SetFocus();
         return TRUE;
     }
+    // Tab from the last gain edit leaves the panel: the view takes it on to channel 1's gain.
+    if (key == VK_TAB && id == kGainEdit + kBands - 1) return FALSE;
     return CDialog::PreTranslateMessage(pMsg);
 }
 

@@ -4,6 +4,7 @@
 #include "AppGlobals.h"
 #include "ChildFrm.h"
 #include "MainFrm.h"
+#include "OutputDlg.h"
 #include "TarselApp.h"
 #include "TarselDoc.h"
 #include "TarselView.h"
@@ -200,6 +201,36 @@ TEST_F(MainWindowTest, EnterAndEscapeInAnEditCloseNothingAndFocusTheView)
     env.pump();
     EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), 1368);
     EXPECT_EQ(::GetFocus(), View()->GetDlgItem(1368)->m_hWnd);
+}
+
+// Tab walks from the last position delay to the tab control, from there into the output EQ panel,
+// and from the panel's last gain edit on to channel 1's gain edit.
+TEST_F(MainWindowTest, TabEntersTheOutputPanelAndLeavesItsLastGainForChannelOne)
+{
+    ASSERT_TRUE(Start());
+    COutputDlg& panel = View()->m_outputPanel;
+    ASSERT_TRUE(panel.IsWindowVisible());
+    View()->GetDlgItem(2585)->SetFocus();
+    env.pressKey(Qt::Key_Tab);
+    env.pump();
+    ASSERT_EQ(::GetFocus(), View()->GetDlgItem(1368)->m_hWnd);
+    env.pressKey(Qt::Key_Tab);
+    env.pump();
+    const HWND entered = ::GetFocus();
+    EXPECT_TRUE(entered == panel.m_hWnd || ::IsChild(panel.m_hWnd, entered)) << ::GetDlgCtrlID(entered);
+
+    // The first frequency edit clicked; Left walks back to the last gain edit; Tab leaves the panel.
+    CWnd* firstFrequency = panel.GetDlgItem(COutputDlg::kFreqEdit);
+    env.advance(600);
+    env.click(firstFrequency->m_hWnd, {3, 3});
+    env.pump();
+    ASSERT_EQ(::GetFocus(), firstFrequency->m_hWnd);
+    env.pressKey(Qt::Key_Left);
+    env.pump();
+    ASSERT_EQ(::GetFocus(), panel.GetDlgItem(5030)->m_hWnd);
+    env.pressKey(Qt::Key_Tab);
+    env.pump();
+    EXPECT_EQ(::GetFocus(), View()->GetDlgItem(8610)->m_hWnd);
 }
 
 TEST_F(MainWindowTest, MinimiseButtonMinimisesAndRestoringSetsTheTitleAgain)
