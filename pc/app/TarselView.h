@@ -334,11 +334,13 @@ public:
     CTestDlg* FirWindow = nullptr;
 
     // Opens one modeless window of the kind named by its close notice (WM_PHASE_WINDOW_CLOSED,
-    // WM_LIMITER_WINDOW_CLOSED, WM_DELAY_WINDOW_CLOSED, WM_FIR_WINDOW_CLOSED) unless one is open:
-    // make() returns the window object, already given what it needs; it is created from its
-    // template (Window::IDD) with the view as parent, gets WS_EX_STATICEDGE, is placed beside
-    // channel button 6703 at its own size and shown, and slot points to it until the close
-    // notice, after which the view destroys and frees it. Returns the new window, or null.
+    // WM_LIMITER_WINDOW_CLOSED, WM_DELAY_WINDOW_CLOSED, WM_FIR_WINDOW_CLOSED,
+    // WM_NOISE_WINDOW_CLOSED) unless one is open: make() returns the window object, already given
+    // what it needs; it is created hidden from its template (Window::IDD) with the view as parent,
+    // loses its edge, is placed beside channel button 6703 at the size it keeps for itself
+    // (Window::GetWindowWidth, Window::GetWindowHeight) and kept on the work area, and only then
+    // shown, so its first frame is its final one; slot points to it until the close notice, after
+    // which the view destroys and frees it. Returns the new window, or null.
     template <class Window, class Make>
     Window* OpenModelessWindow(Window*& slot, UINT closeNotice, Make&& make);
     // The window now open for a close notice, or null.
@@ -346,6 +348,9 @@ public:
     // Where a window of that kind goes: its top-left corner relative to button 6703's screen
     // rectangle (x from its left edge, y from its bottom edge).
     static CPoint ModelessOffset(UINT closeNotice);
+    // The window rectangle (screen coordinates) moved as little as needed to lie on the work area;
+    // one larger than the area keeps its top-left corner on it.
+    static CRect KeepOnWorkArea(const CRect& window);
 
 private:
     struct ModelessDeleter {
@@ -357,8 +362,8 @@ private:
         ModelessPtr window;
         std::function<void()> forget; // clears the typed pointer
     };
-    // Places, shows and records a window made by OpenModelessWindow.
-    void AdoptModelessWindow(UINT closeNotice, ModelessPtr window, std::function<void()> forget);
+    // Styles, places, sizes, shows and records a window made by OpenModelessWindow.
+    void AdoptModelessWindow(UINT closeNotice, ModelessPtr window, std::function<void()> forget, CSize size);
     // The firmware update engine on the view's link, with the remembered file (initial update).
     void InitFirmwareUpdate();
     // A close notice: the window leaves its slot now and is destroyed from the posted message.
@@ -586,6 +591,7 @@ Window* CTarselView::OpenModelessWindow(Window*& slot, UINT closeNotice, Make&& 
     if (!window || !window->Create(Window::IDD, this)) return nullptr;
     Window* opened = window.get();
     slot = opened;
-    AdoptModelessWindow(closeNotice, ModelessPtr(window.release()), [&slot] { slot = nullptr; });
+    const CSize size(opened->GetWindowWidth(), opened->GetWindowHeight());
+    AdoptModelessWindow(closeNotice, ModelessPtr(window.release()), [&slot] { slot = nullptr; }, size);
     return opened;
 }

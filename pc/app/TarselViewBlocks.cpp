@@ -17,17 +17,6 @@
 
 #include <memory>
 
-namespace {
-constexpr int kFirstChannelButton = 6703;
-
-// The view's modeless block windows have no edge of their own: their picture is the whole window.
-void TakeOffEdge(CWnd& window, int width, int height)
-{
-    window.ModifyStyleEx(WS_EX_STATICEDGE, 0, SWP_FRAMECHANGED);
-    window.SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-}  // namespace
-
 // ---------------------------------------------------------------- routines the windows call
 
 void CTarselView::ToggleChannelPolarity(int channel)
@@ -78,7 +67,7 @@ void CTarselView::OpenPhaseWindow(int channel)
 {
     CKTV_OutData* out = model_ ? model_->GetOutput(channel) : nullptr;
     if (!out) return;
-    CSoungPhase* window = OpenModelessWindow(PhaseWindow, WM_PHASE_WINDOW_CLOSED, [&] {
+    OpenModelessWindow(PhaseWindow, WM_PHASE_WINDOW_CLOSED, [&] {
         auto w = std::make_unique<CSoungPhase>();
         w->SetView(this);
         w->SetModel(model_);
@@ -89,46 +78,36 @@ void CTarselView::OpenPhaseWindow(int channel)
         w->SetTitle(title);
         return w;
     });
-    if (window) TakeOffEdge(*window, window->GetWindowWidth(), window->GetWindowHeight());
 }
 
 void CTarselView::OpenDelayWindow()
 {
-    CDelayDlg* window = OpenModelessWindow(DelayWindow, WM_DELAY_WINDOW_CLOSED, [&] {
+    OpenModelessWindow(DelayWindow, WM_DELAY_WINDOW_CLOSED, [&] {
         auto w = std::make_unique<CDelayDlg>();
         w->SetView(this);
         w->SetModel(model_);
         return w;
     });
-    if (window) TakeOffEdge(*window, window->GetWindowWidth(), window->GetWindowHeight());
 }
 
 void CTarselView::OpenMixWindow()
 {
-    CLimiterDlg* window = OpenModelessWindow(MixWindow, WM_LIMITER_WINDOW_CLOSED, [&] {
+    OpenModelessWindow(MixWindow, WM_LIMITER_WINDOW_CLOSED, [&] {
         auto w = std::make_unique<CLimiterDlg>();
         w->SetView(this);
         w->SetCurrentChannel(currentChannel_);
         w->SetModel(model_);
         return w;
     });
-    if (window) TakeOffEdge(*window, window->GetWindowWidth(), window->GetWindowHeight());
 }
 
 void CTarselView::OpenNoiseWindow()
 {
-    CmNosieDialog* window = OpenModelessWindow(NoiseWindow, WM_NOISE_WINDOW_CLOSED, [&] {
+    OpenModelessWindow(NoiseWindow, WM_NOISE_WINDOW_CLOSED, [&] {
         auto w = std::make_unique<CmNosieDialog>();
         w->SetView(this);
         return w;
     });
-    if (!window) return;
-    // 450 right of the first channel button's left edge, 200 below its bottom.
-    CRect anchor;
-    if (CWnd* button = GetDlgItem(kFirstChannelButton)) button->GetWindowRect(&anchor);
-    TakeOffEdge(*window, window->GetPictureWidth() - 100, window->GetPictureHeight() - 50);
-    window->SetWindowPos(nullptr, anchor.left + 450, anchor.bottom + 200, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CTarselView::OnNoiseWindowClosed(WPARAM, LPARAM)

@@ -119,8 +119,22 @@ CPoint CTarselView::ModelessOffset(UINT closeNotice)
     case WM_LIMITER_WINDOW_CLOSED: return CPoint(-8, -20);
     case WM_DELAY_WINDOW_CLOSED: return CPoint(160, -60);
     case WM_FIR_WINDOW_CLOSED: return CPoint(150, 0);
+    case WM_NOISE_WINDOW_CLOSED: return CPoint(450, 200);
     default: return CPoint(0, 0);
     }
+}
+
+CRect CTarselView::KeepOnWorkArea(const CRect& window)
+{
+    CRect area;
+    if (!::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0)) return window;
+    CRect r = window;
+    // Back from the right and bottom edges first, then onto the left and top ones.
+    if (r.right > area.right) r.OffsetRect(area.right - r.right, 0);
+    if (r.bottom > area.bottom) r.OffsetRect(0, area.bottom - r.bottom);
+    if (r.left < area.left) r.OffsetRect(area.left - r.left, 0);
+    if (r.top < area.top) r.OffsetRect(0, area.top - r.top);
+    return r;
 }
 
 CWnd* CTarselView::ModelessWindow(UINT closeNotice) const
@@ -130,18 +144,22 @@ CWnd* CTarselView::ModelessWindow(UINT closeNotice) const
     return nullptr;
 }
 
-void CTarselView::AdoptModelessWindow(UINT closeNotice, ModelessPtr window, std::function<void()> forget)
+void CTarselView::AdoptModelessWindow(UINT closeNotice, ModelessPtr window, std::function<void()> forget, CSize size)
 {
     CWnd* w = window.get();
     modeless_.push_back({closeNotice, std::move(window), std::move(forget)});
-    w->ModifyStyleEx(0, WS_EX_STATICEDGE);
-    // Beside the first channel button, in screen coordinates; a child window is placed in its
-    // parent's client coordinates at the same spot.
+    // Everything before the first show: the window's picture is all of it (no edge), and it
+    // appears where and as large as it stays, never at its template's place or size first.
+    w->ModifyStyleEx(WS_EX_STATICEDGE, 0);
+    // Beside the first channel button, in screen coordinates, but on the work area whatever the
+    // main window's place; a child window is placed in its parent's client coordinates at the
+    // same spot.
     const CRect anchor = ControlScreenRect(*this, kFirstChannelButton);
     const CPoint offset = ModelessOffset(closeNotice);
-    CPoint at(anchor.left + offset.x, anchor.bottom + offset.y);
-    if ((w->GetStyle() & WS_CHILD) && w->GetParent()) w->GetParent()->ScreenToClient(&at);
-    w->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect placed = KeepOnWorkArea(CRect(CPoint(anchor.left + offset.x, anchor.bottom + offset.y), size));
+    if ((w->GetStyle() & WS_CHILD) && w->GetParent()) w->GetParent()->ScreenToClient(&placed);
+    w->SetWindowPos(nullptr, placed.left, placed.top, placed.Width(), placed.Height(),
+                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     w->ShowWindow(SW_SHOW);
 }
 

@@ -3,6 +3,8 @@
 // window's title, by which the window is dragged.
 #pragma once
 
+#include "SkinPaint.h"
+
 #include "afx/Dc.h"
 #include "afx/Wnd.h"
 
@@ -16,6 +18,17 @@ inline void PaintDialogPicture(CDC& dc, CBitmap& picture)
     CBitmap* old = source.SelectObject(&picture);
     dc.BitBlt(0, 0, bm.bmWidth, bm.bmHeight, &source, 0, 0, SRCCOPY);
     source.SelectObject(old);
+}
+
+// Gives a picture button its picture's size before the first paint: a button that takes that size
+// while painting leaves rows its first paint did not cover until the next one.
+inline void SizeToPicture(CWnd& control, UINT bitmapId)
+{
+    BITMAP bm{};
+    CBitmap* picture = skin::SkinBitmap(bitmapId);
+    if (!picture || !picture->GetBitmap(&bm))
+        return;
+    control.SetWindowPos(nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Loads both background pictures; the Chinese one's size becomes the window's (left as it is when

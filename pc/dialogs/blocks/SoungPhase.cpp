@@ -71,6 +71,7 @@ BOOL CSoungPhase::OnInitDialog()
     CDialog::OnInitDialog();
     m_polarity.SetBitmaps(878, 877, 877, 879, 879, 879);
     m_picture.SetBitmaps(880, 880, 880, 881, 881, 881);
+    SizeToPicture(m_picture, 880);
     m_type.SetBitmaps(240, 241);
     m_type.CreateDropList(this, kTypeListTag);
     m_type.ResetContent();

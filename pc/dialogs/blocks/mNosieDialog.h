@@ -35,9 +35,12 @@ public:
     ~CmNosieDialog() override;
 
     void SetView(CTarselView* view) { m_view = view; }
-    // The background picture's size; the view makes the window 100 narrower and 50 lower.
+    // The background picture's size; the window shows its top-left part, 100 narrower and 50 lower.
     int GetPictureWidth() const { return m_width; }
     int GetPictureHeight() const { return m_height; }
+    // The size the view gives the window.
+    int GetWindowWidth() const { return m_width - 100; }
+    int GetWindowHeight() const { return m_height - 50; }
 
     CComBoxBtn m_level;
     CNumEdit m_advancedEdit;

@@ -1,6 +1,7 @@
 #include "TestDlg.h"
 
 #include "ControlMessages.h"
+#include "DialogPicture.h"
 #include "TarselView.h"
 #include "ViewMessages.h"
 
@@ -101,11 +102,10 @@ void CTestDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CTestDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_backgroundChinese.LoadBitmap(kBackgroundChinese);
-    m_backgroundEnglish.LoadBitmap(kBackgroundEnglish);
-    BITMAP picture{};
-    if (m_backgroundChinese.m_hObject && m_backgroundChinese.GetBitmap(&picture))
-        SetWindowPos(nullptr, 0, 0, picture.bmWidth, picture.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    LoadDialogPictures(m_backgroundChinese, kBackgroundChinese, m_backgroundEnglish, kBackgroundEnglish, m_width,
+                       m_height);
+    // The window is its picture (the view gives it the same size before it shows it).
+    SetWindowPos(nullptr, 0, 0, m_width, m_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     for (int i = 0; i < kChannels; ++i)
         SetPictures(m_channelButtons[i], kChannelPictures[i], true);

@@ -62,6 +62,9 @@ public:
     void SetView(CTarselView* view) { m_view = view; }
     void SetModel(CKTV_Data* model) { m_model = model; }
 
+    // The size of picture 839, which the view gives the window (valid once the window exists).
+    int GetWindowWidth() const { return m_width; }
+    int GetWindowHeight() const { return m_height; }
     int GetCurrentChannel() const { return m_channel; }
     BOOL IsPending(int channel) const;
     const FirDesign& Design() const { return *m_design; }
@@ -121,6 +124,7 @@ private:
     std::array<FirSettings, kChannels> m_before{};
     std::unique_ptr<FirDesign> m_design;
     CBitmap m_backgroundChinese, m_backgroundEnglish;
+    int m_width = 1000, m_height = 535;
     // The window follows a drag only while it holds the capture.
     CDragStrip m_drag{true};
 };

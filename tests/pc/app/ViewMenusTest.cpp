@@ -125,6 +125,10 @@ public:
         return TRUE;
     }
 
+    // The size it keeps for itself, unlike its template's.
+    int GetWindowWidth() const { return 300; }
+    int GetWindowHeight() const { return 150; }
+
     static int alive;
     CRect created;     // the window rectangle it was made with
     int closings = 0;
@@ -155,7 +159,7 @@ const Kind kKinds[] = {
     {"FIR designer", WM_FIR_WINDOW_CLOSED, 150, 0},
 };
 
-TEST_F(ViewMenusTest, ModelessWindowsOpenOnceEachBesideTheFirstChannelButtonAtTheirOwnSize)
+TEST_F(ViewMenusTest, ModelessWindowsOpenOnceEachBesideTheFirstChannelButtonAtTheSizeTheyKeep)
 {
     ASSERT_TRUE(Start());
     CTarselView* view = View();
@@ -175,11 +179,12 @@ TEST_F(ViewMenusTest, ModelessWindowsOpenOnceEachBesideTheFirstChannelButtonAtTh
         EXPECT_EQ(open[k], w);
         EXPECT_EQ(view->ModelessWindow(kind.notice), w);
         EXPECT_TRUE(w->IsWindowVisible());
-        EXPECT_NE(w->GetExStyle() & WS_EX_STATICEDGE, 0u);
+        EXPECT_EQ(w->GetExStyle() & WS_EX_STATICEDGE, 0u);
         CRect placed;
         w->GetWindowRect(&placed);
         EXPECT_EQ(placed.TopLeft(), CPoint(anchor.left + kind.dx, anchor.bottom + kind.dy));
-        EXPECT_EQ(placed.Size(), w->created.Size());
+        EXPECT_NE(w->created.Size(), CSize(300, 150));
+        EXPECT_EQ(placed.Size(), CSize(300, 150));
 
         // A second request while it is open makes nothing.
         EXPECT_EQ(view->OpenModelessWindow(open[k], kind.notice, make), nullptr);

@@ -1,10 +1,20 @@
 // The main view's side of the block windows: its buttons open the delay and mix windows once each,
-// beside channel button 6703 and without an edge; their close notices let the view destroy them and
-// they open again; a whole-device read and a role change reach the open windows; the hidden "System"
-// button's handler runs the limiter dialog.
+// beside channel button 6703 and without an edge; every modeless window shows its first frame at its
+// final place, size and style, on the work area wherever the main window stands; their close notices
+// let the view destroy them and they open again; a whole-device read and a role change reach the
+// open windows; the hidden "System" button's handler runs the limiter dialog.
 #include "CurSYSDlg.h"
 #include "DelayDlg.h"
 #include "LimiterDlg.h"
+#include "SoungPhase.h"
+#include "TestDlg.h"
+#include "mNosieDialog.h"
+
+#include "window/HostWidget.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
 
 #include "BlockWindowTestKit.h"
 #include "ControlMessages.h"
@@ -167,6 +177,135 @@ TEST_F(ViewBlockWindowsTest, TheHiddenSystemButtonsHandlerRunsTheLimiterDialog)
     EXPECT_EQ(title, "设置");
     EXPECT_EQ(level, 270);
     EXPECT_EQ(::GetActiveWindow(), Main()->m_hWnd);
+}
+
+// What each top-level window was when its host first put it on the screen (its rectangle and edge),
+// and how often the host moved or resized it after that.
+class FirstShowRecorder : public QObject {
+public:
+    struct Shown {
+        HWND hwnd = nullptr;
+        CRect rect;
+        DWORD exStyle = 0;
+        int changesAfter = 0;
+    };
+    FirstShowRecorder() { QCoreApplication::instance()->installEventFilter(this); }
+    ~FirstShowRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+    const Shown* Find(HWND hwnd) const
+    {
+        for (const Shown& s : shown)
+            if (s.hwnd == hwnd) return &s;
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* host = dynamic_cast<ui::HostWidget*>(object);
+        if (!host || !host->window()) return false;
+        const HWND hwnd = host->window();
+        if (event->type() == QEvent::Show && !Find(hwnd)) {
+            const QRect g = host->geometry();
+            shown.push_back({hwnd, CRect(g.x(), g.y(), g.x() + g.width(), g.y() + g.height()),
+                             static_cast<DWORD>(::GetWindowLong(hwnd, GWL_EXSTYLE)), 0});
+        } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && host->isVisible()) {
+            for (Shown& s : shown)
+                if (s.hwnd == hwnd) ++s.changesAfter;
+        }
+        return false;
+    }
+
+private:
+    std::vector<Shown> shown;
+};
+
+// The smallest rectangle holding every pixel in which two pictures differ (empty: none).
+QRect Differences(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return QRect(QPoint(0, 0), a.size().expandedTo(b.size()));
+    QRect r;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+struct OpenerCase {
+    const char* name;
+    UINT button;      // the view's button (0: the command alone, no control carries it)
+    UINT command;
+    int dx, dy;       // its place from button 6703's left and bottom edges
+    int width, height;
+};
+
+TEST_F(ViewBlockWindowsTest, EveryWindowShowsItsFirstFrameWhereAndAsLargeAsItStaysOnTheWorkArea)
+{
+    const OpenerCase cases[] = {
+        {"Phase", 1944, 1944, 450, 200, 423, 210}, {"Delay", 3416, 3416, 160, -60, 938, 665},
+        {"Mix", 3418, 3418, -8, -20, 1268, 639},   {"Fir", 5714, 5714, 150, 0, 1000, 535},
+        {"Noise", 0, 32859, 450, 200, 474 - 100, 242 - 50},
+    };
+    CRect area;
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0));
+    Main()->ShowWindow(SW_RESTORE);
+    env.pump();
+    CRect home;
+    Main()->GetWindowRect(&home);
+    // Where it opened, then most of it past the work area's bottom right corner, as a user may drag it.
+    const CPoint places[] = {home.TopLeft(), CPoint(area.right - 400, area.bottom - 250)};
+    for (const CPoint& place : places) {
+        const bool nearEdge = place != home.TopLeft();
+        Main()->SetWindowPos(nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        env.pump();
+        for (const OpenerCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (nearEdge ? " near the edge" : ""));
+            FirstShowRecorder recorder;
+            if (c.button)
+                ClickControl(*View(), c.button);
+            else
+                View()->SendMessage(WM_COMMAND, c.command, 0);
+            env.pump();
+            CWnd* w = nullptr;
+            for (UINT notice : {WM_PHASE_WINDOW_CLOSED, WM_DELAY_WINDOW_CLOSED, WM_LIMITER_WINDOW_CLOSED,
+                                WM_FIR_WINDOW_CLOSED, WM_NOISE_WINDOW_CLOSED})
+                if (!w) w = View()->ModelessWindow(notice);
+            ASSERT_NE(w, nullptr);
+            const FirstShowRecorder::Shown* first = recorder.Find(w->m_hWnd);
+            ASSERT_NE(first, nullptr) << "shown";
+            const QImage firstFrame = env.snapshot(w->m_hWnd);
+
+            const CRect anchor = Anchor();
+            const CRect rect = WindowRect(*w);
+            EXPECT_EQ(rect.Size(), CSize(c.width, c.height));
+            CRect client;
+            w->GetClientRect(&client);
+            EXPECT_EQ(client.Size(), rect.Size()) << "no edge: the picture is the whole window";
+            if (nearEdge) {
+                CRect inside;
+                inside.IntersectRect(&rect, &area);
+                EXPECT_EQ(inside, rect) << "on the work area";
+            } else {
+                EXPECT_EQ(rect.TopLeft(), CPoint(anchor.left + c.dx, anchor.bottom + c.dy));
+            }
+            EXPECT_EQ(first->rect, rect) << "first shown where and as large as it stays";
+            EXPECT_EQ(first->exStyle & WS_EX_STATICEDGE, 0u) << "first shown without an edge";
+            EXPECT_EQ(first->changesAfter, 0) << "neither moved nor resized once shown";
+
+            w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            env.pump();
+            const QImage later = env.snapshot(w->m_hWnd);
+            EXPECT_EQ(Differences(firstFrame, later), QRect()) << "the first frame is the window's final look";
+            if (firstFrame != later) later.save(QString::fromStdString(SnapshotPath(std::string("LaterFrame-") + c.name)));
+            firstFrame.save(QString::fromStdString(
+                SnapshotPath(std::string("FirstFrame-") + c.name + (nearEdge ? "-edge" : ""))));
+
+            // Closed as the window itself reports it.
+            for (UINT notice : {WM_PHASE_WINDOW_CLOSED, WM_DELAY_WINDOW_CLOSED, WM_LIMITER_WINDOW_CLOSED,
+                                WM_FIR_WINDOW_CLOSED, WM_NOISE_WINDOW_CLOSED})
+                if (View()->ModelessWindow(notice)) View()->SendMessage(notice, 0, 0);
+            env.pump();
+        }
+    }
 }
 
 }  // namespace
