@@ -25,6 +25,7 @@ BOOL CAboutSoftDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_background.LoadBitmap(529);
+    FitClientToPicture(*this, m_background);
     SetWindowText(LanguageFlag == 1 ? "关于" : "About");
     for (CFontStatic& label : m_labels) {
         label.SetTextColor(RGB(255, 255, 255));

@@ -45,6 +45,7 @@ void CCH_Link_Dlg::DoDataExchange(CDataExchange* pDX)
 BOOL CCH_Link_Dlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    FitClientToPicture(*this, m_backgroundChinese);
     m_left.SetBitmaps(560, 559, 561, 561, 561, 561);
     m_right.SetBitmaps(560, 559, 561, 561, 561, 561);
     m_left.SetCheck(TRUE);

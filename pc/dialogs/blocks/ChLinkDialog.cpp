@@ -31,6 +31,7 @@ void ChLinkDialog::DoDataExchange(CDataExchange* pDX)
 BOOL ChLinkDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    FitClientToPicture(*this, m_backgroundChinese);
     const bool chinese = LanguageFlag == 1;
     SetWindowText(chinese ? "通道联调" : "Channel Link");
     CXPButton& confirm = m_buttons[kConfirmId - kFirstChoice];

@@ -20,6 +20,28 @@ inline void PaintDialogPicture(CDC& dc, CBitmap& picture)
     source.SelectObject(old);
 }
 
+// Makes the client area of a picture dialog exactly its background picture, whatever its template's
+// units come to (they fall a few pixels short of some pictures), keeping the window's centre where it
+// was. Called from the dialog's set-up, before the dialog is first shown.
+inline void FitClientToPicture(CWnd& dialog, CBitmap& picture)
+{
+    BITMAP bm{};
+    if (!picture.m_hObject || !picture.GetBitmap(&bm))
+        return;
+    CRect window, client;
+    dialog.GetWindowRect(&window);
+    dialog.GetClientRect(&client);
+    const int cx = bm.bmWidth + window.Width() - client.Width();
+    const int cy = bm.bmHeight + window.Height() - client.Height();
+    if (cx == window.Width() && cy == window.Height())
+        return;
+    const CPoint centre = window.CenterPoint();
+    CPoint at(centre.x - cx / 2, centre.y - cy / 2);
+    if (dialog.GetStyle() & WS_CHILD)
+        dialog.GetParent()->ScreenToClient(&at);
+    dialog.SetWindowPos(nullptr, at.x, at.y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Gives a picture button its picture's size before the first paint: a button that takes that size
 // while painting leaves rows its first paint did not cover until the next one.
 inline void SizeToPicture(CWnd& control, UINT bitmapId)

@@ -58,6 +58,7 @@ BOOL CEncrypt::OnInitDialog()
     chinese ? m_confirm.SetBitmaps(953, 952, 952) : m_confirm.SetBitmaps(959, 958, 958);
     m_backgroundChinese.LoadBitmap(950);
     m_backgroundEnglish.LoadBitmap(951);
+    FitClientToPicture(*this, m_backgroundChinese);
     return TRUE;
 }
 

@@ -28,6 +28,7 @@ BOOL CSPEKDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_background.LoadBitmap(933);
+    FitClientToPicture(*this, m_background);
     const bool chinese = LanguageFlag == 1;
     m_question.SetFontHeight(20);
     m_question.SetTextColor(RGB(255, 255, 255));

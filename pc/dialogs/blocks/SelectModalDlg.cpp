@@ -30,6 +30,7 @@ BOOL CSelectModalDlg::OnInitDialog()
     CDialog::OnInitDialog();
     m_backgroundChinese.LoadBitmap(555);
     m_backgroundEnglish.LoadBitmap(556);
+    FitClientToPicture(*this, m_backgroundChinese);
     m_firstModel.SetBitmaps(523, 522, 524, 524, 524, 524);
     m_secondModel.SetBitmaps(526, 525, 527, 527, 527, 527);
     SetWindowText(LanguageFlag == 1 ? "机型选择" : "Select Modal");

@@ -63,6 +63,7 @@ BOOL CSvolumeDLG::OnInitDialog()
     CDialog::OnInitDialog();
     m_backgroundChinese.LoadBitmap(kBackgroundChinese);
     m_backgroundEnglish.LoadBitmap(kBackgroundEnglish);
+    FitClientToPicture(*this, m_backgroundChinese);
     BYTE volumes[kSources] = {};
     {
         CSingleLock lock(&ModelLock, TRUE);

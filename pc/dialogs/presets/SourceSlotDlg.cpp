@@ -59,6 +59,7 @@ BOOL CSourceSlotDlg::OnInitDialog()
     m_selected = 0;
     m_backgroundChinese.LoadBitmap(m_backgroundIds[0]);
     m_backgroundEnglish.LoadBitmap(m_backgroundIds[1]);
+    FitClientToPicture(*this, m_backgroundChinese);
     SetWindowText(Title());
     for (CBitButton& slot : m_slots) {
         slot.SetBitmaps(463, 459, 464);

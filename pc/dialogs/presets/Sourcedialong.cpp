@@ -30,6 +30,7 @@ BOOL CSourcedialong::OnInitDialog()
     CDialog::OnInitDialog();
     m_backgroundChinese.LoadBitmap(983);
     m_backgroundEnglish.LoadBitmap(984);
+    FitClientToPicture(*this, m_backgroundChinese);
     BYTE enabled = 0;
     {
         CSingleLock lock(&ModelLock, TRUE);

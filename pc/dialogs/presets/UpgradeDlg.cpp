@@ -79,6 +79,7 @@ BOOL CUpgradeDlg::OnInitDialog()
     CDialog::OnInitDialog();
     m_backgroundChinese.LoadBitmap(488);
     m_backgroundEnglish.LoadBitmap(489);
+    FitClientToPicture(*this, m_backgroundChinese);
 
     const bool chinese = LanguageFlag == 1;
     m_group.SetText(Text("文件", "Update File"));

@@ -1,0 +1,126 @@
+// Every window drawn on a background picture, opened from the main view as the user opens it: its
+// client area is the whole picture (the noise window shows the part of it its size is given), in
+// both languages, with a screenshot of each.
+#include "SourceChangeDlg.h"
+
+#include "BlockWindowTestKit.h"
+#include "ViewMessages.h"
+
+#include "Resources.h"
+
+#include <QImage>
+#include <QString>
+
+#include <string>
+
+namespace blocktest {
+namespace {
+
+enum class Reach {
+    Popup,       // an item of the main popup (button 2065)
+    EffectMenu,  // an item of the sound-effect popup (button 3415)
+    Button,      // a button of the view
+    Command,     // a command no control of the view carries
+};
+
+struct PictureCase {
+    const char* name;
+    Reach reach;
+    UINT chinese, english;  // the command, or the button (the same in both languages)
+    UINT picture;           // the Chinese background picture, whose size the window takes
+    int lessX, lessY;       // how much narrower and lower than the picture the window is given
+    bool modal;
+};
+
+const PictureCase kCases[] = {
+    {"About", Reach::Popup, 32776, 32776, 529, 0, 0, true},
+    {"CustomSource", Reach::Popup, 32868, 32869, 983, 0, 0, true},
+    {"SourceVolume", Reach::Popup, 32864, 32865, 979, 0, 0, true},
+    {"FirmwareUpdate", Reach::Popup, 32777, 32777, 488, 0, 0, true},
+    {"SourceLoad", Reach::EffectMenu, 32771, 32826, 457, 0, 0, true},
+    {"SourceSave", Reach::EffectMenu, 32772, 32827, 480, 0, 0, true},
+    {"Password", Reach::Button, 3419, 3419, 950, 0, 0, true},
+    {"ChannelTypeReset", Reach::Button, 3417, 3417, 933, 0, 0, true},
+    {"PairLink", Reach::Button, 2247, 2247, 557, 0, 0, true},
+    {"ChannelLinkChoice", Reach::Command, 5715, 5715, 925, 0, 0, true},
+    {"SelectModel", Reach::Command, 32775, 32775, 555, 0, 0, true},
+    {"Phase", Reach::Button, 1944, 1944, 875, 0, 0, false},
+    {"Delay", Reach::Button, 3416, 3416, 841, 0, 0, false},
+    {"Mix", Reach::Button, 3418, 3418, 737, 0, 0, false},
+    {"Fir", Reach::Button, 5714, 5714, 839, 0, 0, false},
+    {"Noise", Reach::Command, 32859, 32860, 836, 100, 50, false},
+    {"Genre", Reach::Command, 8805, 8805, 401, 0, 0, false},
+};
+
+class DialogPicturesTest : public BlockWindowTest {
+protected:
+    void TearDown() override
+    {
+        LanguageFlag = 1;
+        BlockWindowTest::TearDown();
+    }
+    void Open(const PictureCase& c, UINT id)
+    {
+        switch (c.reach) {
+        case Reach::Popup: ClickPopup(2065, id); break;
+        case Reach::EffectMenu: ClickPopup(3415, id); break;
+        case Reach::Button: ClickControl(*View(), id); break;
+        case Reach::Command: View()->SendMessage(WM_COMMAND, id, 0); break;
+        }
+        env.pump();
+    }
+    // The window's client size against its picture's, and its screenshot.
+    void Check(const PictureCase& c, CWnd& w, const char* language)
+    {
+        const res::Picture* picture = res::FindBitmap(c.picture);
+        ASSERT_NE(picture, nullptr);
+        CRect client;
+        w.GetClientRect(&client);
+        EXPECT_EQ(client.Size(), CSize(picture->width - c.lessX, picture->height - c.lessY));
+        env.snapshot(w.m_hWnd).save(
+            QString::fromStdString(SnapshotPath(std::string("Picture-") + c.name + "-" + language)));
+    }
+};
+
+TEST_F(DialogPicturesTest, EveryPictureWindowShowsItsWholePicture)
+{
+    for (int language : {1, 0}) {
+        LanguageFlag = language;
+        View()->ApplyLanguage();
+        env.pump();
+        const char* lang = language ? "zh" : "en";
+        for (const PictureCase& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + " " + lang);
+            const UINT id = language ? c.chinese : c.english;
+            if (c.modal) {
+                bool seen = false;
+                env.whenIdle([&] {
+                    CWnd* dlg = CWnd::FromHandle(::GetActiveWindow());
+                    ASSERT_NE(dlg, nullptr);
+                    ASSERT_NE(dlg, Main());
+                    seen = true;
+                    Check(c, *dlg, lang);
+                    env.requestClose(dlg->m_hWnd);
+                });
+                Open(c, id);
+                EXPECT_TRUE(seen) << "the dialog ran";
+            } else {
+                Open(c, id);
+                CWnd* w = nullptr;
+                for (UINT notice : {WM_PHASE_WINDOW_CLOSED, WM_DELAY_WINDOW_CLOSED, WM_LIMITER_WINDOW_CLOSED,
+                                    WM_FIR_WINDOW_CLOSED, WM_NOISE_WINDOW_CLOSED})
+                    if (!w) w = View()->ModelessWindow(notice);
+                if (!w) w = View()->SourceWindow;
+                ASSERT_NE(w, nullptr);
+                Check(c, *w, lang);
+                for (UINT notice : {WM_PHASE_WINDOW_CLOSED, WM_DELAY_WINDOW_CLOSED, WM_LIMITER_WINDOW_CLOSED,
+                                    WM_FIR_WINDOW_CLOSED, WM_NOISE_WINDOW_CLOSED, WM_SOURCE_WINDOW_CLOSED})
+                    View()->SendMessage(notice, 0, 0);
+                env.pump();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace blocktest
