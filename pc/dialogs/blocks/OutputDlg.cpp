@@ -359,11 +359,20 @@ void COutputDlg::OnQChanged(UINT id)
     HighlightBand(i, &m_qEdits[i]);
 }
 
+// A bypassed band's gain controls show the flat look. A report that carries that look (the edit
+// clicked or left, the slider taking the focus) is no new gain: taken as one it would overwrite
+// the gain that un-bypassing brings back.
+bool COutputDlg::ReportsBypassLook(int i, int code) const
+{
+    return code == kFlatBandGainCode && current_->GetBand(i)->IsBypassed();
+}
+
 void COutputDlg::OnGainChanged(UINT id)
 {
     const int i = static_cast<int>(id) - (id >= static_cast<UINT>(kGainSpin) ? kGainSpin : kGainEdit);
     if (!current_ || i < 0 || i >= kBands) return;
     const int code = m_gainSpins[i].GetPos();
+    if (ReportsBypassLook(i, code)) return;
     m_gainSliders[i].SetValue(code);
     ApplyGain(i);
 }
@@ -372,6 +381,7 @@ LRESULT COutputDlg::OnSliderMoved(WPARAM wParam, LPARAM)
 {
     const int i = static_cast<int>(wParam) - kGainSlider;
     if (!current_ || i < 0 || i >= kBands) return 0;
+    if (ReportsBypassLook(i, m_gainSliders[i].GetValue())) return 0;
     m_gainSpins[i].SetPos(m_gainSliders[i].GetValue());
     ApplyGain(i);
     return 0;

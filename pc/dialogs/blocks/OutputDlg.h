@@ -106,6 +106,8 @@ protected:
     afx_msg void OnFreqChanged(UINT id);
     afx_msg void OnQChanged(UINT id);
     afx_msg void OnGainChanged(UINT id);
+    // Whether a gain report of band i only repeats its bypass look.
+    bool ReportsBypassLook(int i, int code) const;
     afx_msg void OnBypassButton(UINT id);
     afx_msg LRESULT OnSliderMoved(WPARAM wParam, LPARAM lParam);
     afx_msg void OnBypassAllClicked();
