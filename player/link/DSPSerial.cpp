@@ -51,8 +51,9 @@ void DSPSerial::SerialInit(const QString& path)
         qDebug() << "devicePat is Null";
         return;
     }
-    if (port_.open(path))
-        timer_->start(kStartupPollMs);
+    // A port that does not open now is tried again by the ticks, once a second, until it does.
+    port_.open(path);
+    timer_->start(kStartupPollMs);
     InitializationPackage();
     outstanding_ = false;
     emptyTicks_ = 0;

@@ -52,10 +52,11 @@ public:
     DSPSerial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject* parent = nullptr);
     ~DSPSerial() override;
 
-    // Opens the port and, when it opens, starts polling every 50 ms. A port that does not open leaves the link
-    // silent. Either way the first start-up request is prepared.
-    // A port lost later (the DSP's end hung up) is closed and opened again once a second; meanwhile no
-    // queued request is taken, and once it is open again the DSP is read again as after a falling busy byte.
+    // Opens the port, starts polling every 50 ms and prepares the first start-up request. An empty path leaves
+    // the link silent. A port that does not open (not there yet, locked by another program) is logged once
+    // and tried again once a second; the start-up reads begin once it opens. A port lost later (the DSP's end
+    // hung up) is closed and opened again the same way; meanwhile no queued request is taken, and once it is
+    // open again the DSP is read again as after a falling busy byte.
     void SerialInit(const QString& path);
     bool portLost() const { return port_.isLost(); }
 

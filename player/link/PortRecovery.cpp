@@ -7,8 +7,15 @@ namespace mirrun {
 bool PortRecovery::open(const QString& path)
 {
     path_ = path;
-    lost_ = false;
-    return line_.open(path);
+    waitedMs_ = 0;
+    everOpen_ = line_.open(path);
+    lost_ = !everOpen_;
+    if (lost_) {
+        const QString reason = line_.errorText();
+        qInfo().noquote() << QStringLiteral("Serial port %1 does not open%2; trying it again once a second")
+                                 .arg(path_, reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
+    }
+    return everOpen_;
 }
 
 bool PortRecovery::afterRead()
@@ -37,7 +44,9 @@ bool PortRecovery::retry(int tickMs)
     if (!line_.open(path_))
         return false;
     lost_ = false;
-    qInfo().noquote() << QStringLiteral("Serial port %1 open again").arg(path_);
+    qInfo().noquote() << (everOpen_ ? QStringLiteral("Serial port %1 open again") : QStringLiteral("Serial port %1 open"))
+                             .arg(path_);
+    everOpen_ = true;
     return true;
 }
 

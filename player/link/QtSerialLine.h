@@ -18,6 +18,7 @@ public:
     bool hasError() const override;
     bool isLost() const override;
     void clearError() override { port_.clearError(); }
+    QString errorText() const override { return port_.errorString(); }
 
 private:
     QSerialPort port_;

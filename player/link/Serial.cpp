@@ -55,10 +55,13 @@ Serial::~Serial() = default;
 
 void Serial::SerialInit(const QString& path)
 {
-    if (path.isEmpty() || !port_.open(path)) {
+    if (path.isEmpty()) {
         qDebug() << "devicePat is Null";
         return;
     }
+    // A port that does not open now is tried again by the polls, once a second, until it does.
+    if (!port_.open(path))
+        qDebug() << "devicePat is Null";
     timer_->start(kPollMs);
 }
 

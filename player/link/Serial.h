@@ -54,9 +54,9 @@ public:
     Serial(std::unique_ptr<SerialLine> line, std::unique_ptr<PollTimer> timer, QObject* parent = nullptr);
     ~Serial() override;
 
-    // Opens the port and, when it opens, polls every 10 ms. A missing path or a port that does not open
-    // leaves the link silent. A port lost later (the panel's end hung up) is closed and opened again once
-    // a second.
+    // Opens the port and polls every 10 ms. A missing path leaves the link silent. A port that does not open
+    // (not there yet, locked by another program) is tried again once a second until it does, as is a port
+    // lost later (the panel's end hung up), which is closed first.
     void SerialInit(const QString& path);
     bool portLost() const { return port_.isLost(); }
     // The program that the panel's upgrade command (8/0xAA) runs. It is started directly, by its path, with

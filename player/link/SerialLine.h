@@ -27,6 +27,8 @@ public:
     // every read, so the link closes it and opens it again later.
     virtual bool isLost() const = 0;
     virtual void clearError() = 0;
+    // Why the last open or read failed, for the log; empty when the line cannot tell.
+    virtual QString errorText() const { return {}; }
 };
 
 } // namespace mirrun

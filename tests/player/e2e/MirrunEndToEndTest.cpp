@@ -13,10 +13,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
+#include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -306,6 +309,42 @@ private:
     QTcpSocket socket_;
 };
 
+// The lock file that a serial program takes before it opens a device: "LCK.." and the device's name below
+// /dev with "/" as "_", in the first lock folder that holds it or may hold it.
+QString portLockPath(const std::string& device)
+{
+    QString name = QString::fromStdString(device);
+    if (name.startsWith(QLatin1String("/dev/")))
+        name = name.mid(5);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const char* folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp", "/var/tmp",
+                               "/var/lock/lockdev", "/run/lock"}) {
+        const QString path = QLatin1String(folder) + QStringLiteral("/LCK..") + name;
+        const QFileInfo lockFolder{QString::fromLatin1(folder)};
+        if (lockFolder.isReadable() && (QFile::exists(path) || lockFolder.isWritable()))
+            return path;
+    }
+    return QDir::tempPath() + QStringLiteral("/LCK..") + name;
+}
+
+// Who else holds the lock of a pseudo-terminal the daemon is to open: a program of the machine that had a
+// terminal of the same number and still runs. Empty when nobody but `daemon` does.
+QString lockClash(const std::string& device, qint64 daemon)
+{
+    QFile lock(portLockPath(device));
+    if (!lock.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 pid = lock.readLine().trimmed().toLongLong();
+    if (pid <= 0 || pid == daemon || ::kill(pid_t(pid), 0) != 0)
+        return {};
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll().trimmed()) : QString();
+    return QStringLiteral("%1 is locked by process %2 (%3) in %4")
+        .arg(QString::fromStdString(device))
+        .arg(pid)
+        .arg(name, lock.fileName());
+}
+
 // A page frame from the front panel's link: the row names, the selected row and the depth.
 struct Page {
     QStringList rows;
@@ -336,8 +375,15 @@ protected:
     EndToEnd() { testsupport::ensureCoreApplication(); }
     ~EndToEnd() override
     {
-        if (HasFailure() && daemon)
+        if (HasFailure() && daemon) {
             std::fprintf(stderr, "--- mirrun's log ---\n%s\n", qPrintable(daemon->log()));
+            // The daemon waits for a locked port; a clash that lasted the whole case is said plainly.
+            for (const testsupport::PtyPair* pty : {&panelPty, &dspPty}) {
+                const QString clash = lockClash(pty->slavePath(), daemon->pid());
+                if (!clash.isEmpty())
+                    std::fprintf(stderr, "pseudo-terminal clash: %s\n", qPrintable(clash));
+            }
+        }
         dsp.stop();
     }
 
@@ -407,6 +453,35 @@ TEST_F(EndToEnd, StartUpPlaysTheResumedTrackFromItsMinute)
     const std::size_t pathBytes = saved->data[1 + idBytes] | std::size_t(saved->data[2 + idBytes]) << 8;
     EXPECT_EQ(unitsBigEndian(saved->data, 1, idBytes / 2), kUuid);
     EXPECT_EQ(unitsBigEndian(saved->data, 3 + idBytes, pathBytes / 2), song);
+}
+
+// Another program holds the lock of the DSP's port when the daemon starts, and lets it go a while later:
+// the daemon says once why the DSP is not read, and reads it once the port can be had.
+TEST_F(EndToEnd, DspPortLockedAtStartIsReadOnceReleased)
+{
+    plugStick();
+    put(audiotest::makeTone(made, "a.mp3", 20, 44100), QStringLiteral("a.mp3"));
+    resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
+    const QString lockPath = portLockPath(dspPty.slavePath());
+    QLockFile lock(lockPath);
+    ASSERT_TRUE(lock.tryLock(0)) << qPrintable(lockPath);
+    {
+        QSerialPort other(QString::fromStdString(dspPty.slavePath()));
+        ASSERT_FALSE(other.open(QIODevice::ReadWrite)) << "the lock does not keep serial programs out";
+    }
+    startDaemon();
+    const QString refused = QStringLiteral("Serial port %1 does not open").arg(QString::fromStdString(dspPty.slavePath()));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return daemon->log().contains(refused); }, 30s));
+    EXPECT_EQ(dsp.served(), 0u);
+
+    lock.unlock();
+    const auto first = dsp.waitFor([](const DspRequest&) { return true; }, 30s);
+    ASSERT_TRUE(first.has_value()) << "the DSP was not read after the lock went";
+    EXPECT_EQ(first->key(), "5/A2/00");
+    for (const char* key : {"4/90/00", "4/92/00", "4/94/00", "3/00/AB"})
+        EXPECT_TRUE(dsp.waitFor([&](const DspRequest& r) { return r.key() == key; }, 30s).has_value()) << key;
+    EXPECT_EQ(dsp.waitForFileInfo(QStringLiteral("a.mp3"), kStartDeadline), QStringLiteral("a.mp3"));
+    EXPECT_EQ(daemon->log().count(refused), 1);
 }
 
 TEST_F(EndToEnd, FrontPanelBrowsesAndChoosesAFile)

@@ -323,18 +323,50 @@ TEST_F(DspLink, DefaultLinkPollsOnItsOwnTimer)
     EXPECT_EQ(board.requests()[5].key(), "4/25/00");
 }
 
-TEST_F(DspLink, MissingDeviceLeavesTheLinkSilent)
+TEST_F(DspLink, EmptyPathLeavesTheLinkSilent)
 {
-    for (const QString& path : {QStringLiteral("/nonexistent/ttyS2"), QString()}) {
-        auto t = std::make_unique<ManualPollTimer>();
-        ManualPollTimer* poll = t.get();
-        DSPSerial missing(std::make_unique<QtSerialLine>(), std::move(t));
-        missing.SerialInit(path);
-        EXPECT_FALSE(poll->isActive());
-        missing.runtimeout(); // a tick on a closed port writes nowhere and does not fail
-        missing.runtimeout();
-        EXPECT_FALSE(missing.isSynchronised());
+    auto t = std::make_unique<ManualPollTimer>();
+    ManualPollTimer* poll = t.get();
+    DSPSerial missing(std::make_unique<QtSerialLine>(), std::move(t));
+    missing.SerialInit(QString());
+    EXPECT_FALSE(poll->isActive());
+    missing.runtimeout(); // a tick on a closed port writes nowhere and does not fail
+    missing.runtimeout();
+    EXPECT_FALSE(missing.isSynchronised());
+}
+
+// The board's device appears only after the daemon has started (a link in the test's folder, as a udev name
+// would be on the board): the link polls meanwhile, tries the path once a second, and reads the DSP once it
+// opens.
+TEST_F(DspLink, PortThatAppearsAfterTheStartIsOpenedAndTheDspRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("ttyDSP"));
+    dsp->SerialInit(path);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 50);
+    EXPECT_TRUE(dsp->portLost());
+    for (int i = 0; i < 3 * 20; ++i) // three seconds of 50 ms ticks with no device
+        dsp->runtimeout();
+    EXPECT_TRUE(dsp->portLost());
+    EXPECT_FALSE(line->isOpen());
+    EXPECT_FALSE(board.serveOne(std::chrono::milliseconds(0)).has_value()) << "a request went nowhere";
+
+    ASSERT_TRUE(QFile::link(QString::fromStdString(pty.slavePath()), path));
+    int ticks = 0;
+    while (dsp->portLost() && ticks < 20) {
+        dsp->runtimeout();
+        ++ticks;
     }
+    EXPECT_FALSE(dsp->portLost()) << "not opened within a second of ticks";
+    std::vector<std::string> keys = {exchange().key()};
+    for (const std::string& key : exchangeKeys(int(kFullRead.size())))
+        keys.push_back(key);
+    std::vector<std::string> expected = {"5/A2/00"};
+    expected.insert(expected.end(), kFullRead.begin(), kFullRead.end());
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(dsp->isSynchronised());
 }
 
 } // namespace

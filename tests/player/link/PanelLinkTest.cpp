@@ -551,11 +551,45 @@ TEST_F(PanelLink, UpgradeCommandRunsTheProgramByItsPathAndWaits)
     EXPECT_EQ(read(4, 0x03).size(), 1u);
 }
 
-TEST_F(PanelLink, MissingPortLeavesTheLinkSilent)
+TEST_F(PanelLink, MissingPathLeavesTheLinkSilent)
 {
     Serial quiet(std::make_unique<FakeSerialLine>(), std::make_unique<ManualPollTimer>());
     quiet.SerialInit(QString());
     EXPECT_EQ(quiet.pollInterval(), 0);
+}
+
+// A port that cannot be had at start (not there yet, locked by another program for a while) is tried again
+// once a second, and the panel is answered once it opens.
+TEST_F(PanelLink, PortThatDoesNotOpenAtStartIsTriedAgainOnceASecond)
+{
+    auto l = std::make_unique<FakeSerialLine>();
+    auto t = std::make_unique<ManualPollTimer>();
+    FakeSerialLine* late = l.get();
+    ManualPollTimer* poll = t.get();
+    late->openFails = true;
+    Serial link(std::move(l), std::move(t));
+    link.SerialInit(QStringLiteral("fake"));
+    link.setDspDataComplete();
+    EXPECT_TRUE(poll->isActive());
+    EXPECT_EQ(link.pollInterval(), 10);
+    EXPECT_TRUE(link.portLost());
+    EXPECT_EQ(late->opens, 1);
+    for (int i = 0; i < 99; ++i)
+        link.readtimeout();
+    EXPECT_EQ(late->opens, 1);
+    link.readtimeout();
+    EXPECT_EQ(late->opens, 2);
+
+    late->openFails = false;
+    for (int i = 0; i < 100 && link.portLost(); ++i)
+        link.readtimeout();
+    EXPECT_FALSE(link.portLost());
+    EXPECT_EQ(late->opens, 3);
+    late->incoming.append(toQByteArray(testsupport::panelFrame(0xB4, 4, 0x03, 0, {0})));
+    link.readtimeout();
+    const std::vector<PanelFrame> replies = PanelFrameReader::all(toBytes(late->written.join()));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].key(), "66 4/03");
 }
 
 } // namespace
