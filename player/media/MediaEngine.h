@@ -3,8 +3,9 @@
 // the real Player behind it; the media library's tests put a scripted engine in its place, so the play
 // modes, the tick and the track information run without sound and in virtual time.
 //
-// The engine reports the current track with trackInformation and the mplayer position answers with
-// songPosition (the Player's sendSonginformation and sendSongPos).
+// The engine reports the current track with trackInformation, the mplayer position answers with
+// songPosition and a file it cannot play with trackUnplayable (the Player's sendSonginformation,
+// sendSongPos and sendUnplayable).
 #pragma once
 
 #include "Songinformation.h"
@@ -65,6 +66,8 @@ public:
 signals:
     void trackInformation(mirrun::Songinformation info);
     void songPosition(int position);
+    // The file handed over last cannot be played (the Player's sendUnplayable); once per file.
+    void trackUnplayable();
 };
 
 } // namespace mirrun

@@ -78,6 +78,7 @@ MusicBox::MusicBox(const Settings& settings_, std::unique_ptr<MediaEngine> engin
 
     connect(player, &MediaEngine::trackInformation, this, &MusicBox::RevtSonginformation);
     connect(player, &MediaEngine::songPosition, this, &MusicBox::RevtSonginPos);
+    connect(player, &MediaEngine::trackUnplayable, this, &MusicBox::RecUnplayable);
 
     connect(devWatcher, &QFileSystemWatcher::directoryChanged, this, &MusicBox::refreshUSBdeviceList);
     connect(&enumerator, &EumeThread::sendmediaFiles, this, &MusicBox::RecmediaFiles);
@@ -135,6 +136,13 @@ void MusicBox::RecmediaInfo(QString name, QString path, QString suffix, QString 
 
 void MusicBox::RecmedieOver(QString device)
 {
+    scanUnderway = !enumerator.getStop();
+    if (advanceWhenListed && !scanUnderway) {
+        // Every scan is over: the resumed track that failed is listed now, or will not be.
+        advanceWhenListed = false;
+        followCurrentTrack();
+        moveOnFromUnplayable();
+    }
     if (!trackChosen || device != currentTrack.device)
         return;
     qDebug() << "RecmedieOver";
@@ -185,6 +193,8 @@ void MusicBox::testPlay(const QString& path, const QString& suffix)
     pendingSuffix = suffix;
     startPhase = 0;
     startAwaitsReport = false;
+    engineHasTrack = false;
+    advanceWhenListed = false;
     player->killptPlayer(false);
     startDelayTimer->start(kStartStepMs);
     player->setPlaying(true);
@@ -193,6 +203,7 @@ void MusicBox::testPlay(const QString& path, const QString& suffix)
 void MusicBox::playdeaytimerout()
 {
     if (startPhase == 0) {
+        engineHasTrack = true; // from now on what the engine says of a file is said of this one
         player->SetFilePath(pendingPath, pendingSuffix);
         startPhase = 1;
         startDelayTimer->start(kStartStepMs);
@@ -320,6 +331,7 @@ void MusicBox::LastSong()
 void MusicBox::stepByKey(bool forward)
 {
     trackInfo.engine = kNoEngine;
+    unplayableRun.clear(); // a track chosen by hand starts a new run
     if (playList.isEmpty())
         return;
     switch (playMode) {
@@ -372,6 +384,67 @@ void MusicBox::advanceAtTrackEnd()
     startOwnMinute();
 }
 
+// --- tracks that cannot be played ----------------------------------------------------------------------
+
+void MusicBox::RecUnplayable()
+{
+    if (!engineHasTrack)
+        return; // a late word on a file that is no longer the one being started
+    engineHasTrack = false;
+    startDelayTimer->stop();
+    startPhase = 0;
+    startAwaitsReport = false;
+    resumeSeekPending = false; // the saved minute was this track's
+    trackInfo.engine = kNoEngine;
+    unplayableRun.insert(currentTrack.path);
+    if (scanUnderway && (!currentTrackListed() || runCoversPlayRange())) {
+        // A resumed track that its device's scan has not reached yet, or a list still growing: what comes
+        // next is known once the scan is over.
+        advanceWhenListed = true;
+        return;
+    }
+    moveOnFromUnplayable();
+}
+
+bool MusicBox::runCoversPlayRange()
+{
+    return playList.isEmpty() || unplayableRun.size() >= playRangeSize();
+}
+
+void MusicBox::moveOnFromUnplayable()
+{
+    // The same broken file again and again would be all the repeat-one mode does; a run of failures that
+    // covers the play range would go round it for ever.
+    if (playMode == 2 || playMode > 4 || runCoversPlayRange()) {
+        qInfo().noquote() << QStringLiteral("No track of the play range can be played; playback stops");
+        unplayableRun.clear();
+        return;
+    }
+    if (!currentTrackListed()) {
+        // A resumed track that no scan lists: the list is played from its start.
+        currentIndex = 0;
+        Changesonghandle(0);
+        startOwnMinute();
+        return;
+    }
+    advanceAtTrackEnd();
+}
+
+int MusicBox::playRangeSize()
+{
+    if ((playMode == 3 || playMode == 4) && currentTrackListed()) {
+        Findfolderrange();
+        return folderEnd - folderStart + 1;
+    }
+    return int(playList.size());
+}
+
+bool MusicBox::currentTrackListed() const
+{
+    return currentIndex >= 0 && currentIndex < playList.size() && playList[currentIndex].path == currentTrack.path &&
+        playList[currentIndex].device == currentTrack.device;
+}
+
 // --- selection from the browser and the remote client ------------------------------------------------
 
 void MusicBox::SetplayTackPath(const QString& path)
@@ -386,6 +459,7 @@ void MusicBox::playListID(int index)
 {
     if (index < 0 || index >= playList.size())
         return;
+    unplayableRun.clear();
     currentIndex = index;
     Changesonghandle(index);
     startOwnMinute();
@@ -446,6 +520,7 @@ void MusicBox::update_Time()
         if (lengthSeconds <= wholeSeconds(position + 0.5) && !player->streamActive()) {
             trackInfo.engine = kNoEngine;
             player->sampleFree();
+            unplayableRun.clear();
             advanceAtTrackEnd();
         }
     } else if (trackInfo.engine == kMplayerEngine) {
@@ -468,6 +543,7 @@ void MusicBox::update_Time()
             if (endTicks > kMplayerEndTicks) {
                 mplayerPosition = 0;
                 trackInfo.engine = kNoEngine;
+                unplayableRun.clear();
                 advanceAtTrackEnd();
             }
         }

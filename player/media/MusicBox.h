@@ -35,6 +35,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -121,6 +122,7 @@ private slots:
     void enumerationtiming();
     void Losetiontiming();
     void RevtSonginformation(Songinformation info);
+    void RecUnplayable();
     void GetHttpSearchFileName(QString text);
 
 private:
@@ -141,6 +143,10 @@ private:
     void stepByKey(bool forward);
     void seekKey(int repeatsBefore, void (MediaEngine::*mplayerSeek)(), float librarySeconds);
     void advanceAtTrackEnd();
+    void moveOnFromUnplayable();
+    int playRangeSize();
+    bool runCoversPlayRange();
+    bool currentTrackListed() const;
     void startOwnMinute();
     void saveMinute(int secondsPlayed);
     void followCurrentTrack();
@@ -183,6 +189,12 @@ private:
     // The second step came before the engine reported the track (a probe slowed by a busy machine): the
     // stream is started when the report comes.
     bool startAwaitsReport = false;
+    // A track that cannot be played counts as ended at once. The tracks that failed since one last played
+    // (or was chosen): when they cover the whole play range, playback stops instead of trying them again.
+    bool engineHasTrack = false; // the engine has been handed the current track (its first start step ran)
+    QSet<QString> unplayableRun;
+    bool advanceWhenListed = false; // a resumed track failed before its device's scan listed it
+    bool scanUnderway = false;      // a device was queued for enumeration and its files are still to come
     PlayFileinfo resumeRecord;
     bool resumeRecordHeld = true; // false while the current track's position could not be recorded
     quint8 seekRepeat = 0;

@@ -155,6 +155,7 @@ void MusicBox::updateUSBdeviceList()
         if (device.uuid == resumeDevice)
             resumeOn(device);
         enumerator.addDevice(devInfo{device.mountPoint, device.uuid});
+        scanUnderway = true;
     }
 
     // 4. The new list for the panels and the remote client.

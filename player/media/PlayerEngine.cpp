@@ -11,6 +11,7 @@ PlayerEngine::PlayerEngine(const Settings& settings, std::shared_ptr<peltro::Clo
         player_->setNullAudioOutput(true, std::move(clock));
     connect(player_, &Player::sendSonginformation, this, &MediaEngine::trackInformation);
     connect(player_, &Player::sendSongPos, this, &MediaEngine::songPosition);
+    connect(player_, &Player::sendUnplayable, this, &MediaEngine::trackUnplayable);
 }
 
 PlayerEngine::~PlayerEngine()

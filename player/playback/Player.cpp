@@ -108,6 +108,8 @@ void Player::SetFilePath(const QString& path, const QString& suffix)
 {
     filePath = path;
     songInfo.suffix = suffix;
+    fileHasStream_ = false;
+    unplayableReported_ = false;
     const bool dsd = suffix == QLatin1String("dsf") || suffix == QLatin1String("dff");
     if (!dsd) {
         probeTimeoutTimer->start(2000);
@@ -115,6 +117,7 @@ void Player::SetFilePath(const QString& path, const QString& suffix)
     }
     if (suffix == QLatin1String("mp3")) {
         playOnLibrary(BASS_StreamCreateFile); // the probe's answers only fill the record
+        fileHasStream_ = streamHandle != 0;
     } else if (dsd) {
         killChild();
         startLibraryOnDemand();
@@ -127,15 +130,21 @@ void Player::SetFilePath(const QString& path, const QString& suffix)
         songInfo.engine = kLibraryEngine;
         lastEngine = kLibraryEngine;
         emit sendSonginformation(songInfo);
+        if (streamHandle == 0)
+            reportUnplayable();
     } else if (suffix == QLatin1String("ape")) {
         playOnLibrary(BASS_APE_StreamCreateFile);
+        fileHasStream_ = streamHandle != 0;
     } else if (suffix == QLatin1String("flac")) {
         playOnLibrary(BASS_FLAC_StreamCreateFile);
+        fileHasStream_ = streamHandle != 0;
     }
 }
 
 void Player::StartPlaying()
 {
+    // Without a route of its own the file plays only on a stream made when it was opened.
+    bool playable = fileHasStream_;
     for (const EngineRule& rule : engineRules()) {
         if (songInfo.decoder != QLatin1String(rule.decoder))
             continue;
@@ -146,6 +155,7 @@ void Player::StartPlaying()
         switch (rule.route) {
         case Route::Library:
             playOnLibrary(rule.create);
+            playable = streamHandle != 0;
             break;
         case Route::LibraryStartOnly:
             startLibraryOnDemand();
@@ -154,6 +164,7 @@ void Player::StartPlaying()
             break;
         case Route::Mplayer:
             takeMplayerRoute();
+            playable = true;
             break;
         case Route::Nothing:
             break;
@@ -161,6 +172,17 @@ void Player::StartPlaying()
         break;
     }
     emit sendSonginformation(songInfo);
+    if (!playable)
+        reportUnplayable();
+}
+
+void Player::reportUnplayable()
+{
+    if (unplayableReported_)
+        return;
+    unplayableReported_ = true;
+    qDebug().noquote() << "cannot play" << filePath;
+    emit sendUnplayable();
 }
 
 void Player::Play()

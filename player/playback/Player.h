@@ -81,6 +81,9 @@ public:
 signals:
     void sendSonginformation(mirrun::Songinformation info);
     void sendSongPos(int position);
+  // The file opened last cannot be played: its probe was given up without an answer (a wav file's fallback
+  // aside), or no engine took it (no stream could be made, no route for its decoder). Once per file.
+    void sendUnplayable();
 
 public slots:
     void dataReceive();
@@ -108,7 +111,12 @@ private:
   // since the last expiry and used less than kProbeCpuBudgetMs of CPU in all.
     bool probeStillWorking();
 
+  // The current file is unplayable: says so once.
+    void reportUnplayable();
+
     bool nullAudioOutput_ = false;
+    bool fileHasStream_ = false;        // SetFilePath made a library stream for the current file
+    bool unplayableReported_ = false;   // for the current file
     bool probeWatched_ = false; // the current child is a probe not yet given up
     qint64 probeProgressMs_ = 0; // its CPU and run-queue time at the last expiry
     QList<QPointer<QProcess>> retired_; // replaced children not yet finished

@@ -153,8 +153,10 @@ void Player::ParseID3_Time()
         return;
     killChild();
     keepProcess = false;
-    if (songInfo.suffix != QLatin1String("wav"))
-        return; // tries again at the next expiry
+    if (songInfo.suffix != QLatin1String("wav")) {
+        reportUnplayable(); // nothing answered for it: the media library moves on
+        return;             // tries again at the next expiry
+    }
     probeTimeoutTimer->stop();
     startLibraryOnDemand();
     streamHandle = createStream(BASS_StreamCreateFile);
@@ -166,6 +168,8 @@ void Player::ParseID3_Time()
     songInfo.engine = QStringLiteral("PTplayer");
     lastEngine = QStringLiteral("PTplayer");
     emit sendSonginformation(songInfo);
+    if (streamHandle == 0)
+        reportUnplayable();
 }
 
 void Player::update_Time()

@@ -31,7 +31,9 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <fstream>
 #include <optional>
+#include <random>
 #include <thread>
 
 #include <csignal>
@@ -369,6 +371,58 @@ std::optional<Page> pageOf(const std::optional<PanelFrame>& frame)
     return page;
 }
 
+// Kinds of files that cannot be played.
+enum class Broken { Empty, Text, Random, Truncated, Unreadable };
+
+const char* brokenName(Broken kind)
+{
+    switch (kind) {
+    case Broken::Empty:
+        return "Empty";
+    case Broken::Text:
+        return "Text";
+    case Broken::Random:
+        return "Random";
+    case Broken::Truncated:
+        return "Truncated";
+    case Broken::Unreadable:
+        return "Unreadable";
+    }
+    return "?";
+}
+
+// Writes a file of that kind at `path`; `tone` is a playable file to cut short.
+void writeBroken(Broken kind, const QString& path, const std::string& tone)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    std::string bytes;
+    switch (kind) {
+    case Broken::Empty:
+        break;
+    case Broken::Text:
+        for (int i = 0; i < 200; ++i)
+            bytes += "These are notes, not music.\n";
+        break;
+    case Broken::Random: {
+        std::mt19937 noise(35);
+        for (int i = 0; i < 64 * 1024; ++i)
+            bytes += char(noise() & 0xFF);
+        break;
+    }
+    case Broken::Truncated:
+    case Broken::Unreadable: {
+        std::ifstream in(tone, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        if (kind == Broken::Truncated)
+            bytes.resize(std::min<std::size_t>(bytes.size(), 1000));
+        break;
+    }
+    }
+    std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary) << bytes;
+    if (kind == Broken::Unreadable)
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+}
+
 // Everything one run needs: a stick, both boards and the daemon.
 class EndToEnd : public ::testing::Test {
 protected:
@@ -454,6 +508,81 @@ TEST_F(EndToEnd, StartUpPlaysTheResumedTrackFromItsMinute)
     EXPECT_EQ(unitsBigEndian(saved->data, 1, idBytes / 2), kUuid);
     EXPECT_EQ(unitsBigEndian(saved->data, 3 + idBytes, pathBytes / 2), song);
 }
+
+// A folder of a playable file, an empty one and another playable one: after the first the empty one is
+// passed over and the third plays.
+TEST_F(EndToEnd, FileThatCannotBePlayedIsPassedOver)
+{
+    plugStick();
+    put(audiotest::makeTone(made, "a.mp3", 3, 44100), QStringLiteral("Music/a.mp3"));
+    writeBroken(Broken::Empty, stick + QStringLiteral("/Music/b.mp3"), {});
+    put(audiotest::makeTone(made, "c.mp3", 20, 44100), QStringLiteral("Music/c.mp3"));
+    resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
+    startDaemon();
+    ASSERT_EQ(dsp.waitForFileInfo(QStringLiteral("a.mp3"), kStartDeadline), QStringLiteral("a.mp3"));
+    EXPECT_EQ(dsp.waitForFileInfo(QStringLiteral("c.mp3"), kStartDeadline), QStringLiteral("c.mp3"))
+        << "playback stopped at the file that cannot be played";
+    EXPECT_TRUE(dsp.waitForBeat([](const Beat& b) { return b.track == 3 && b.position >= 1; }, 30s).has_value())
+        << "the third file does not play";
+    EXPECT_TRUE(daemon->log().contains(QStringLiteral("cannot play ") + stick + QStringLiteral("/Music/b.mp3")));
+}
+
+// When no file of the stick can be played, each is tried once and playback stops: nothing is tried again
+// while the daemon runs on.
+TEST_F(EndToEnd, PlaybackStopsWhenNoTrackCanBePlayed)
+{
+    plugStick();
+    writeBroken(Broken::Empty, stick + QStringLiteral("/x.mp3"), {});
+    writeBroken(Broken::Text, stick + QStringLiteral("/y.mp3"), {});
+    resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
+    startDaemon();
+    const QString stops = QStringLiteral("playback stops");
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return daemon->log().contains(stops); }, kStartDeadline));
+
+    // The DSP link runs on for a hundred heartbeats: no file is tried again and no mplayer runs.
+    int beats = 0;
+    EXPECT_TRUE(dsp.waitFor([&](const DspRequest& r) { return r.key() == "4/25/00" && ++beats >= 100; }, 60s,
+                            dsp.served())
+                    .has_value());
+    const QString log = daemon->log();
+    EXPECT_EQ(log.count(QStringLiteral("cannot play ")), 2) << qPrintable(log);
+    EXPECT_EQ(log.count(stops), 1);
+    EXPECT_FALSE(daemon->children().contains(QStringLiteral("mplayer")));
+}
+
+// The DSP's saved play position names a file that cannot be played: the track after it plays, and the
+// client counts every file of the stick.
+class ResumedFileThatCannotBePlayed : public EndToEnd, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(ResumedFileThatCannotBePlayed, IsPassedOverForTheNextTrack)
+{
+    if (GetParam() == Broken::Unreadable && ::geteuid() == 0)
+        GTEST_SKIP() << "every file is readable to root";
+    plugStick();
+    const std::string tone = audiotest::makeTone(made, "tone.mp3", 20, 44100);
+    const QString broken = stick + QStringLiteral("/Music/broken.mp3");
+    writeBroken(GetParam(), broken, tone);
+    put(tone, QStringLiteral("Music/good.mp3"));
+    put(tone, QStringLiteral("Other/more.mp3"));
+    resumeAt(broken, 1);
+    startDaemon();
+    // The next track plays from its start: the saved minute was the failed file's.
+    const auto first = dsp.waitForBeat([](const Beat& b) { return b.track == 2 && b.tracks == 3; }, kStartDeadline);
+    ASSERT_TRUE(first.has_value()) << "nothing plays after the resumed file";
+    EXPECT_LT(first->position, 15u);
+    EXPECT_TRUE(dsp.waitForBeat([](const Beat& b) { return b.track == 2 && b.position >= 1; }, 30s).has_value())
+        << "the next track does not play";
+    Client client;
+    ASSERT_TRUE(client.connectTo(daemon->port, 30s));
+    const QJsonObject state = client.state();
+    EXPECT_EQ(state.value(QStringLiteral("Currentlyname")).toString(), QStringLiteral("good.mp3"));
+    EXPECT_EQ(state.value(QStringLiteral("TotalID")).toInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ResumedFileThatCannotBePlayed,
+                         ::testing::Values(Broken::Empty, Broken::Text, Broken::Random, Broken::Truncated,
+                                           Broken::Unreadable),
+                         [](const ::testing::TestParamInfo<Broken>& info) { return brokenName(info.param); });
 
 // Another program holds the lock of the DSP's port when the daemon starts, and lets it go a while later:
 // the daemon says once why the DSP is not read, and reads it once the port can be had.

@@ -269,6 +269,72 @@ TEST_F(PlayModes, SlowProbeStartsTheStreamWhenItsReportComesAndANewChoiceRestart
               QStringList{"SetFilePath " + fx.box->playlist()[6].path + " mp3"});
 }
 
+// A file the engine cannot play counts as ended at once and the play mode's next track follows; the
+// repeat-one mode stops rather than try the same file again, and once every track of the play range has
+// failed in a row playback stops. Here every file fails.
+TEST_F(PlayModes, UnplayableTracksAreSkippedUntilThePlayRangeHasFailed)
+{
+    struct Case {
+        int mode;
+        int start;
+        std::vector<int> handedOver; // the files the engine is given, in order; empty: every track, in any order
+    };
+    const Case cases[] = {
+        {0, 2, {2, 3, 4, 5, 6, 7, 8, 0, 1}},
+        {1, 2, {}},
+        {2, 5, {5}},
+        {3, 6, {6, 7, 4, 5}},
+        {3, 8, {8}},
+        {4, 8, {8}},
+    };
+    fill();
+    const auto handedCount = [&] { return fx.engine->callsOf(QStringLiteral("SetFilePath")).size(); };
+    const auto lastHanded = [&] {
+        const QString call = fx.engine->callsOf(QStringLiteral("SetFilePath")).last();
+        for (int i = 0; i < kTrackCount; ++i) {
+            if (call.startsWith(QStringLiteral("SetFilePath ") + fx.box->playlist()[i].path + QLatin1Char(' ')))
+                return i;
+        }
+        return -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " from " << c.start);
+        fx.box->playMode = quint8(c.mode);
+        fx.box->SetplayTackPath(fx.box->playlist()[c.start].path);
+        std::vector<int> handed;
+        for (int i = 0; i < 1000; ++i) {
+            const qsizetype before = handedCount();
+            fx.timers.advance(1500); // the first start step hands the file to the engine
+            if (handedCount() == before)
+                break;
+            handed.push_back(lastHanded());
+            emit fx.engine->trackUnplayable();
+        }
+        if (c.handedOver.empty()) {
+            EXPECT_EQ(QSet<int>(handed.begin(), handed.end()).size(), kTrackCount);
+        } else {
+            EXPECT_EQ(handed, c.handedOver);
+        }
+        // Stopped: no file is tried again, however long it stays so.
+        const qsizetype stoppedAt = handedCount();
+        fx.timers.advance(60000);
+        EXPECT_EQ(handedCount(), stoppedAt);
+    }
+}
+
+// What the engine says of a file no longer being started does not skip the file chosen after it.
+TEST_F(PlayModes, UnplayableWordCountsOnlyForTheFileBeingStarted)
+{
+    fill();
+    fx.box->SetplayTackPath(fx.box->playlist()[0].path);
+    fx.timers.advance(1500);
+    fx.box->NextSong(); // file 1 is chosen before the engine's word on file 0 comes
+    emit fx.engine->trackUnplayable();
+    fx.timers.advance(1500);
+    EXPECT_TRUE(fx.engine->calls.last().startsWith(QStringLiteral("SetFilePath ") + fx.box->playlist()[1].path))
+        << fx.engine->calls.last().toStdString();
+}
+
 TEST_F(PlayModes, MinuteSavesInVirtualTime)
 {
     fill();

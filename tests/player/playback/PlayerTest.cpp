@@ -141,6 +141,7 @@ struct ChoiceCase {
     std::vector<std::string> calls;
     const char* engine;
     std::uint32_t streamType; // 0: no stream
+    bool unplayable = false;  // no engine takes the file (none was opened for it before)
 };
 
 const std::vector<std::string> kStart{"BASS_GetVersion", "BASS_Init"};
@@ -156,35 +157,39 @@ TEST_F(PlayerTest, ChoosesTheEngineByDecoderAndSuffix)
     const ChoiceCase cases[] = {
         {"ffaac", "aac", "tone.aac", startAnd("BASS_AAC_StreamCreateFile"), "PTplayer", peltro::kTypeAac},
         {"ffaac", "m4a", "tone.m4a", startAnd("BASS_MP4_StreamCreateFile"), "PTplayer", peltro::kTypeMp4},
-        {"ffaac", "mp4", "tone.m4a", kStart, "PTplayer", 0},
+        {"ffaac", "mp4", "tone.m4a", kStart, "PTplayer", 0, true},
         {"ffdca", "dts", "tone.wav", {"BASS_Free"}, "Mplayer", 0},
         {"ffac3", "ac3", "tone.ac3", startAnd("BASS_AC3_StreamCreateFile"), "PTplayer", peltro::kTypeAc3},
         {"pcm", "wav", "tone.wav", startAnd("BASS_StreamCreateFile"), "PTplayer", peltro::kTypeWave},
         {"pcm", "aiff", "tone.aiff", {"BASS_Free"}, "Mplayer", 0},
         {"pcm", "MP3", "tone.wav", {"BASS_Free"}, "Mplayer", 0},
         {"pcm", "aif", "tone.aiff", {"BASS_Free"}, "Mplayer", 0},
-        {"pcm", "flac", "tone.flac", {}, "NULL", 0},
+        {"pcm", "flac", "tone.flac", {}, "NULL", 0, true},
         {"ffmp3float", "m4a", "tone.m4a", {"BASS_Free"}, "Mplayer", 0},
         {"ffmp3float", "wav", "tone.wav", {"BASS_Free"}, "Mplayer", 0},
-        {"ffmp3float", "mp3", "tone.mp3", {}, "NULL", 0},
+        {"ffmp3float", "mp3", "tone.mp3", {}, "NULL", 0, true},
         {"ffvorbis", "ogg", "tone.ogg", {"BASS_Free"}, "Mplayer", 0},
         {"ffwmall", "wma", "tone.wav", {"BASS_Free"}, "Mplayer", 0},
         {"ffwmav2", "wma", "tone.wav", {"BASS_Free"}, "Mplayer", 0},
         {"ffalac", "m4a", "tone.wav", {"BASS_Free"}, "Mplayer", 0},
-        {"ffflac", "flac", "tone.flac", {}, "NULL", 0},
-        {"ffaac", "AAC", "tone.aac", kStart, "PTplayer", 0},
+        {"ffflac", "flac", "tone.flac", {}, "NULL", 0, true},
+        {"ffaac", "AAC", "tone.aac", kStart, "PTplayer", 0, true},
+        {"pcm", "wav", "missing.wav", startAnd("BASS_StreamCreateFile"), "PTplayer", 0, true},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(std::string(c.decoder) + " " + c.suffix);
         Player player;
         player.songInfo.decoder = c.decoder;
         player.songInfo.suffix = c.suffix;
-        player.filePath = file(c.file);
+        player.filePath = std::string_view(c.file) == "missing.wav" ? file("tone.wav") + ".gone" : file(c.file);
         records_.clear();
         QObject::connect(&player, &Player::sendSonginformation,
                          [this](const Songinformation& info) { records_.push_back(info); });
+        int unplayable = 0;
+        QObject::connect(&player, &Player::sendUnplayable, [&] { ++unplayable; });
         takeCalls();
         player.StartPlaying();
+        EXPECT_EQ(unplayable, c.unplayable ? 1 : 0);
         EXPECT_EQ(takeCalls(), c.calls);
         EXPECT_EQ(player.songInfo.engine, c.engine);
         EXPECT_EQ(player.lastEngine, QString(c.engine) == "NULL" ? "null" : c.engine);
@@ -378,6 +383,51 @@ TEST_F(PlayerTest, MissingAnswersKeepThePreviousFilesValues)
 }
 
 // ----- the probe time-out ----------------------------------------------------------------------------
+
+// A file that cannot be played is reported once, after its record when there is one: the media library
+// moves on from it.
+TEST_F(PlayerTest, FilesThatCannotBePlayedAreReportedOnce)
+{
+    struct Case {
+        const char* what;
+        QString path;
+        const char* suffix;
+        const char* answers; // the probe's answers; none: it never answers and is given up
+        bool unplayable;
+    };
+    const QString gone = file("tone.wav") + ".gone";
+    const Case cases[] = {
+        {"an mp3 file that plays", file("tone.mp3"), "mp3", "ANS_AUDIO_CODEC='mp3'\nANS_AUDIO_SAMPLES='44100 Hz, 2 ch.'\n",
+         false},
+        {"an mp3 file without a stream", gone, "mp3", "ANS_AUDIO_CODEC='mp3'\nANS_AUDIO_SAMPLES='44100 Hz, 2 ch.'\n",
+         true},
+        {"an mp3 file whose probe never answers", file("tone.mp3"), "mp3", nullptr, true},
+        {"an ogg file whose probe never answers", file("tone.ogg"), "ogg", nullptr, true},
+        {"a wav file whose fallback stream fails", gone, "wav", nullptr, true},
+        {"a dsf file without a stream", gone, "dsf", nullptr, true},
+    };
+    int unplayable = 0;
+    QObject::connect(player_.get(), &Player::sendUnplayable, [&] { ++unplayable; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake_.setProbeAnswers(c.answers ? c.answers : "");
+        unplayable = 0;
+        const int runs = int(fake_.runs().size());
+        player_->SetFilePath(c.path, c.suffix);
+        if (std::string_view(c.suffix) != "dsf") {
+            ASSERT_TRUE(startsReach(runs + 1));
+            if (c.answers) {
+                EXPECT_TRUE(waitUntil([&] { return !player_->probeTimeoutTimer->isActive(); }));
+            } else {
+                probeTimerExpires();
+                probeTimerExpires(); // a later expiry says nothing more
+            }
+        }
+        EXPECT_EQ(unplayable, c.unplayable ? 1 : 0);
+        player_->probeTimeoutTimer->stop();
+        player_->playDelayTimer->stop();
+    }
+}
 
 TEST_F(PlayerTest, ProbeTimeOutPlaysAWavFileThroughTheLibrary)
 {
