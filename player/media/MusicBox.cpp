@@ -2,6 +2,7 @@
 #include "MusicBox.h"
 
 #include "FileNames.h"
+#include "FolderListing.h"
 #include "QHttpServer.h"
 #include "QtPollTimer.h"
 #include "StorageListing.h"
@@ -449,10 +450,36 @@ bool MusicBox::currentTrackListed() const
 
 void MusicBox::SetplayTackPath(const QString& path)
 {
+    bool found = false;
     for (int i = 0; i < playList.size(); ++i) {
-        if (playList[i].path == path)
+        if (playList[i].path == path) {
             playListID(i);
+            found = true;
+        }
     }
+    if (!found)
+        playListID(entryLeadingTo(path));
+}
+
+int MusicBox::entryLeadingTo(const QString& path) const
+{
+    // The walk enters a folder once, by the first path that reaches it: through a folder link on the stick,
+    // its files are listed under the link's path only, while a listing of the folder itself shows its own
+    // path. Such a path is matched by the file both lead to, among the entries of the same name.
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    QByteArray wanted; // resolved once there is an entry of that name
+    for (int i = 0; i < playList.size(); ++i) {
+        if (playList[i].name != name)
+            continue;
+        if (wanted.isEmpty()) {
+            wanted = canonicalPath(encodeFileName(path));
+            if (wanted.isEmpty())
+                return -1;
+        }
+        if (canonicalPath(encodeFileName(playList[i].path)) == wanted)
+            return i;
+    }
+    return -1;
 }
 
 void MusicBox::playListID(int index)
@@ -475,6 +502,7 @@ void MusicBox::GetHttpSeverPlayFeilePath(QString path)
             return;
         }
     }
+    playListID(entryLeadingTo(path));
 }
 
 void MusicBox::GetHttpSeverPlayStatus(QString text)

@@ -139,6 +139,7 @@ private:
     void FLoopPlay(bool forward);
     void FRPlay();
     void playListID(int index);
+    int entryLeadingTo(const QString& path) const; // -1: none
     void delemediaList(const QString& device);
     void stepByKey(bool forward);
     void seekKey(int repeatsBefore, void (MediaEngine::*mplayerSeek)(), float librarySeconds);

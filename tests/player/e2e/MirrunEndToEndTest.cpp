@@ -711,6 +711,43 @@ TEST_F(EndToEnd, RemoteClientListsSearchesAndPlays)
     EXPECT_EQ(state.value(QStringLiteral("Soundsource")).toInt(), 5);
 }
 
+// A folder reached first through a folder link on the stick (links/sub -> ../weird) has its files listed under
+// the link's path; they play by that path and by their own, which a listing of the folder shows.
+TEST_F(EndToEnd, FilesOfALinkedFolderPlayByEitherPath)
+{
+    plugStick();
+    const std::string tone = audiotest::makeTone(made, "tone.mp3", 20, 44100);
+    put(tone, QStringLiteral("weird/x.mp3"));
+    put(tone, QStringLiteral("weird/y.mp3"));
+    ASSERT_TRUE(QDir().mkpath(stick + QStringLiteral("/links")));
+    ASSERT_EQ(::symlink("../weird", QFile::encodeName(stick + QStringLiteral("/links/sub")).constData()), 0);
+    resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
+    startDaemon();
+    ASSERT_EQ(dsp.waitForFileInfo(QStringLiteral("x.mp3"), kStartDeadline), QStringLiteral("x.mp3"));
+
+    Client client;
+    ASSERT_TRUE(client.connectTo(daemon->port, 30s));
+    const QByteArray listed = client.ask("/Q9/Get/Folder" + stick.toUtf8() + "/weird/", "]]]");
+    EXPECT_TRUE(listed.contains((stick + QStringLiteral("/weird/y.mp3")).toUtf8())) << listed.constData();
+    for (const char* path : {"/weird/y.mp3", "/links/sub/x.mp3", "/links/sub/y.mp3", "/weird/x.mp3"}) {
+        SCOPED_TRACE(path);
+        const QString name = QString::fromLatin1(path).section(QLatin1Char('/'), -1);
+        const std::size_t from = dsp.served();
+        client.send("/Q9/Set/File" + stick.toUtf8() + path);
+        EXPECT_EQ(dsp.waitForFileInfo(name, 30s, from), name);
+        QJsonObject state;
+        EXPECT_TRUE(testsupport::pumpUntil(
+            [&] {
+                state = client.state();
+                return state.value(QStringLiteral("Currentlyname")).toString() == name &&
+                    state.value(QStringLiteral("Playbacktime")).toInt() >= 1;
+            },
+            30s))
+            << QJsonDocument(state).toJson().constData();
+    }
+    EXPECT_EQ(client.state().value(QStringLiteral("TotalID")).toInt(), 2);
+}
+
 TEST_F(EndToEnd, NamesThatAreNotUtf8AreListedCountedAndPlayed)
 {
     plugStick();
