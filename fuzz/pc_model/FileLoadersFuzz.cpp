@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the three file loaders (whole device, single preset, position mode) as
 // they stand, and once more behind a right tag and padded to the file's full size, so that every
 // block of the model loads arbitrary image bytes (crossover clamps, band records, input and effect
-// blocks). The model's own archive form is fed the same bytes. After every input a save must
+// blocks). The model's own archive form is fed the same bytes. After every file load the output
+// channels' main values are within their ranges (a file with others is refused), and a save must
 // still give files of their exact sizes.
 
 #include "Archive.h"
@@ -28,13 +29,15 @@ CTarselDocModel& Doc()
     return *doc;
 }
 
-void Load(Routine routine, std::vector<BYTE> bytes)
+// TRUE when the file was taken.
+bool Load(Routine routine, std::vector<BYTE> bytes)
 {
     CMemFile file(std::move(bytes));
     CArchive ar(&file, CArchive::load);
     try {
-        (Doc().*routine)(ar);
+        return (Doc().*routine)(ar) != FALSE;
     } catch (CArchiveException&) {
+        return false;
     }
 }
 
@@ -50,6 +53,18 @@ std::size_t SavedSize(Routine routine)
     return file.Data().size();
 }
 
+// What a file load that was taken may leave in the working outputs.
+bool MainValuesInRange()
+{
+    for (int c = 0; c < kOutputChannels; ++c) {
+        const CKTV_OutData& out = *Doc().GetModel().GetOutput(c);
+        if (out.GetOutputOn() > 1 || out.GetPolarity() > 1 || out.GetGain() > kMaxOutputGainCode ||
+            out.GetDelay() > kMaxDelaySamples || out.GetPhase() > kMaxPhaseDegrees)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -60,13 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t fullSizes[] = {kDeviceFileBytes, kPresetFileBytes, kModeFileBytes};
     const std::string tag = WholeDeviceTag.str();
     for (int k = 0; k < 3; ++k) {
-        Load(routines[k], raw);
+        if (Load(routines[k], raw) && !MainValuesInRange())
+            std::abort();
         std::vector<BYTE> tagged{static_cast<BYTE>(tag.size())};
         tagged.insert(tagged.end(), tag.begin(), tag.end());
         tagged.insert(tagged.end(), raw.begin(), raw.end());
         if (tagged.size() < fullSizes[k])
             tagged.resize(fullSizes[k]);
-        Load(routines[k], std::move(tagged));
+        if (Load(routines[k], std::move(tagged)) && !MainValuesInRange())
+            std::abort();
     }
     {
         CMemFile file(raw);

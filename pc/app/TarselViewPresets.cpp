@@ -11,6 +11,7 @@
 
 #include "Archive.h"
 #include "FailureReport.h"
+#include "FileSystem.h"
 #include "KTV_Data.h"
 #include "Lock.h"
 #include "ParameterImage.h"
@@ -47,16 +48,20 @@ bool LoadFile(CTarselDoc& doc, const CString& path, FileLoad kind)
     }
 }
 
+// Writes beside the target and replaces it only when the whole file is written: a full disk or a
+// failing drive costs the user's earlier file nothing.
 bool SaveFile(CTarselDoc& doc, const CString& path, FileLoad kind)
 {
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return false;
     try {
-        CArchive ar(&file, CArchive::store);
-        const BOOL ok = kind == FileLoad::Preset ? doc.SerializePreset(ar) : doc.SerializeDevice(ar);
-        ar.Close();
-        file.Close();
-        return ok != FALSE;
+        return ReplaceFileWith(path, [&](const char* temporary) {
+            CFile file;
+            if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite)) return false;
+            CArchive ar(&file, CArchive::store);
+            const BOOL ok = kind == FileLoad::Preset ? doc.SerializePreset(ar) : doc.SerializeDevice(ar);
+            ar.Close();
+            file.Close();
+            return ok != FALSE;
+        });
     } catch (CException&) {
         return false;
     }

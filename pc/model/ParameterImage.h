@@ -54,6 +54,11 @@ constexpr int kMixPhaseFilterBandwidth = 21; // index into QTable
 constexpr int kMixPhaseFilterFreq = 22;      // 16-bit, Hz
 
 // One output channel, 37 units.
+// The ranges of an output channel's main values (unit 31).
+constexpr int kMaxOutputGainCode = 120;
+constexpr int kMaxDelaySamples = 2646;
+constexpr int kMaxPhaseDegrees = 360;
+
 struct OutputChannelImage {
     BandRecord bands[kOutputBands]; // units 0..30
     BYTE outputOn;                  // unit 31: 1 sound on, 0 muted

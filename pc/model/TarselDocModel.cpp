@@ -2,7 +2,9 @@
 
 #include "Archive.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +33,16 @@ struct DeviceFileBody {
 static_assert(kTagBytes + sizeof(DeviceFileBody) == kDeviceFileBytes);
 static_assert(kTagBytes + sizeof(PresetImage) == kPresetFileBytes);
 static_assert(kTagBytes + 1 + kPositionModeBytes == kModeFileBytes);
+
+// The working preset's output channels go into the model, to the board and into the next save as
+// they stand, so a file whose main values lie outside their ranges is refused whole.
+bool OutputsInRange(const PresetImage& preset)
+{
+    return std::all_of(std::begin(preset.outputs), std::end(preset.outputs), [](const OutputChannelImage& out) {
+        return out.outputOn <= 1 && out.polarity <= 1 && out.gainCode <= kMaxOutputGainCode &&
+               out.delay <= kMaxDelaySamples && out.phase <= kMaxPhaseDegrees;
+    });
+}
 
 void SetMusicMark(PresetImage& preset) { preset.music.values[kMusicStoredFlagByte - sizeof preset.music.bands] = 1; }
 
@@ -79,6 +91,8 @@ BOOL CTarselDocModel::SerializeDevice(CArchive& ar)
     if (!ReadTag(ar, WholeDeviceTag, &OldWholeDeviceTag))
         return FALSE;
     ar.Read(body.get(), sizeof *body);
+    if (!OutputsInRange(body->currentPreset))
+        throw CArchiveException(CArchiveException::badIndex);
     const Guard guard(ModelLock);
     std::memcpy(SystemBlock, body->systemBlock, sizeof SystemBlock);
     std::memcpy(StoredPresets, body->storedPresets, sizeof StoredPresets);
@@ -104,6 +118,8 @@ BOOL CTarselDocModel::SerializePreset(CArchive& ar)
     if (!ReadTag(ar, PresetFileTag))
         return FALSE;
     ar.Read(preset.get(), sizeof *preset);
+    if (!OutputsInRange(*preset))
+        throw CArchiveException(CArchiveException::badIndex);
     const Guard guard(ModelLock);
     CurrentPreset = *preset;
     LoadCurrentPreset();

@@ -11,8 +11,11 @@
 //   position mode (.klac), 33 bytes: tag, mode index m (0..3), the 12 bytes of mode m.
 //
 // Loads are all or nothing: every byte is read before anything changes. A wrong tag returns
-// FALSE; a file that ends early throws CArchiveException(endOfFile) and a mode index above 3
-// throws CArchiveException(badIndex); in each case the image and the model are as they were.
+// FALSE; a file that ends early throws CArchiveException(endOfFile); a mode index above 3, or a
+// working preset whose output channel holds an on flag or polarity above 1, a gain code above 120,
+// a delay above 2646 or a phase above 360, throws CArchiveException(badIndex); in each case the
+// image and the model are as they were. (The stored presets of a whole-device file are the board's
+// memory as read back and are passed on as they stand.)
 // Saves set byte 75 of every music image they write to 1. Nothing is sent to the device.
 #pragma once
 

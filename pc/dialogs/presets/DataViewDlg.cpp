@@ -3,6 +3,7 @@
 #include "ListCtrlPrint.h"
 #include "TarselView.h"
 
+#include "FileSystem.h"
 #include "Filter.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
@@ -20,8 +21,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -241,52 +240,35 @@ bool CDataViewDlg::WriteWorkbook(CListCtrl& list, const std::string& path, const
     if (columns <= 0)
         return false;
 
-    // A temporary file of our own beside the target, so the rename stays on one file system.
-    const std::filesystem::path target(path);
-    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    ::close(fd);
-
-    lxw_workbook* book = workbook_new(temporary.c_str());
-    lxw_worksheet* page = book ? workbook_add_worksheet(book, sheet) : nullptr;
-    lxw_format* text = book ? workbook_add_format(book) : nullptr;
-    bool written = page && text;
-    if (written) {
-        format_set_num_format(text, "@");
-        worksheet_set_column(page, 0, static_cast<lxw_col_t>(columns - 1), 14, nullptr);
-        for (int c = 0; c < columns && written; ++c) {
-            char title[128] = {};
-            HDITEM item{};
-            item.mask = HDI_TEXT;
-            item.pszText = title;
-            item.cchTextMax = sizeof title;
-            header->GetItem(c, &item);
-            written = worksheet_write_string(page, 0, static_cast<lxw_col_t>(c), title, text) == LXW_NO_ERROR;
-        }
-        // An empty cell is written as a blank in the text format, so every row exists in the sheet.
-        for (int r = 0; r < rows && written; ++r)
+    // The old workbook stays until the new one is complete.
+    return ReplaceFileWith(path.c_str(), [&](const char* temporary) {
+        lxw_workbook* book = workbook_new(temporary);
+        lxw_worksheet* page = book ? workbook_add_worksheet(book, sheet) : nullptr;
+        lxw_format* text = book ? workbook_add_format(book) : nullptr;
+        bool written = page && text;
+        if (written) {
+            format_set_num_format(text, "@");
+            worksheet_set_column(page, 0, static_cast<lxw_col_t>(columns - 1), 14, nullptr);
             for (int c = 0; c < columns && written; ++c) {
-                const CString value = list.GetItemText(r, c);
-                written = worksheet_write_string(page, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
-                                                 value.GetString(), text) == LXW_NO_ERROR;
+                char title[128] = {};
+                HDITEM item{};
+                item.mask = HDI_TEXT;
+                item.pszText = title;
+                item.cchTextMax = sizeof title;
+                header->GetItem(c, &item);
+                written = worksheet_write_string(page, 0, static_cast<lxw_col_t>(c), title, text) == LXW_NO_ERROR;
             }
-    }
-    // Closing writes the file (and frees the workbook whatever happened before).
-    if (book)
-        written = workbook_close(book) == LXW_NO_ERROR && written;
-    std::error_code error;
-    if (written) {
-        // The temporary file was made private; the workbook gets a new file's usual permissions.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(temporary.c_str(), 0666 & ~mask);
-        std::filesystem::rename(temporary, target, error);
-    }
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+            // An empty cell is written as a blank in the text format, so every row exists in the sheet.
+            for (int r = 0; r < rows && written; ++r)
+                for (int c = 0; c < columns && written; ++c) {
+                    const CString value = list.GetItemText(r, c);
+                    written = worksheet_write_string(page, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
+                                                     value.GetString(), text) == LXW_NO_ERROR;
+                }
+        }
+        // Closing writes the file (and frees the workbook whatever happened before).
+        if (book)
+            written = workbook_close(book) == LXW_NO_ERROR && written;
+        return written;
+    });
 }

@@ -5,6 +5,8 @@
 
 #include "WinTypes.h"
 
+#include <functional>
+
 struct SECURITY_ATTRIBUTES;
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
@@ -18,3 +20,10 @@ BOOL SetCurrentDirectory(LPCTSTR path);
 BOOL CreateDirectory(LPCTSTR path, LPSECURITY_ATTRIBUTES attributes = nullptr);
 // A file (never a folder).
 BOOL DeleteFile(LPCTSTR path);
+
+// Writes a file so that a failure never costs the one it replaces: `write` fills a new file of our
+// own beside target (in its folder, so that the rename stays on one file system), and only when it
+// reports success and the data are on the disk is that file renamed over target. Otherwise target
+// stays as it was and the new file is removed; an exception from `write` is passed on after that.
+// The new file takes the old one's permissions, or a new file's usual ones when there was none.
+bool ReplaceFileWith(const char* target, const std::function<bool(const char* temporary)>& write);

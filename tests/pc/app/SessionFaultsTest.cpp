@@ -2,7 +2,8 @@
 // with: the board unplugged while a batch runs (the link fails once with its message, the transfer
 // window goes, nothing waits for a board that is gone, plugging it in again connects and reads the
 // whole device, and editing reaches the board again); corrupt preset and whole-device files (their
-// message, and nothing changes on screen, in the model or on the board).
+// message, and nothing changes on screen, in the model or on the board); saves the disk cannot take
+// whole (their message, and the earlier file stays as it was).
 #include "OutputPanelFixture.h"
 
 #include "DisplayDlg.h"
@@ -15,10 +16,13 @@
 #include "TarselDocModel.h"
 #include "UsbLink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -306,6 +310,16 @@ TEST_F(SessionFaults, CorruptFilesShowTheirMessageAndChangeNothingOnScreenInTheM
     QByteArray longTag = device;
     longTag[0] = '\xFF';  // a length prefix far beyond any tag
     write("longtag.dspa", longTag);
+    // One flipped byte in a main value of an output channel: a gain code of 65291 (0..120) in
+    // output 6, an on flag of 2 (0, 1) and a delay of 2647 (0..2646) in output 12.
+    auto spoil = [](QByteArray file, int working, int channel, int at, std::initializer_list<int> bytes) {
+        int i = working + 408 + 296 * channel + at;
+        for (int b : bytes) file[i++] = static_cast<char>(b);
+        return file;
+    };
+    write("gain.dsps", spoil(preset, 20, 5, 251, {0xFF}));
+    write("on.dsps", spoil(preset, 20, 11, 248, {2}));
+    write("delay.dspa", spoil(device, 79244, 11, 252, {2647 & 0xFF, 2647 >> 8}));
 
     // The screen as the user sees it after an import that was cancelled in the file dialog: the
     // pointer went the same way.
@@ -328,7 +342,8 @@ TEST_F(SessionFaults, CorruptFilesShowTheirMessageAndChangeNothingOnScreenInTheM
                           Case{"foreign.dsps", "文件错误!"}, Case{"text.dsps", "文件错误!"},
                           Case{"empty.dsps", "文件错误!"}, Case{"cut.dspa", "读所有音乐文件错误!"},
                           Case{"preset-as-device.dspa", "读所有音乐文件错误!"},
-                          Case{"longtag.dspa", "读所有音乐文件错误!"}}) {
+                          Case{"longtag.dspa", "读所有音乐文件错误!"}, Case{"gain.dsps", "文件错误!"},
+                          Case{"on.dsps", "文件错误!"}, Case{"delay.dspa", "读所有音乐文件错误!"}}) {
         SCOPED_TRACE(c.file);
         messages.clear();
         Import(FilePath(c.file));
@@ -347,6 +362,83 @@ TEST_F(SessionFaults, CorruptFilesShowTheirMessageAndChangeNothingOnScreenInTheM
     EXPECT_TRUE(RequestsFrom(from).empty()) << "nothing reached the board";
     EXPECT_EQ(BoardPresets(), boardBefore);
     EXPECT_TRUE(View()->IsConnected());
+}
+
+// ---------------------------------------------------------------- saves the disk cannot take
+
+// The process may write files no longer than `bytes` while it lives: the kernel refuses the rest
+// of a write as it would on a full disk, for root as for anyone.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+TEST_F(SessionFaults, ASaveTheDiskCannotTakeWholeKeepsTheEarlierFile)
+{
+    PlugSaneBoard();
+    ASSERT_TRUE(StartConnected());
+    struct Case {
+        const char* typed;
+        const char* file;
+        bool wholeDevice;
+        const char* message;
+        qint64 size;
+    };
+    for (const Case& c : {Case{"one", "one.dsps", false, "保存音乐文件错误!", kPresetFileBytes},
+                          Case{"all", "all.dspa", true, "保存文件错误!", kDeviceFileBytes}}) {
+        SCOPED_TRACE(c.file);
+        QFile file(QString::fromStdString(FilePath(c.file)));
+        auto save = [&] {
+            if (c.wholeDevice) {
+                SaveAll(FilePath(c.typed));
+            } else {
+                AnswerFileDialog(FilePath(c.typed));
+                PressAndLeave(CSourceSaveDlg::kSave);
+                ClickPopup(3415, SaveCommand());
+            }
+        };
+        // The user's good file, saved the same way.
+        save();
+        ASSERT_TRUE(PumpUntil([&] { return file.size() == c.size; }));
+        ASSERT_TRUE(BatchDone());
+        ASSERT_TRUE(messages.empty());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray good = file.readAll();
+        file.close();
+        auto listing = [this] {
+            return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
+        };
+        const std::string folder = listing();
+        {
+            // Room for the start of the file only.
+            const FileSizeLimit full(1000);
+            save();
+            ASSERT_TRUE(PumpUntil([&] { return !messages.empty(); }));
+            ASSERT_TRUE(BatchDone());
+        }
+        EXPECT_EQ(messages, std::vector<std::string>{c.message});
+        messages.clear();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == good) << "the earlier file is whole";
+        file.close();
+        EXPECT_EQ(listing(), folder) << "nothing is left beside it";
+    }
 }
 
 }  // namespace

@@ -264,6 +264,77 @@ TEST_F(FileFormatsTest, FixtureWithTheDeliberateChanges)
         EXPECT_EQ(saved[i], expected[i]) << "byte " << i;
 }
 
+// An output channel's main values (unit 31, bytes 248..255 of the channel) in a loaded working
+// preset: the top of each range loads, one above it refuses the whole load and changes nothing.
+TEST_F(FileFormatsTest, OutputMainValuesBeyondTheirRangesRefuseTheLoad)
+{
+    struct Field {
+        const char* name;
+        std::size_t at; // within the channel
+        int width;
+        unsigned top;
+    };
+    const Field fields[] = {
+        {"on", 248, 1, 1}, {"polarity", 249, 1, 1}, {"gain", 250, 2, 120}, {"delay", 252, 2, 2646}, {"phase", 254, 2, 360},
+    };
+    auto read = [](CKTV_OutData& out, const Field& f) -> unsigned {
+        switch (f.at) {
+        case 248: return static_cast<unsigned>(out.GetOutputOn());
+        case 249: return static_cast<unsigned>(out.GetPolarity());
+        case 250: return static_cast<unsigned>(out.GetGain());
+        case 252: return static_cast<unsigned>(out.GetDelay());
+        default: return static_cast<unsigned>(out.GetPhase());
+        }
+    };
+    struct Kind {
+        DocRoutine routine;
+        std::size_t workingAt; // the working preset within the file
+    };
+    const Bytes fresh = Save(&CTarselDocModel::SerializePreset);
+    const Bytes freshDevice = Save(&CTarselDocModel::SerializeDevice);
+    for (const Kind& kind : {Kind{&CTarselDocModel::SerializePreset, 20}, Kind{&CTarselDocModel::SerializeDevice, 79244}}) {
+        const Bytes& base = kind.workingAt == 20 ? fresh : freshDevice;
+        for (const Field& f : fields) {
+            for (int channel : {0, 11}) {
+                const unsigned maxOfWidth = f.width == 1 ? 0xFFu : 0xFFFFu;
+                for (unsigned value : {f.top, f.top + 1, maxOfWidth}) {
+                    SCOPED_TRACE(std::string(f.name) + " of output " + std::to_string(channel) + " = " +
+                                 std::to_string(value) + (kind.workingAt == 20 ? " (preset)" : " (device)"));
+                    Bytes file = base;
+                    const std::size_t at = kind.workingAt + 408 + 296 * static_cast<std::size_t>(channel) + f.at;
+                    file[at] = static_cast<BYTE>(value & 0xFF);
+                    if (f.width == 2)
+                        file[at + 1] = static_cast<BYTE>(value >> 8);
+                    const Bytes before = ImageBytes();
+                    const Bytes savedBefore = Save(&CTarselDocModel::SerializePreset);
+                    if (value <= f.top) {
+                        ASSERT_TRUE(Load(kind.routine, file));
+                        EXPECT_EQ(read(*doc->GetModel().GetOutput(channel), f), value);
+                        continue;
+                    }
+                    try {
+                        Load(kind.routine, file);
+                        ADD_FAILURE() << "loaded";
+                    } catch (const CArchiveException& e) {
+                        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+                    }
+                    EXPECT_EQ(ImageBytes(), before);
+                    EXPECT_EQ(Save(&CTarselDocModel::SerializePreset), savedBefore);
+                }
+            }
+        }
+    }
+}
+
+// The preset fixture with one byte flipped: output 6's gain code reads 65291.
+TEST_F(FileFormatsTest, FixtureWithAFlippedGainByteIsRefused)
+{
+    const Bytes before = ImageBytes();
+    EXPECT_THROW(Load(&CTarselDocModel::SerializePreset, ReadFixture("flipped-gain.dsps")), CArchiveException);
+    EXPECT_EQ(ImageBytes(), before);
+    EXPECT_EQ(doc->GetModel().GetOutput(5)->GetGain(), DefaultOutputImages[5].gainCode);
+}
+
 // Whatever a preset file holds, its curves stay finite, and what one load makes of it is what the
 // model keeps: saving, loading that save and saving again gives the same bytes.
 TEST_F(FileFormatsTest, ArbitraryPresetBodiesSettleAfterOneLoad)
@@ -276,6 +347,18 @@ TEST_F(FileFormatsTest, ArbitraryPresetBodiesSettleAfterOneLoad)
         Bytes file = fresh;
         for (std::size_t i = 20; i < file.size(); ++i)
             file[i] = static_cast<BYTE>(rng());
+        // Main values beyond their ranges refuse the file; these bodies are about everything else.
+        for (int c = 0; c < kOutputChannels; ++c) {
+            OutputChannelImage out;
+            BYTE* at = file.data() + 20 + 408 + 296 * c;
+            std::memcpy(&out, at, sizeof out);
+            out.outputOn %= 2;
+            out.polarity %= 2;
+            out.gainCode %= kMaxOutputGainCode + 1;
+            out.delay %= kMaxDelaySamples + 1;
+            out.phase %= kMaxPhaseDegrees + 1;
+            std::memcpy(at, &out, sizeof out);
+        }
         ASSERT_TRUE(Load(&CTarselDocModel::SerializePreset, file));
         CKTV_Data& m = doc->GetModel();
         m.LayoutCurves(35, 10, 635, 410);

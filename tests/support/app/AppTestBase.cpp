@@ -12,6 +12,7 @@
 #include "Resources.h"
 #include "WaitClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +81,27 @@ PluggedBoard& AppTestBase::PlugBoard()
     if (!plugged) plugged = std::make_unique<PluggedBoard>(dir.path().toStdString());
     CTarselView::SetHidBackend(&plugged->backend);
     return *plugged;
+}
+
+PluggedBoard& AppTestBase::PlugBoardWithMainValuesInRange()
+{
+    PluggedBoard& p = PlugBoard();
+    for (int c = 0; c < kOutputChannels; ++c) {
+        const int gain = 100 + c, delay = 40 * c, phase = 30 * c;
+        const Bytes unit{1, static_cast<std::uint8_t>(c % 2), static_cast<std::uint8_t>(gain), 0,
+                         static_cast<std::uint8_t>(delay & 0xFF), static_cast<std::uint8_t>(delay >> 8),
+                         static_cast<std::uint8_t>(phase & 0xFF), static_cast<std::uint8_t>(phase >> 8)};
+        const Bytes frame = UsbDspBoard::Frame(UsbDspBoard::kWrite, 0, BlockType::Output, static_cast<std::uint8_t>(c),
+                                               31, unit);
+        for (std::size_t at = 0; at < frame.size(); at += 64) {
+            std::uint8_t report[UsbDspBoard::kReportBytes] = {};
+            std::memcpy(report + 1, frame.data() + at, std::min<std::size_t>(64, frame.size() - at));
+            p.board.ReceiveOutputReport(report);
+        }
+        while (p.board.TakeInputReport()) {
+        }
+    }
+    return p;
 }
 
 bool AppTestBase::StartConnected()

@@ -62,6 +62,10 @@ protected:
     PluggedBoard& PlugBoard();
     // Starts with the board plugged in and waits until the whole device has been read.
     bool StartConnected();
+    // Plugs the board in with main values in range in its twelve working outputs (on, polarity,
+    // gain, delay and phase varied by channel), written through its own frames before Start: the
+    // fresh board's fill holds codes no device has, and a file holding them is refused on load.
+    PluggedBoard& PlugBoardWithMainValuesInRange();
 
     CMainFrame* Main() const { return static_cast<CMainFrame*>(app->m_pMainWnd); }
     CTarselView* View() const { return static_cast<CTarselView*>(Main()->GetActiveView()); }

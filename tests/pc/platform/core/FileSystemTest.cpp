@@ -1,4 +1,5 @@
-// The current folder, folder creation and file deletion, on a temporary folder of real files.
+// The current folder, folder creation, file deletion and file replacement, on a temporary folder
+// of real files.
 #include "FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -92,6 +96,57 @@ TEST_F(FileSystem, DeleteFileRemovesFilesButNotFolders)
     EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "link")));
     EXPECT_TRUE(fs::is_directory(root_ / "folder"));
     EXPECT_FALSE(DeleteFile(nullptr));
+}
+
+// A replacement that does not complete leaves the old file whole and nothing beside it; one that
+// completes takes the old file's place and permissions.
+TEST_F(FileSystem, ReplaceFileWithKeepsTheOldFileUntilTheNewOneIsComplete)
+{
+    const fs::path target = root_ / "preset.dsps";
+    auto contents = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(const char*)> write;
+        bool replaced;
+        bool throws;
+    };
+    const Case cases[] = {
+        {"written half, then refused",
+         [](const char* t) {
+             std::ofstream(t) << "half";
+             return false;
+         },
+         false, false},
+        {"written half, then thrown",
+         [](const char* t) {
+             std::ofstream(t) << "half";
+             throw std::runtime_error("disk full");
+             return true;
+         },
+         false, true},
+        {"written whole", [](const char* t) { return static_cast<bool>(std::ofstream(t) << "new file"); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(target) << "the user's good file";
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        if (c.throws)
+            EXPECT_THROW(ReplaceFileWith(target.c_str(), c.write), std::runtime_error);
+        else
+            EXPECT_EQ(ReplaceFileWith(target.c_str(), c.write), c.replaced);
+        EXPECT_EQ(contents(target), c.replaced ? "new file" : "the user's good file");
+        EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1) << "nothing left beside it";
+    }
+    // A folder cannot be replaced; nor can a file in a folder that is not there.
+    fs::create_directory(root_ / "folder");
+    EXPECT_FALSE(ReplaceFileWith((root_ / "folder").c_str(), [](const char* t) { return static_cast<bool>(std::ofstream(t) << "x"); }));
+    EXPECT_TRUE(fs::is_directory(root_ / "folder"));
+    EXPECT_FALSE(ReplaceFileWith((root_ / "missing" / "a.dsps").c_str(), [](const char*) { return true; }));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
 }
 
 } // namespace
