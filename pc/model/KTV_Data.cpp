@@ -77,18 +77,33 @@ void CKTV_OutRoute::LoadChannel(const OutputChannelImage& channelImage, int i)
 
 // ---------------------------------------------------------------- root
 
-CKTV_Data::CKTV_Data() { InitChannelTables(); }
+namespace {
+// The model whose outputs the process-wide channel table names; null while none does.
+const CKTV_Data* channelTableHolder = nullptr;
+} // namespace
+
+// The first model takes the table and keeps it while it lives: a second document's model (Ctrl+N,
+// Open) neither points the main window's linked edits at its own channels nor unlinks them, and
+// its going leaves the table alone.
+CKTV_Data::CKTV_Data()
+{
+    if (!channelTableHolder)
+        InitChannelTables();
+}
 
 CKTV_Data::~CKTV_Data()
 {
     // The process-wide table must not keep pointers to channels that are gone.
+    if (channelTableHolder != this)
+        return;
     for (int i = 0; i < kOutputChannels; ++i)
-        if (OutputChannels[i] == GetOutput(i))
-            OutputChannels[i] = nullptr;
+        OutputChannels[i] = nullptr;
+    channelTableHolder = nullptr;
 }
 
 void CKTV_Data::InitChannelTables()
 {
+    channelTableHolder = this;
     for (int i = 0; i < kOutputChannels; ++i) {
         LinkGroupIds[i] = i;
         OutputChannels[i] = GetOutput(i);

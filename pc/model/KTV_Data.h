@@ -45,7 +45,9 @@ public:
     CKTV_Data(const CKTV_Data&) = delete;
     CKTV_Data& operator=(const CKTV_Data&) = delete;
 
-    // Unlinks every channel and points OutputChannels at this model's outputs.
+    // Unlinks every channel and points OutputChannels at this model's outputs; the model holds the
+    // table from then on. A model built while another holds it leaves the table alone, and only
+    // the holder empties it when it goes.
     void InitChannelTables();
 
     CEffect_Data* GetEffect() { return &effect_; }

@@ -306,23 +306,45 @@ TEST_F(ViewControlsTest, TheFullRefreshHoldsValuesBeyondTheirTablesAndUnlinksThe
 }
 
 // Linked edits of the main window reach the channels through the process-wide table: a second
-// document's view never points it at its own model.
+// document (Ctrl+N) neither points it at its own model nor unlinks the main window's channels, and
+// its going leaves both as they were. Nothing is refreshed in between: the main window's linked
+// gain works at once.
 TEST_F(ViewControlsTest, ASecondViewLeavesTheChannelTableWithTheMainViewsModel)
 {
     ASSERT_TRUE(Start());
     CTarselView* main = View();
     CKTV_Data* model = main->Model();
-    app->OnFileNew();
+    // The pair link, left side leading: channel 2 follows channel 1.
+    env.whenIdle([this] { Press(*CWnd::FromHandle(::GetActiveWindow()), 2418); });
+    ClickControl(*main, 2247);
+    ASSERT_EQ(LinkGroupIds[1], 0);
+    const std::vector<int> links(LinkGroupIds, LinkGroupIds + 12);
+    auto tableIsTheMainWindows = [&] {
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(OutputChannels[i], model->GetOutput(i)) << i;
+            EXPECT_EQ(LinkGroupIds[i], links[i]) << i;
+        }
+    };
+
+    env.keyDown(Qt::Key_Control);
+    env.pressKey(Qt::Key_N, QString(QChar(14)), Qt::ControlModifier);
+    env.keyUp(Qt::Key_Control);
     env.pump();
     CTarselView* second = View();
-    ASSERT_NE(second, main);
+    ASSERT_NE(second, main) << "Ctrl+N opened no second document";
     ASSERT_NE(second->Model(), model);
-    main->RefreshAllControls();
-    second->RefreshAllControls();
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(OutputChannels[i], model->GetOutput(i)) << i;
+    tableIsTheMainWindows();
     second->GetParentFrame()->DestroyWindow();
     env.pump();
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(OutputChannels[i], model->GetOutput(i)) << i;
+    tableIsTheMainWindows();
+
+    // A click on channel 1's gain slider beside its thumb steps the gain (0 dB at the start) one
+    // step: channel 2 follows.
+    ClickControl(*main, 8650);
+    const int gain = model->GetOutput(0)->GetGain();
+    EXPECT_NE(gain, 120) << "the click moved nothing";
+    EXPECT_EQ(model->GetOutput(1)->GetGain(), gain) << "the linked channel follows";
+    EXPECT_EQ(main->m_gainSliders[1].GetValue(), gain);
 }
 
 // The board's memory written through its own frames before the program starts.
