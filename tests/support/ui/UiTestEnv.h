@@ -13,6 +13,16 @@
 // must not be called. A loop that waits with no step left fails the test and is ended.
 // When a check fails, every top-level framebuffer is written as PNG at that moment to
 // $TESSARO_UI_SNAPSHOT_DIR (default: ui-snapshots/ in the working folder), named after the test.
+//
+// Real-X mode (TESSARO_UI_X=1 with DISPLAY set; tests/support/x11's ui_realx_run gives each test
+// process its own server with a window manager): Qt's xcb platform instead of offscreen, the same
+// calls. Input goes through the X server at the screen position of the point, so the server and the
+// window manager decide which window gets it, and each call waits with a generous real-time deadline
+// until the window system has taken it; timers still run on the virtual clock. After every input and
+// every pump or idle loop that changed windows the environment checks that the screen shows each top-level
+// window the window system believes visible, where no window of ours above it covers it, exactly
+// as its framebuffer has it (the caret aside), and that a click reaches the window under its point;
+// a violation fails the test naming the windows and writes the screen and the framebuffer as PNG.
 #pragma once
 
 #include "window/WindowApi.h"
@@ -23,6 +33,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -67,9 +78,21 @@ public:
     std::vector<std::string> saveSnapshots(const std::string& name) const;
     const std::string& testName() const { return testName_; }
 
+    // Whether the environment runs on a real X server (decided once per process).
+    static bool realX();
+    // Real-X mode: writes what the screen shows of hwnd's top-level window, with the window manager's
+    // frame, as <test>-<name>-screen.png once the screen shows the window's latest picture; false
+    // (and nothing written) in the offscreen mode.
+    bool saveScreenShot(HWND hwnd, const std::string& name) const;
+
 private:
+    struct Real;
     void idle();
     void sendMouse(HWND hwnd, POINT client, int type, Qt::MouseButton button);
+    // Real-X mode: waits until the screen shows every uncovered window of ours as its framebuffer
+    // has it, or fails the test once.
+    void checkScreen(const char* step) const;
+    std::unique_ptr<Real> real_;
     std::uint64_t now_ = 1'000'000;
     std::deque<std::function<void()>> steps_;
     std::optional<std::uint64_t> idleAdvanceTarget_;
