@@ -22,6 +22,15 @@
 
 namespace {
 
+// The captions of the role buttons: Arial of 10 pixels, made at first use and kept for the process.
+CFont& RoleButtonFont()
+{
+    static CFont font;
+    if (!font.m_hObject)
+        font.CreateFont(-10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 32, "Arial");
+    return font;
+}
+
 // Speaker positions of the car picture: position k has the delay edit 2580 + k, the spin
 // 2610 + k and this button; the first six buttons go left, right, left ... down the front.
 constexpr int kPositionButton[CTarselView::kPositions] = {2700, 2702, 2704, 2701, 2703, 2705, 2706, 2707, 2708, 2709,
@@ -235,8 +244,9 @@ void CTarselView::InitControls()
     for (CBitButton& role : m_roleButtons) {
         role.SetBitmaps(240, 241, 240, 240, 240, 240);
         role.SetWindowText("空");
-        // The longest role names ("RR-Tweeter", "后左中低频") fit beside the list arrow at 12 pixels.
-        role.SetFonts(&SharedFont12, &SharedFont12, &SharedFont12);
+        // The form's own 11-pixel Arial puts the longest role names ("FR-Midrange", "L-Subwoofer") into
+        // the list arrow: every name of both languages fits left of it in Arial of 10 pixels.
+        role.SetFonts(&RoleButtonFont(), &RoleButtonFont(), &RoleButtonFont());
         role.SetTextColors(0xFFFFFF, 0x2020FF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF);
     }
     m_routing[0].SetBitmaps(973, 976, 976, 976, 976, 976);

@@ -166,6 +166,8 @@ std::vector<SkinEntry> ParseSkinDescription(std::string_view text, std::string_v
                 proto.keyColour = ctx.Colour(opt.value);
             else if (opt.key == "font")
                 proto.fontPixels = static_cast<int>(ctx.Number(opt.value, 6, 200, "font size"));
+            else if (opt.key == "band")
+                proto.bandPixels = static_cast<int>(ctx.Number(opt.value, 1, 200, "band height"));
             else
                 ctx.Fail("unknown option '" + (opt.key.empty() ? opt.value : opt.key) + "'");
         }

@@ -37,6 +37,7 @@ struct SkinEntry {
     std::optional<std::uint32_t> textColour; // caption colour 0xRRGGBB
     std::uint32_t keyColour = 0xFF00FF;      // thumbs: the colour that the slider masks out
     int fontPixels = 0;                      // caption height in pixels; 0 = chosen from the size
+    int bandPixels = 0;                      // backgrounds: height of the title band; 0 = from the height
     int line = 0;                            // line of the description, for messages
     std::vector<SkinDecoration> decorations; // backgrounds: panels and labels, in description order
 };

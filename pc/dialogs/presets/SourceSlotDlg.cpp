@@ -63,6 +63,7 @@ BOOL CSourceSlotDlg::OnInitDialog()
     SetWindowText(Title());
     for (CBitButton& slot : m_slots) {
         slot.SetBitmaps(463, 459, 464);
+        SizeToPicture(slot, 463);
         slot.SetFonts(&SharedFont16, &SharedFont16, &SharedFont16);
         slot.SetTextColors(0xF2ECE8, 0xFFFFFF, 0xFFFFFF, 0xF2ECE8, 0xFFFFFF, 0xFFFFFF);
     }

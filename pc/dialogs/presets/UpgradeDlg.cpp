@@ -97,6 +97,10 @@ BOOL CUpgradeDlg::OnInitDialog()
         m_start.SetBitmaps(518, 517, 519);
         m_close.SetBitmaps(506, 505, 507);
     }
+    // Each button takes its picture's size before the first paint (Browse's template is larger).
+    SizeToPicture(m_choose, 494);
+    SizeToPicture(m_start, 503);
+    SizeToPicture(m_factoryReset, 500);
 
     m_path.SetWindowText(m_engine.UpgradeFilePath().c_str());
     m_progress.ShowPercent(TRUE);

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -66,9 +67,14 @@ void DrawCaption(QPainter& p, const SkinEntry& e, const QRectF& box, int default
 {
     if (e.caption.empty())
         return;
-    p.setFont(CaptionFont(e.fontPixels ? e.fontPixels : defaultPixels));
+    // A caption that does not fit the button at its size is written smaller, never cut.
+    const QString text = QString::fromStdString(e.caption);
+    int pixels = e.fontPixels ? e.fontPixels : defaultPixels;
+    while (pixels > 7 && QFontMetricsF(CaptionFont(pixels)).horizontalAdvance(text) > box.width() - 2)
+        --pixels;
+    p.setFont(CaptionFont(pixels));
     p.setPen(e.textColour ? Rgb(*e.textColour) : colour);
-    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(e.caption));
+    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
 // A car seen from above, front at the top, filling the box: wheels, body, windscreen and rear window.
@@ -106,7 +112,7 @@ void PaintBackground(QPainter& p, const SkinEntry& e)
     const int w = e.width, h = e.height;
     const QColor base = e.colour ? Rgb(*e.colour) : QColor(0x1B, 0x24, 0x31);
     p.fillRect(0, 0, w, h, base);
-    const int band = std::min(40, h / 4);
+    const int band = e.bandPixels ? std::min(e.bandPixels, h) : std::min(40, h / 4);
     p.fillRect(0, 0, w, band, e.state == "locked" ? QColor(0x5A, 0x1A, 0x1A) : QColor(0x0F, 0x16, 0x20));
     p.fillRect(0, band, w, 2, e.state == "locked" ? QColor(0xD0, 0x40, 0x40) : QColor(0x2E, 0x7D, 0xD1));
     for (const res::SkinDecoration& d : e.decorations) {

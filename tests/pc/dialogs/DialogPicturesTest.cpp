@@ -1,7 +1,11 @@
 // Every window drawn on a background picture, opened from the main view as the user opens it: its
 // client area is the whole picture (the noise window shows the part of it its size is given), in
-// both languages, with a screenshot of each.
+// both languages, with a screenshot of each; and the captions that vary, the role names on the
+// view's role buttons and the slot names of the sound-effect dialogs, fit their buttons as drawn.
 #include "SourceChangeDlg.h"
+#include "SourceLoadDlg.h"
+
+#include "ValueCodes.h"
 
 #include "BlockWindowTestKit.h"
 #include "ViewMessages.h"
@@ -120,6 +124,70 @@ TEST_F(DialogPicturesTest, EveryPictureWindowShowsItsWholePicture)
             }
         }
     }
+}
+
+// Whether a button drawn with a caption shows its bare picture in columns [from, to): the caption
+// left them alone.
+bool ColumnsUntouched(const QImage& shown, const QImage& picture, int from, int to)
+{
+    if (shown.size() != picture.size()) return false;
+    for (int x = from; x < to; ++x)
+        for (int y = 0; y < shown.height(); ++y)
+            if ((shown.pixel(x, y) & 0xFFFFFF) != (picture.pixel(x, y) & 0xFFFFFF)) return false;
+    return true;
+}
+
+TEST_F(DialogPicturesTest, RoleNamesOfBothLanguagesFitLeftOfTheListArrow)
+{
+    CBitButton& role = View()->m_roleButtons[0];
+    const QImage picture = testsupport::SkinPicture(240);
+    // The arrow is drawn in the picture's last 14 columns; a caption leaves one more column clear.
+    const int arrow = picture.width() - 15;
+    for (const char* const* table : {kRoleNameTableEn, kRoleNameTableCn})
+        for (int code = 0; code < 27; ++code) {
+            role.SetWindowText(table[code]);
+            role.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            env.pump();
+            const QImage shown = env.snapshot(role.m_hWnd);
+            EXPECT_TRUE(ColumnsUntouched(shown, picture, arrow, picture.width())) << table[code] << " reaches the arrow";
+            EXPECT_TRUE(ColumnsUntouched(shown, picture, 0, 1)) << table[code] << " is cut at the left";
+            if (code == 8 || code == 22)
+                shown.save(QString::fromStdString(SnapshotPath(std::string("RoleButton-") + table[code])));
+        }
+    // The tool buttons beside them carry their captions in their pictures, shrunk to fit.
+    LanguageFlag = 0;
+    View()->ApplyLanguage();
+    env.pump();
+    env.snapshot(View()->m_hWnd).save(QString::fromStdString(SnapshotPath("MainView-roles-en")));
+}
+
+TEST_F(DialogPicturesTest, SlotNamesOfFifteenCharactersFitTheirButtons)
+{
+    // Default captions, and the longest names a slot keeps (15 bytes: 7 Chinese characters and a letter).
+    const char* const names[] = {"Source1", "音效6", "Concert Hall 15", "BoardPreset-One",
+                                 "音效预设第一组A"};
+    const QImage picture = testsupport::SkinPicture(463);
+    bool ran = false;
+    env.whenIdle([&] {
+        auto* dlg = dynamic_cast<CSourceLoadDlg*>(CWnd::FromHandle(::GetActiveWindow()));
+        ASSERT_NE(dlg, nullptr);
+        ran = true;
+        CBitButton& slot = dlg->m_slots[0];
+        for (const char* name : names) {
+            slot.SetWindowText(name);
+            slot.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            const QImage shown = env.snapshot(slot.m_hWnd);
+            EXPECT_TRUE(ColumnsUntouched(shown, picture, 0, 2)) << name << " is cut at the left";
+            EXPECT_TRUE(ColumnsUntouched(shown, picture, picture.width() - 2, picture.width()))
+                << name << " is cut at the right";
+        }
+        slot.SetWindowText("Concert Hall 15");
+        dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        env.snapshot(dlg->m_hWnd).save(QString::fromStdString(SnapshotPath("SourceLoad-long-name")));
+        env.requestClose(dlg->m_hWnd);
+    });
+    ClickPopup(3415, 32771);
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace
