@@ -3,8 +3,10 @@
 #include "dialogs/ModalDrivers.h"
 #include "window/WindowSystem.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <array>
 #include <vector>
@@ -69,6 +71,14 @@ int showQtBox(HWND owner, const std::string& text, const std::string& caption, U
     const int onClose = closeAnswer(buttons);
     for (const auto& [button, id] : made)
         if (id == onClose) box.setEscapeButton(button);
+
+    // A short text makes a narrow box whose title the window manager cuts short ("VOR... .HI"): the
+    // box is kept wide enough for its whole title beside the title bar's icon and buttons.
+    constexpr int kTitleBarExtras = 120;
+    const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
 
     ui::RunQtDialog(box);
     for (const auto& [button, id] : made)

@@ -262,6 +262,20 @@ TEST_F(CommonDialogsTest, InitialFolderAndWildcardOpenThatFolderWithThatPattern)
     }
 }
 
+TEST_F(CommonDialogsTest, AMessageBoxWithAShortTextIsWideEnoughForItsWholeTitle)
+{
+    ui::ScopedModalDrivers none;
+    const QString title = "VORN-TARSAV2.HI";
+    env.whenIdle([&] {
+        auto* box = shownWidget<QMessageBox>();
+        ASSERT_NE(box, nullptr);
+        // The title, and room for the title bar's icon and buttons.
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(title) + 100);
+        box->buttons().front()->click();
+    });
+    EXPECT_EQ(::MessageBox(owner, "Wrong password!", title.toUtf8().constData(), MB_OK), IDOK);
+}
+
 TEST_F(CommonDialogsTest, RealWindowsComeBackWithWhatWasChosen)
 {
     ui::ScopedModalDrivers none;
