@@ -137,7 +137,10 @@ void MusicBox::RecmediaInfo(QString name, QString path, QString suffix, QString 
 
 void MusicBox::RecmedieOver(QString device)
 {
-    scanUnderway = !enumerator.getStop();
+    // The pass that took the device queued last has ended: every queued device has been scanned. (The
+    // thread's own idle flag may not be set yet when this arrives.)
+    if (device == lastQueuedDevice)
+        scanUnderway = false;
     if (advanceWhenListed && !scanUnderway) {
         // Every scan is over: the resumed track that failed is listed now, or will not be.
         advanceWhenListed = false;

@@ -196,6 +196,7 @@ private:
     QSet<QString> unplayableRun;
     bool advanceWhenListed = false; // a resumed track failed before its device's scan listed it
     bool scanUnderway = false;      // a device was queued for enumeration and its files are still to come
+    QString lastQueuedDevice;       // the identifier of the device queued last
     PlayFileinfo resumeRecord;
     bool resumeRecordHeld = true; // false while the current track's position could not be recorded
     quint8 seekRepeat = 0;

@@ -156,6 +156,7 @@ void MusicBox::updateUSBdeviceList()
             resumeOn(device);
         enumerator.addDevice(devInfo{device.mountPoint, device.uuid});
         scanUnderway = true;
+        lastQueuedDevice = device.uuid;
     }
 
     // 4. The new list for the panels and the remote client.
