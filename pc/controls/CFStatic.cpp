@@ -349,6 +349,12 @@ void CCFStatic::OnLButtonDown(UINT nFlags, CPoint point)
     if (mode_ == 4) {
         SetFocus();
         SetCapture();
+        // The release clears the handle's hover; a crossover pressed again where it was let go
+        // (no move in between) is still under the pointer and is taken again.
+        if (hot_ && IsCrossover(hot_) && hot_->GetBandPointRect().PtInRect(point)) {
+            hot_->pointHot = TRUE;
+            hover_ = TRUE;
+        }
         if (hover_ && hot_) {
             if (hot_->pointHot) {
                 hot_->pointGrabbed = TRUE;
@@ -478,6 +484,8 @@ void CCFStatic::TrackCrossover(CPoint point)
         const BOOL changed = hot_->TrackMouse(point, otherHz);
         if (changed || !inside) Changed(changed);
     }
+    // Over the handle it can be pressed, also after a release cleared its hover.
+    if (inside) hot_->pointHot = TRUE;
     hover_ = TRUE;
 }
 

@@ -183,6 +183,17 @@ TEST_F(CFStaticTest, DraggingTheCrossoversMovesThemWithinEachOther)
     EXPECT_EQ(hpf.GetFreq(), 200);
     EXPECT_EQ(Reports(), (std::vector<std::pair<WPARAM, LPARAM>>{{31, 769}}));
 
+    // Pressed again where it was let go, without a move in between, it drags again.
+    env.mouseDown(graph.m_hWnd, {35 + 300, hpf.GetBandPointRect().CenterPoint().y});
+    env.pump();
+    EXPECT_TRUE(hpf.pointGrabbed);
+    Move({35 + 450, hpf.GetBandPointRect().CenterPoint().y});
+    env.mouseUp(graph.m_hWnd, {35 + 450, hpf.GetBandPointRect().CenterPoint().y});
+    env.pump();
+    env.advance(50);
+    EXPECT_EQ(hpf.GetFreq(), HzAt(450));
+    EXPECT_EQ(Reports(), (std::vector<std::pair<WPARAM, LPARAM>>{{31, 769}}));
+
     drag(lpf, 35 + 719);
     EXPECT_EQ(lpf.GetFreq(), HzAt(719));
     EXPECT_EQ(Reports(), (std::vector<std::pair<WPARAM, LPARAM>>{{32, 769}}));
