@@ -272,7 +272,15 @@ TEST_F(PresetFilesTest, PresetFileRoundTripAgainstTheBoard)
 
 TEST_F(PresetFilesTest, TruncatedOrForeignFilesChangeNothing)
 {
+    // The board's status (volume 50, sound on, source 2) reaches the image one value per status
+    // poll; the whole image is compared below, so every value must be in before that.
+    PlugBoard().board.SetStatus(50, 1, 2);
     ASSERT_TRUE(StartConnected());
+    ASSERT_TRUE(PumpUntil([] {
+        CSingleLock lock(&ModelLock, TRUE);
+        return ReportedInputSource == 2 && SystemBlock[kSysMasterVolume] == 50 && SystemBlock[kSysMasterVolume + 1] == 0 &&
+               SystemBlock[kSysMasterMute] == 1;
+    }));
     LanguageFlag = 0;
     SaveAllPresets(FilePath("good"));
     ASSERT_TRUE(PumpUntil([this] { return QFile(QString::fromStdString(FilePath("good.dspa"))).size() ==
