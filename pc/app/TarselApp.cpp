@@ -13,13 +13,33 @@
 
 #include "FailureReport.h"
 #include "ParameterImage.h"
+#include "Resources.h"
 #include "window/WindowSystem.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLocale>
+#include <QPoint>
 
 #include <chrono>
 #include <strings.h>
+
+namespace {
+
+// A cursor of the program's resources, as the window system asks for it.
+bool CursorFromResources(UINT id, QImage* image, QPoint* hotSpot)
+{
+    const res::Cursor* cursor = res::FindCursor(id);
+    if (!cursor) return false;
+    *image = QImage(cursor->width, cursor->height, QImage::Format_ARGB32);
+    for (int y = 0; y < cursor->height; ++y)
+        for (int x = 0; x < cursor->width; ++x)
+            image->setPixel(x, y, cursor->pixels[static_cast<std::size_t>(y * cursor->width + x)]);
+    *hotSpot = QPoint(cursor->hotX, cursor->hotY);
+    return true;
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CTarselApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
@@ -54,6 +74,8 @@ BOOL CTarselApp::InitInstance()
     if (!InitComModule()) return FALSE;
     Enable3dControlsStatic();
     ui::PinDeviceCaps(96);
+    // Cursors of the program's resources (the skinned controls' hand, 213) load from here on.
+    ui::SetCursorResourceLoader(&CursorFromResources);
     // Failures the link and the model report reach the user as message boxes, always on this thread
     // (a report from the link's worker is handed over through the event loop). A reporter already
     // connected, as a test's recorder, is kept.
@@ -85,11 +107,11 @@ BOOL CTarselApp::InitInstance()
     AddDocTemplate(m_pDocTemplate);
 
     auto* frame = new CMainFrame;
-    if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-        delete frame;
-        return FALSE;
-    }
+    // A frame that fails to load has already deleted itself (its creation ends in PostNcDestroy).
+    if (!frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
     m_pMainWnd = frame;
+    // Icon 273 is the main window's small icon: the one the window manager and the task bar show.
+    frame->SetIcon(LoadIcon(kMainFrameIconId), FALSE);
     OnFileNew();
     frame->SetMenu(nullptr);
     frame->ShowWindow(m_nCmdShow);
@@ -108,5 +130,6 @@ int CTarselApp::ExitInstance()
     const int code = CWinApp::ExitInstance();
     DeleteSharedGdiObjects();
     ui::PinDeviceCaps(0);
+    ui::SetCursorResourceLoader(nullptr);
     return code;
 }

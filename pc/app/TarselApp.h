@@ -10,6 +10,8 @@ class CTarselApp : public CWinApp {
 public:
     CTarselApp();
 
+    static constexpr UINT kMainFrameIconId = 273;
+
     BOOL InitInstance() override;
     int ExitInstance() override;
     // Ends the program without a window when the command line ends in a registration switch

@@ -71,6 +71,9 @@ TEST_F(MainWindowTest, StartsACaptionlessFrameWithTheChineseFormAndChannelOne)
     CString title;
     Main()->GetWindowText(title);
     EXPECT_EQ(title, CString("VORN-TARSAPRO"));
+    // Icon 273 is the main window's small icon (the real-X test sees it as the window manager does).
+    ASSERT_NE(app->LoadIcon(273), nullptr);
+    EXPECT_EQ(Main()->GetIcon(FALSE), app->LoadIcon(273));
 
     CTarselView* view = View();
     ASSERT_NE(view, nullptr);

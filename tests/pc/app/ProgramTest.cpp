@@ -242,6 +242,9 @@ TEST_F(ProgramTest, StartsUnderAWindowManagerShowsTheSkinAndEndsWithStatusZeroWh
     EXPECT_EQ(seen.geometry, (Geometry{(1400 - 1284) / 2, (900 - 730) / 2, 1284, 730, true}));
     const std::vector<int> extents = x.frameExtents(seen.id);
     EXPECT_TRUE(extents.empty() || extents == std::vector<int>({0, 0, 0, 0})) << "the window manager adds a frame";
+    // Icon 273 (32 x 32) is the window's icon as the window manager and the task bar read it.
+    const std::string icon = x.xprop(seen.id, "_NET_WM_ICON");
+    EXPECT_NE(icon.find("Icon (32 x 32)"), std::string::npos) << icon.substr(0, 200);
 
     // Closed as a user closes a window through the window manager: it sends WM_DELETE_WINDOW.
     x.tool("wmctrl", {"-i", "-c", QString::fromStdString(seen.id)});

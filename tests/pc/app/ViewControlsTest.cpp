@@ -3,6 +3,7 @@
 // 1 current and the default values; and, with the simulated board behind the HID backend, the
 // board's values in the controls once the auto-connect has read the whole device.
 #include "AppGlobals.h"
+#include "window/WindowSystem.h"
 #include "TarselView.h"
 
 #include "AppTestBase.h"
@@ -345,6 +346,34 @@ TEST_F(ViewControlsTest, ASecondViewLeavesTheChannelTableWithTheMainViewsModel)
     EXPECT_NE(gain, 120) << "the click moved nothing";
     EXPECT_EQ(model->GetOutput(1)->GetGain(), gain) << "the linked channel follows";
     EXPECT_EQ(main->m_gainSliders[1].GetValue(), gain);
+}
+
+// The skinned controls of the started program show the hand cursor (resource 213) under the
+// pointer; the form's background shows the arrow.
+TEST_F(ViewControlsTest, SkinnedControlsShowTheHandCursor)
+{
+    ASSERT_TRUE(Start());
+    CTarselView* view = View();
+    auto shownOver = [&](HWND hwnd, POINT at) {
+        env.mouseMove(hwnd, at);
+        env.pump();
+        return ui::CursorShape(::GetCursor());
+    };
+    const int hand = static_cast<int>(Qt::BitmapCursor);
+    struct Case {
+        int id;
+        const char* what;
+    };
+    for (const Case& c : {Case{2281, "XP button (close)"}, Case{2331, "bitmap button (EQ reset)"},
+                          Case{8650, "slider (gain 1)"}, Case{2400, "combo button (input source)"},
+                          Case{2700, "PNG button (position)"}}) {
+        CWnd* control = view->GetDlgItem(c.id);
+        ASSERT_NE(control, nullptr) << c.what;
+        CRect r;
+        control->GetClientRect(&r);
+        EXPECT_EQ(shownOver(control->m_hWnd, {r.Width() / 2, r.Height() / 2}), hand) << c.what;
+        EXPECT_NE(shownOver(view->m_hWnd, {5, 5}), hand) << "the background after " << c.what;
+    }
 }
 
 // The board's memory written through its own frames before the program starts.
