@@ -1,5 +1,6 @@
 // The tuning application's own figures: the start through the real InitInstance to the first
-// complete paint of the main window, a full repaint of the main view with all its controls, and
+// complete paint of the main window, a full repaint of the main view with all its controls beside
+// its floor (the same pictures, texts and curves drawn straight into one image with QPainter), and
 // the resident memory of the running program once it is idle. Run from a release build:
 //   build/bench/pc_app/app_bench
 #include "MainFrm.h"
@@ -7,13 +8,18 @@
 #include "TarselView.h"
 
 #include "afx/Wnd.h"
+#include "gdi/DrawingLog.h"
 #include "window/WindowSystem.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +31,15 @@
 #include <unistd.h>
 
 namespace {
+
+// Thread CPU time: on a loaded machine the wall clock also counts the stretches in which other
+// programs had the CPU, the CPU time only the work; ratios are taken from it.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 QTemporaryDir& settingsDir()
 {
@@ -100,7 +115,52 @@ void BM_StartToFirstCompletePaint(benchmark::State& state)
 }
 BENCHMARK(BM_StartToFirstCompletePaint)->Unit(benchmark::kMillisecond);
 
-// The main view and every one of its controls invalidated and painted again.
+// The texts the standard controls of a window tree paint themselves with QPainter, outside the
+// drawing layer's log: edits, and statics and buttons that are not owner-drawn.
+void addControlTexts(HWND parent, ui::gdi::DrawingLog& log)
+{
+    for (HWND c = ::GetWindow(parent, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(c)) continue;
+        addControlTexts(c, log);
+        char cls[32] = {};
+        ::GetClassName(c, cls, sizeof cls);
+        const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(c, GWL_STYLE));
+        const std::string name = cls;
+        const bool own = name == "Edit" || (name == "Static" && (style & SS_TYPEMASK) <= SS_RIGHT) ||
+                         (name == "Button" && (style & 0xF) != BS_OWNERDRAW);
+        char text[256] = {};
+        if (!own || ::GetWindowText(c, text, sizeof text) <= 0) continue;
+        const QFont font = ui::gdi::QFontOf(reinterpret_cast<HFONT>(::SendMessage(c, WM_GETFONT, 0, 0)));
+        log.texts.push_back({font, QString::fromUtf8(text), QPoint(2, 12), QColor(Qt::black)});
+    }
+}
+
+// The floor of a repaint: what it drew, straight into one image the size of the view (each piece
+// kept inside the image, so that all of it is drawn).
+void drawFloor(const ui::gdi::DrawingLog& log, QImage& image)
+{
+    QPainter p(&image);
+    const QRect all = image.rect();
+    const auto inside = [&](QRect r) {
+        r.moveLeft(std::clamp(r.left(), 0, std::max(0, all.width() - r.width())));
+        r.moveTop(std::clamp(r.top(), 0, std::max(0, all.height() - r.height())));
+        return r;
+    };
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const auto& picture : log.pictures) p.drawImage(inside(picture.to), picture.source, picture.from);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const auto& text : log.texts) {
+        p.setFont(text.font);
+        p.setPen(text.colour);
+        p.drawText(inside(QRect(text.baseline, QSize(1, 1))).topLeft(), text.text);
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    for (const auto& line : log.lines) ui::gdi::StrokePolyline(p, line.points, line.pen);
+}
+
+// The main view and every one of its controls invalidated and painted again; beside it, in the
+// same run, its floor and the ratio of the two.
 void BM_FullRepaintOfTheMainView(benchmark::State& state)
 {
     startPlatform();
@@ -114,16 +174,54 @@ void BM_FullRepaintOfTheMainView(benchmark::State& state)
     int children = 0;
     for (HWND c = ::GetWindow(view, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
         if (::IsWindowVisible(c)) ++children;
+    const auto repaint = [&] {
+        ::RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return pumpUntilIdle();
+    };
+    ui::gdi::DrawingLog log;
+    ui::gdi::SetDrawingLog(&log);
+    repaint();
+    ui::gdi::SetDrawingLog(nullptr);
+    addControlTexts(view, log);
+    CRect client;
+    ::GetClientRect(view, &client);
+    QImage floorImage(client.Width(), client.Height(), QImage::Format_RGB32);
+    floorImage.fill(Qt::white);
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration repaints{}, floors{};
+    double repaintCpu = 0, floorCpu = 0;
     int dispatched = 0;
     for (auto _ : state) {
-        ::RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        dispatched = pumpUntilIdle();
+        // Taken in turns, so that a load on the machine falls on both alike.
+        const auto t0 = Clock::now();
+        const double c0 = ThreadCpuSeconds();
+        dispatched = repaint();
+        const double c1 = ThreadCpuSeconds();
+        const auto t1 = Clock::now();
+        drawFloor(log, floorImage);
+        const double c2 = ThreadCpuSeconds();
+        const auto t2 = Clock::now();
+        repaints += t1 - t0;
+        floors += t2 - t1;
+        repaintCpu += c1 - c0;
+        floorCpu += c2 - c1;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    const double n = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["repaint_cpu_ms"] = repaintCpu * 1e3 / n;
+    state.counters["floor_cpu_ms"] = floorCpu * 1e3 / n;
+    state.counters["floor_wall_ms"] = std::chrono::duration<double, std::milli>(floors).count() / n;
+    state.counters["ratio_cpu"] = repaintCpu / floorCpu;
+    state.counters["ratio_wall"] = std::chrono::duration<double>(repaints) / std::chrono::duration<double>(floors);
+    state.counters["pictures"] = static_cast<double>(log.pictures.size());
+    state.counters["texts"] = static_cast<double>(log.texts.size());
+    state.counters["curves"] = static_cast<double>(log.lines.size());
     state.counters["visible_controls"] = children;
     state.counters["messages_per_repaint"] = dispatched;
     running.stop();
 }
-BENCHMARK(BM_FullRepaintOfTheMainView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaintOfTheMainView)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 long residentKb(pid_t pid)
 {

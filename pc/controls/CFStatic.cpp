@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <tuple>
 #include <vector>
 
 int CurveVisible[12] = {};
@@ -45,6 +48,118 @@ void DrawGrid(CDC& dc, const CRect& plot, const int* gridX, double parts)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- kept layers
+
+// A drag step changes the dragged band's area, handle, Q handles and info text and the current
+// channel's curve (its grey copy too when it is shown); the rest of the plot is kept between steps:
+//   s0, s1  the plot without the current channel's curves and the handles: background, logo, grid
+//           and the other grey curves, once without the band area and once with the whole plot
+//           in the area's colour (the area takes its pixels from the second);
+//   p0, p1  the same with only the grey curves drawn before the current channel's;
+//   above   the coverage of each grey curve drawn after the current channel's, which is blended
+//           again over the current channel's grey curve where that one lies;
+//   handles the opaque pixels of the handles drawn before and after the live (hot) band's.
+// The pixels of an anti-aliased curve are its colour blended over what lies under it by the
+// coverage the rasterizer gives each pixel; a curve drawn white on black gives that coverage.
+// Whenever a layer is made anew, a plot composed from the layers is checked against the plot drawn
+// directly; should they differ, the graph draws directly from then on.
+
+namespace {
+
+BOOL useKeptLayers = TRUE;
+
+// Colour x coverage / 255 on each of the four bytes, rounded as the raster blending rounds.
+inline std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a)
+{
+    std::uint64_t t = ((static_cast<std::uint64_t>(x) | (static_cast<std::uint64_t>(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return static_cast<std::uint32_t>(t) | static_cast<std::uint32_t>(t >> 24);
+}
+
+// An opaque colour drawn over pixel with the given coverage.
+inline std::uint32_t Blend(std::uint32_t pixel, std::uint32_t colour, std::uint32_t cover)
+{
+    return cover == 255 ? colour : ByteMul(colour, cover) + ByteMul(pixel, 255 - cover);
+}
+
+constexpr std::uint32_t Pixel(COLORREF c) { return 0xff000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+constexpr std::uint32_t kBlack = 0xff000000u;
+constexpr std::uint32_t kWhite = 0xffffffffu;
+
+// An off-screen picture of the plot whose pixels can be read and written, drawn on in client
+// coordinates.
+struct Picture {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+    std::uint32_t* bits = nullptr;
+
+    bool Make(CDC& window, const CRect& plot)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biWidth = plot.Width();
+        info.bmiHeader.biHeight = -plot.Height();
+        info.bmiHeader.biBitCount = 32;
+        void* pixels = nullptr;
+        if (!bitmap.Attach(::CreateDIBSection(window.m_hDC, &info, DIB_RGB_COLORS, &pixels, nullptr, 0))) return false;
+        bits = static_cast<std::uint32_t*>(pixels);
+        dc.CreateCompatibleDC(&window);
+        old = dc.SelectObject(&bitmap);
+        dc.SetWindowOrg(plot.left, plot.top);
+        return true;
+    }
+    ~Picture()
+    {
+        if (old) dc.SelectObject(old);
+    }
+};
+
+// Where a handle of the kept layers stands and what it shows.
+struct HandleKey {
+    CRect rect;
+    int freq;
+    bool operator==(const HandleKey& o) const { return rect == o.rect && freq == o.freq; }
+};
+
+}  // namespace
+
+struct CCFStatic::Layers {
+    int w = 0, h = 0;
+    bool broken = false;
+    Picture back;   // the composed plot
+    Picture work;   // for making layers and for the direct check
+    Picture cover;  // the current channel's curve, white on black
+    std::vector<std::uint32_t> s0, s1, p0, p1;
+    std::vector<std::vector<std::uint8_t>> above;
+    // The last pixel blended with the above curves and what came out (0: none; a pixel is opaque).
+    std::vector<std::uint32_t> aboveIn, aboveOut;
+    std::vector<std::uint8_t> area;  // the shown band's area as the graph fills it, inside areaBox
+    CRect areaBox;
+    // What the grey layers were made for.
+    bool greysMade = false;
+    const CKTV_OutData* channel = nullptr;
+    int visible[12] = {};
+    std::vector<std::vector<CurvePointF>> greyPoints;
+    // The handle layers.
+    bool handlesMade = false;
+    bool handlesKept = false;
+    const CFilter* live = nullptr;
+    std::vector<HandleKey> handleKeys;
+    struct Dot {
+        int at;
+        std::uint32_t colour;
+    };
+    std::vector<Dot> before, after;  // drawn before and after the live band's handle
+    // The rows of back (plot coordinates, half-open) the last composing changed, and whether the
+    // window still shows back: a drag step then composes and shows only the rows it changes.
+    int changedTop = 0, changedBottom = 0;
+    bool onScreen = false;
+
+    std::uint32_t* Row(std::vector<std::uint32_t>& v, int y) { return v.data() + static_cast<std::size_t>(y) * w; }
+    void Take(std::vector<std::uint32_t>& into) { into.assign(work.bits, work.bits + static_cast<std::size_t>(w) * h); }
+};
 
 BEGIN_MESSAGE_MAP(CCFStatic, CStatic)
     ON_WM_PAINT()
@@ -112,6 +227,8 @@ void CCFStatic::Redraw(int selected)
 
 void CCFStatic::OnPaint()
 {
+    // The frame covers the plot.
+    if (layers_) layers_->onScreen = false;
     {
         CPaintDC dc(this);
         DrawFrame(&dc);
@@ -229,6 +346,12 @@ CFilter* CCFStatic::SelectedOrHot() const
 
 void CCFStatic::DrawHandles(CDC& dc)
 {
+    DrawMarks(dc, 0, bands_->GetSize() - 1);
+    DrawHotParts(dc);
+}
+
+void CCFStatic::DrawMarks(CDC& dc, INT_PTR first, INT_PTR last)
+{
     CPen outline(PS_DOT, 1, kGridLine);
     CBrush fill(kHandle);
     CPen* oldPen = dc.SelectObject(&outline);
@@ -236,8 +359,7 @@ void CCFStatic::DrawHandles(CDC& dc)
     CFont* oldFont = dc.SelectObject(&markFont_);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(255, 255, 255));
-    const INT_PTR count = bands_->GetSize();
-    for (INT_PTR k = count - 1; k >= 0; --k) {
+    for (INT_PTR k = last; k >= first; --k) {
         CFilter* band = bands_->At(k);
         CRect r = band->GetBandPointRect();
         CRect circle = r;
@@ -253,71 +375,94 @@ void CCFStatic::DrawHandles(CDC& dc)
         else if (band->GetFreq() >= 20000) align = DT_LEFT;
         dc.DrawText(mark, &r, align | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
     }
+    dc.SelectObject(oldFont);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+void CCFStatic::DrawHotParts(CDC& dc)
+{
+    CFont* oldFont = dc.SelectObject(&markFont_);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(255, 255, 255));
     if (hot_ && hot_->GetKind() == kKindPeq && !hot_->IsGeq()) {
         CBrush qFill(kQHandle);
         CPen qEdge(PS_SOLID, 1, kQHandle);
-        dc.SelectObject(&qFill);
-        dc.SelectObject(&qEdge);
+        CBrush* oldBrush = dc.SelectObject(&qFill);
+        CPen* oldPen = dc.SelectObject(&qEdge);
         dc.Ellipse(&hot_->GetLeftQRect());
         dc.Ellipse(&hot_->GetRightQRect());
-        dc.SelectObject(&outline);
-        dc.SelectObject(&fill);
+        dc.SelectObject(oldPen);
+        dc.SelectObject(oldBrush);
     }
     if (CFilter* shown = SelectedOrHot()) {
         CRect label = shown->GetLabelRect();
         dc.DrawText(shown->GetInfoText(), &label, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
     }
     dc.SelectObject(oldFont);
+}
+
+void CCFStatic::DrawBackground(CDC& dc, CDC& window, Area area)
+{
+    CPen grid(PS_DOT, 1, kGridLine);
+    CBrush fill(kBackground);
+    CPen* oldPen = dc.SelectObject(&grid);
+    CBrush* oldBrush = dc.SelectObject(&fill);
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(kGridGap);
+    dc.Rectangle(&plot_);
+
+    if (logo_.GetSafeHandle()) {
+        CDC picture;
+        picture.CreateCompatibleDC(&dc);
+        CBitmap* old = picture.SelectObject(&logo_);
+        dc.BitBlt(220, 15, 567, 198, &picture, 0, 0, SRCCOPY);
+        picture.SelectObject(old);
+    }
+
+    CFilter* shown = SelectedOrHot();
+    if (area == Area::All) {
+        dc.FillSolidRect(&plot_, kBandArea);
+        dc.SetBkColor(kGridGap);
+    } else if (area == Area::Shown && shown) {
+        CPen areaEdge(PS_SOLID, 1, kBandArea);
+        CBrush areaFill(kBandArea);
+        dc.SelectObject(&areaEdge);
+        dc.SelectObject(&areaFill);
+        dc.Polygon(shown->GetPolygon(), kPolygonPoints);
+        dc.SelectObject(&grid);
+        dc.SelectObject(&fill);
+    }
+
+    DrawDottedGrid(dc, window);
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
+}
+
+void CCFStatic::DrawPlot(CDC& dc, CDC& window)
+{
+    DrawBackground(dc, window, Area::Shown);
+    DrawGreyCurves(dc);
+    channel_->UpdateCurve();
+    const ArgbColor c = channel_->GetCurveColor();
+    DrawCurve(dc, *channel_, RGB(c.r, c.g, c.b));
+    DrawHandles(dc);
 }
 
 void CCFStatic::DrawOutput()
 {
     if (!channel_ || !bands_) return;
     CClientDC window(this);
-    {
-        CMemDC dc(&window, &plot_);
-        CPen grid(PS_DOT, 1, kGridLine);
-        CBrush fill(kBackground);
-        CPen* oldPen = dc.SelectObject(&grid);
-        CBrush* oldBrush = dc.SelectObject(&fill);
-        dc.SetBkMode(OPAQUE);
-        dc.SetBkColor(kGridGap);
-        dc.Rectangle(&plot_);
-
-        if (logo_.GetSafeHandle()) {
-            CDC picture;
-            picture.CreateCompatibleDC(&dc);
-            CBitmap* old = picture.SelectObject(&logo_);
-            dc.BitBlt(220, 15, 567, 198, &picture, 0, 0, SRCCOPY);
-            picture.SelectObject(old);
-        }
-
-        if (CFilter* shown = SelectedOrHot()) {
-            CPen areaEdge(PS_SOLID, 1, kBandArea);
-            CBrush areaFill(kBandArea);
-            dc.SelectObject(&areaEdge);
-            dc.SelectObject(&areaFill);
-            dc.Polygon(shown->GetPolygon(), kPolygonPoints);
-            dc.SelectObject(&grid);
-        }
-
-        DrawDottedGrid(dc, window);
-        dc.SelectObject(oldBrush);
-        dc.SelectObject(oldPen);
-
-        DrawGreyCurves(dc);
-        channel_->UpdateCurve();
-        const ArgbColor c = channel_->GetCurveColor();
-        DrawCurve(dc, *channel_, RGB(c.r, c.g, c.b));
-        DrawHandles(dc);
-        dc.Flush();
-    }
+    if (DrawKept(window)) return;
+    if (layers_) layers_->onScreen = false;
+    CMemDC dc(&window, &plot_);
+    DrawPlot(dc, window);
+    dc.Flush();
 }
 
 void CCFStatic::DrawEmpty()
 {
+    if (layers_) layers_->onScreen = false;
     CClientDC window(this);
     {
         CMemDC dc(&window, &plot_);
@@ -392,7 +537,9 @@ void CCFStatic::Changed(BOOL changed)
 {
     lastDrag_ = changed;
     if (changed) pending_ = TRUE;
+    dragStep_ = TRUE;
     Redraw(-1);
+    dragStep_ = FALSE;
 }
 
 void CCFStatic::PickUp(CPoint point)
@@ -496,4 +643,286 @@ void CCFStatic::OnTimer(UINT_PTR nIDEvent)
         pending_ = FALSE;
         owner_->PostMessage(WM_EQ_GRAPH_CHANGED, static_cast<WPARAM>(reportedItem_), curveId_);
     }
+}
+
+// ---------------------------------------------------------------- composing from the kept layers
+
+void CCFStatic::UseKeptLayers(BOOL use) { useKeptLayers = use; }
+
+BOOL CCFStatic::KeepsLayers() const { return useKeptLayers && layers_ && !layers_->broken; }
+
+BOOL CCFStatic::DrawKept(CDC& window)
+{
+    if (!useKeptLayers || !model_ || plot_.Width() <= 0 || plot_.Height() <= 0) return FALSE;
+    if (layers_ && (layers_->w != plot_.Width() || layers_->h != plot_.Height())) layers_.reset();
+    if (!layers_) {
+        layers_ = std::make_unique<Layers>();
+        layers_->w = plot_.Width();
+        layers_->h = plot_.Height();
+        if (!layers_->back.Make(window, plot_) || !layers_->work.Make(window, plot_) || !layers_->cover.Make(window, plot_)) {
+            layers_->broken = true;
+        }
+        layers_->area.assign(static_cast<std::size_t>(layers_->w) * layers_->h, 0);
+    }
+    Layers& L = *layers_;
+    if (L.broken) return FALSE;
+    const int W = L.w, H = L.h;
+    const std::size_t count = static_cast<std::size_t>(W) * H;
+    const int current = curveId_ - kCurveIdBase;
+    const bool shownGrey = current >= 0 && current < 12 && CurveVisible[current] && model_->GetOutput(current) == channel_;
+
+    // The curves: a drag step changes the current channel only; any other redraw may follow a
+    // change anywhere.
+    std::vector<CKTV_OutData*> greys(12, nullptr);
+    for (int i = 0; i < 12; ++i) greys[i] = CurveVisible[i] ? model_->GetOutput(i) : nullptr;
+    if (!dragStep_)
+        for (CKTV_OutData* out : greys)
+            if (out) out->UpdateCurve();
+    channel_->UpdateCurve();
+
+    // The grey layers, made anew when the curves behind the current one changed.
+    bool greysSame = L.greysMade && L.channel == channel_ && std::equal(std::begin(L.visible), std::end(L.visible), std::begin(CurveVisible));
+    std::vector<std::vector<CurvePointF>> points(12);
+    if (!dragStep_ || !greysSame) {
+        for (int i = 0; i < 12; ++i)
+            if (greys[i] && greys[i] != channel_) {
+                const CurvePointF* p = greys[i]->GetCurve().GetPointsExact();
+                points[i].assign(p, p + kFrequencyPoints);
+            }
+        greysSame = greysSame && L.greyPoints.size() == 12;
+        for (int i = 0; greysSame && i < 12; ++i)
+            greysSame = points[i].size() == L.greyPoints[i].size() &&
+                        (points[i].empty() || std::memcmp(points[i].data(), L.greyPoints[i].data(), points[i].size() * sizeof(CurvePointF)) == 0);
+    }
+    bool made = false;
+    if (!greysSame) {
+        for (Area area : {Area::None, Area::All}) {
+            DrawBackground(L.work.dc, window, area);
+            for (int i = 0; i < current && i < 12; ++i)
+                if (greys[i] && greys[i] != channel_) DrawCurve(L.work.dc, *greys[i], kGreyCurve);
+            L.Take(area == Area::None ? L.p0 : L.p1);
+            for (int i = std::max(current + 1, 0); i < 12; ++i)
+                if (greys[i] && greys[i] != channel_) DrawCurve(L.work.dc, *greys[i], kGreyCurve);
+            L.Take(area == Area::None ? L.s0 : L.s1);
+        }
+        L.above.clear();
+        if (shownGrey)
+            for (int i = current + 1; i < 12; ++i) {
+                if (!greys[i] || greys[i] == channel_) continue;
+                L.work.dc.FillSolidRect(&plot_, RGB(0, 0, 0));
+                DrawCurve(L.work.dc, *greys[i], RGB(255, 255, 255));
+                std::vector<std::uint8_t> c(count);
+                for (std::size_t k = 0; k < count; ++k) c[k] = static_cast<std::uint8_t>(L.work.bits[k]);
+                L.above.push_back(std::move(c));
+            }
+        L.aboveIn.assign(L.above.empty() ? 0 : count, 0);
+        L.aboveOut.assign(L.above.empty() ? 0 : count, 0);
+        L.channel = channel_;
+        std::copy(std::begin(CurveVisible), std::end(CurveVisible), std::begin(L.visible));
+        L.greyPoints = std::move(points);
+        L.greysMade = true;
+        made = true;
+    }
+
+    // The handle layers, made anew when a handle other than the live one moved.
+    const INT_PTR bands = bands_->GetSize();
+    std::vector<HandleKey> keys;
+    keys.reserve(static_cast<std::size_t>(bands));
+    INT_PTR liveIndex = -1;
+    for (INT_PTR k = 0; k < bands; ++k) {
+        CFilter* band = bands_->At(k);
+        if (band == hot_) liveIndex = k;
+        keys.push_back(band == hot_ ? HandleKey{} : HandleKey{band->GetBandPointRect(), band->GetFreq()});
+    }
+    if (!L.handlesMade || L.live != hot_ || keys != L.handleKeys) {
+        L.handlesKept = true;
+        for (auto [first, last, dots] : {std::tuple{liveIndex + 1, bands - 1, &L.before}, std::tuple{INT_PTR{0}, liveIndex - 1, &L.after}}) {
+            dots->clear();
+            if (first > last) continue;
+            L.work.dc.FillSolidRect(&plot_, RGB(0, 0, 0));
+            DrawMarks(L.work.dc, first, last);
+            std::vector<std::uint32_t> onBlack;
+            L.Take(onBlack);
+            L.work.dc.FillSolidRect(&plot_, RGB(255, 255, 255));
+            DrawMarks(L.work.dc, first, last);
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::uint32_t b = onBlack[k], w = L.work.bits[k];
+                if (b == w) dots->push_back({static_cast<int>(k), b});
+                else if (b != kBlack || w != kWhite) L.handlesKept = false;  // a pixel that lets some of the plot through
+            }
+        }
+        L.live = hot_;
+        L.handleKeys = std::move(keys);
+        L.handlesMade = true;
+        made = true;
+    }
+
+    // What this step changes: the shown band's area, the current channel's curve, the live
+    // handle with its mark, the hot band's Q handles and the info text, all in whole rows.
+    CFilter* shown = SelectedOrHot();
+    CRect areaBox;
+    if (shown) {
+        const CPoint* polygon = shown->GetPolygon();
+        areaBox = CRect(polygon[0], polygon[0]);
+        for (int i = 1; i < kPolygonPoints; ++i) {
+            areaBox.left = std::min(areaBox.left, polygon[i].x);
+            areaBox.right = std::max(areaBox.right, polygon[i].x);
+            areaBox.top = std::min(areaBox.top, polygon[i].y);
+            areaBox.bottom = std::max(areaBox.bottom, polygon[i].y);
+        }
+        areaBox.InflateRect(2, 2);
+        areaBox.OffsetRect(-plot_.left, -plot_.top);
+        areaBox.IntersectRect(&areaBox, CRect(0, 0, W, H));
+    }
+    CRect curveBox;
+    {
+        const CurvePointF* p = channel_->GetCurve().GetPointsExact();
+        float top = 1e30f, bottom = -1e30f;
+        for (int i = 0; i < kFrequencyPoints; ++i)
+            if (std::isfinite(p[i].X) && std::isfinite(p[i].Y)) {
+                top = std::min(top, p[i].Y);
+                bottom = std::max(bottom, p[i].Y);
+            }
+        // The stroke reaches a pixel past the pen's half width, and a mitred corner no more than
+        // the width again.
+        if (top <= bottom) curveBox = CRect(0, static_cast<int>(std::floor(top)) - 6 - plot_.top, W, static_cast<int>(std::ceil(bottom)) + 7 - plot_.top);
+        curveBox.IntersectRect(&curveBox, CRect(0, 0, W, H));
+    }
+    int changedTop = H, changedBottom = 0;
+    const auto rows = [&](int top, int bottom) {
+        changedTop = std::min(changedTop, std::max(0, top));
+        changedBottom = std::max(changedBottom, std::min(H, bottom));
+    };
+    if (!areaBox.IsRectEmpty()) rows(areaBox.top, areaBox.bottom);
+    if (!curveBox.IsRectEmpty()) rows(curveBox.top, curveBox.bottom);
+    // Texts are drawn from the top of their rectangles, a line (at most 20 px) high.
+    const auto around = [&](const CRect& r, int margin) { rows(r.top - margin - plot_.top, std::max(r.bottom, r.top + 20) + margin - plot_.top); };
+    if (hot_) {
+        around(hot_->GetBandPointRect(), 4);
+        around(hot_->GetLeftQRect(), 1);
+        around(hot_->GetRightQRect(), 1);
+    }
+    if (shown) around(shown->GetLabelRect(), 1);
+    const bool partly = dragStep_ && L.onScreen && !made && L.handlesKept;
+    int top = 0, bottom = H;
+    if (partly) {
+        top = std::min(changedTop, L.changedTop);
+        bottom = std::max(changedBottom, L.changedBottom);
+    }
+    L.changedTop = changedTop;
+    L.changedBottom = changedBottom;
+    if (top >= bottom) {
+        top = 0;
+        bottom = 0;
+    }
+    const std::size_t from = static_cast<std::size_t>(top) * W, to = static_cast<std::size_t>(bottom) * W;
+
+    // Composing: the kept plot, the shown band's area from the second picture.
+    std::memcpy(L.back.bits + from, L.s0.data() + from, (to - from) * sizeof(std::uint32_t));
+    for (int y = L.areaBox.top; y < L.areaBox.bottom; ++y)
+        std::memset(L.area.data() + static_cast<std::size_t>(y) * W + L.areaBox.left, 0, static_cast<std::size_t>(L.areaBox.Width()));
+    L.areaBox = areaBox;
+    if (!areaBox.IsRectEmpty()) {
+        CRect onPlot = areaBox;
+        onPlot.OffsetRect(plot_.left, plot_.top);
+        L.work.dc.FillSolidRect(&onPlot, RGB(0, 0, 0));
+        CPen edge(PS_SOLID, 1, RGB(255, 255, 255));
+        CBrush fill(RGB(255, 255, 255));
+        CPen* oldPen = L.work.dc.SelectObject(&edge);
+        CBrush* oldBrush = L.work.dc.SelectObject(&fill);
+        L.work.dc.Polygon(shown->GetPolygon(), kPolygonPoints);
+        L.work.dc.SelectObject(oldBrush);
+        L.work.dc.SelectObject(oldPen);
+        for (int y = areaBox.top; y < areaBox.bottom; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * W + areaBox.left;
+            const std::uint32_t* mask = L.work.bits + row;
+            const std::uint32_t* inArea = L.s1.data() + row;
+            std::uint32_t* out = L.back.bits + row;
+            std::uint8_t* marks = L.area.data() + row;
+            for (int x = 0, n = areaBox.Width(); x < n; ++x) {
+                const bool in = mask[x] != kBlack;
+                marks[x] = in;
+                out[x] = in ? inArea[x] : out[x];
+            }
+        }
+    }
+
+    // The current channel's curve; with its grey copy shown, that one and the grey curves drawn
+    // after it are blended anew where the curve lies.
+    const ArgbColor c = channel_->GetCurveColor();
+    const COLORREF colour = RGB(c.r, c.g, c.b);
+    if (shownGrey) {
+        if (!curveBox.IsRectEmpty()) {
+            CRect onPlot = curveBox;
+            onPlot.OffsetRect(plot_.left, plot_.top);
+            L.cover.dc.FillSolidRect(&onPlot, RGB(0, 0, 0));
+            DrawCurve(L.cover.dc, *channel_, RGB(255, 255, 255));
+            // The rows each column of the curve can reach: its segments' spans with the stroke's
+            // reach around them.
+            std::vector<int> low(static_cast<std::size_t>(W), H), high(static_cast<std::size_t>(W), -1);
+            const CurvePointF* p = channel_->GetCurve().GetPointsExact();
+            for (int i = 0; i + 1 < kFrequencyPoints; ++i) {
+                const CurvePointF& a = p[i];
+                const CurvePointF& b = p[i + 1];
+                if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y)) continue;
+                const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.X, b.X))) - 6 - plot_.left);
+                const int x1 = std::min(W - 1, static_cast<int>(std::ceil(std::max(a.X, b.X))) + 7 - plot_.left);
+                const int y0 = std::max(curveBox.top, static_cast<int>(std::floor(std::min(a.Y, b.Y))) - 6 - plot_.top);
+                const int y1 = std::min(curveBox.bottom - 1, static_cast<int>(std::ceil(std::max(a.Y, b.Y))) + 7 - plot_.top);
+                for (int x = x0; x <= x1; ++x) {
+                    low[static_cast<std::size_t>(x)] = std::min(low[static_cast<std::size_t>(x)], y0);
+                    high[static_cast<std::size_t>(x)] = std::max(high[static_cast<std::size_t>(x)], y1);
+                }
+            }
+            const std::uint32_t grey = Pixel(kGreyCurve), own = Pixel(colour);
+            for (int x = 0; x < W; ++x)
+                for (int y = low[static_cast<std::size_t>(x)]; y <= high[static_cast<std::size_t>(x)]; ++y) {
+                    const std::size_t at = static_cast<std::size_t>(y) * W + x;
+                    const std::uint32_t cov = L.cover.bits[at] & 0xff;
+                    if (!cov) continue;
+                    std::uint32_t v = Blend(L.area[at] ? L.p1[at] : L.p0[at], grey, cov);
+                    if (!L.above.empty()) {
+                        // Where the curve stayed, the same pixel went through the same curves
+                        // before.
+                        if (L.aboveIn[at] == v) {
+                            v = L.aboveOut[at];
+                        } else {
+                            L.aboveIn[at] = v;
+                            for (const auto& layer : L.above)
+                                if (const std::uint32_t a = layer[at]) v = Blend(v, grey, a);
+                            L.aboveOut[at] = v;
+                        }
+                    }
+                    L.back.bits[at] = Blend(v, own, cov);
+                }
+        }
+    } else {
+        DrawCurve(L.back.dc, *channel_, colour);
+    }
+
+    // The handles, the live one between the kept ones, then the hot band's parts.
+    if (L.handlesKept) {
+        const auto put = [&](const std::vector<Layers::Dot>& dots) {
+            auto d = std::lower_bound(dots.begin(), dots.end(), static_cast<int>(from), [](const Layers::Dot& a, int at) { return a.at < at; });
+            for (; d != dots.end() && d->at < static_cast<int>(to); ++d) L.back.bits[d->at] = d->colour;
+        };
+        put(L.before);
+        if (liveIndex >= 0) DrawMarks(L.back.dc, liveIndex, liveIndex);
+        put(L.after);
+    } else {
+        DrawMarks(L.back.dc, 0, bands - 1);
+    }
+    DrawHotParts(L.back.dc);
+
+    if (made) {
+        // The layers are new: the plot drawn directly must come out the same.
+        DrawPlot(L.work.dc, window);
+        if (std::memcmp(L.work.bits, L.back.bits, count * sizeof(std::uint32_t)) != 0) {
+            L.broken = true;
+            return FALSE;
+        }
+    }
+    if (bottom > top) window.BitBlt(plot_.left, plot_.top + top, W, bottom - top, &L.back.dc, plot_.left, plot_.top + top, SRCCOPY);
+    L.onScreen = true;
+    return TRUE;
 }

@@ -6,7 +6,8 @@
 // once per 50 ms tick, posts WM_EQ_GRAPH_CHANGED (band index, 768 + channel) to its owner.
 //
 // Drawing happens outside the paint cycle on a window context the graph takes itself, so
-// Redraw works at once, also while the window is hidden. Set-up: SetOwner and SetData once, then
+// Redraw works at once, also while the window is hidden. The plot is composed from kept layers
+// a drag step draws only what it changes. Set-up: SetOwner and SetData once, then
 // ShowOutputChannel and SetMode(4) whenever the current channel changes.
 //
 // Templates make it a Static with SS_NOTIFY, so that it takes the mouse.
@@ -14,6 +15,8 @@
 
 #include "afx/Controls.h"
 #include "afx/Dc.h"
+
+#include <memory>
 
 class CFilter;
 class CKTVEQ;
@@ -44,6 +47,11 @@ public:
     const CRect& GetPlotRect() const { return plot_; }
     int GetGridX(int i) const { return gridX_[i]; }
 
+    // Off: every redraw draws the whole plot anew, as the kept layers are checked against.
+    static void UseKeptLayers(BOOL use);
+    // TRUE while the plot is composed from kept layers (none found to differ from a direct drawing).
+    BOOL KeepsLayers() const;
+
     static constexpr UINT_PTR kReportTimer = 3;
     static constexpr UINT kReportMs = 50;
     static constexpr int kCurveIdBase = 768;
@@ -62,10 +70,21 @@ private:
     void DrawFrame(CDC* dc);
     void DrawOutput();
     void DrawEmpty();
+    // The channel plot, all of it, into dc (client coordinates).
+    void DrawPlot(CDC& dc, CDC& window);
+    // What the band area leaves: none, the shown band's area, or the whole plot in its colour.
+    enum class Area { None, Shown, All };
+    void DrawBackground(CDC& dc, CDC& window, Area area);
     void DrawDottedGrid(CDC& dc, CDC& window);
     void DrawGreyCurves(CDC& dc);
     void DrawCurve(CDC& dc, const CKTV_OutData& channel, COLORREF colour);
     void DrawHandles(CDC& dc);
+    // The handles of bands last down to first, with their marks.
+    void DrawMarks(CDC& dc, INT_PTR first, INT_PTR last);
+    // The hot band's Q handles and the shown band's info text.
+    void DrawHotParts(CDC& dc);
+    // The plot composed from the kept layers and shown; FALSE when it must be drawn directly.
+    BOOL DrawKept(CDC& window);
     void TrackHover(CPoint point);
     void TrackCrossover(CPoint point);
     void PickUp(CPoint point);
@@ -86,6 +105,7 @@ private:
     BOOL hover_ = FALSE;
     BOOL lastDrag_ = FALSE;
     BOOL pending_ = FALSE;
+    BOOL dragStep_ = FALSE;  // the redraw follows a drag step, which changes the current channel only
     int reportedItem_ = 0;
     int selected_ = -1;
     int mode_ = 0;
@@ -96,4 +116,6 @@ private:
     CBitmap gridColumn_;
     CBitmap gridRow_;
     CSize gridStripSize_;
+    struct Layers;
+    std::unique_ptr<Layers> layers_;
 };

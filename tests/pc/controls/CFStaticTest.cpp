@@ -1,6 +1,7 @@
 // The EQ response graph: drags of a band point, a Q handle and both crossovers change the band as
 // the filter's drag rules say and reach the owner at most once per 50 ms tick; the drawn plot by
-// pixels (the curve, the handles, the hot band's Q handles, the logo); mode 0's empty plot.
+// pixels (the curve, the handles, the hot band's Q handles, the logo); mode 0's empty plot; the
+// plot composed from kept layers during drags, pixel for pixel the plot drawn anew.
 #include "CFStatic.h"
 #include "ControlMessages.h"
 #include "ControlsTestKit.h"
@@ -284,3 +285,74 @@ TEST_F(CFStaticTest, OtherLayoutsDrawNoChannelPlot)
 }
 
 }  // namespace
+
+TEST_F(CFStaticTest, DragStepsShowThePixelsOfAPlotDrawnAnew)
+{
+    // The current channel in the middle, so that grey curves lie before and after its own; its
+    // grey copy shown and not; a linked channel that takes the band at each report, as the view's
+    // linking does; the band dragged up and down, sideways, and by a Q handle.
+    struct Case {
+        const char* name;
+        bool ownGrey;
+        int band;
+    };
+    const Case cases[] = {{"own grey curve shown", true, 17}, {"own grey curve not shown", false, 17}, {"first band", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 12; ++i) CurveVisible[i] = i == 5 ? c.ownGrey : (i % 3 != 1);
+        Channel(3).GetBand(c.band)->SetGainCode(300);
+        Channel(9).GetBand(4)->SetGainCode(100);
+        Show(5);
+        CFilter& band = *Channel(5).GetBand(c.band);
+        CFilter& linked = *Channel(7).GetBand(c.band);
+        const auto check = [&](const char* step) {
+            ASSERT_TRUE(graph.KeepsLayers()) << step;
+            const QImage kept = env.snapshot(graph.m_hWnd);
+            CCFStatic::UseKeptLayers(FALSE);
+            graph.Redraw(-1);
+            const QImage drawn = env.snapshot(graph.m_hWnd);
+            CCFStatic::UseKeptLayers(TRUE);
+            EXPECT_TRUE(kept == drawn) << step;
+            if (kept != drawn) env.saveSnapshots(std::string("kept-") + step);
+            // Shown from the layers again, so that the next step changes only its own rows.
+            graph.Redraw(-1);
+        };
+        const CPoint centre = band.GetBandPointRect().CenterPoint();
+        Move(centre);
+        env.mouseDown(graph.m_hWnd, centre);
+        env.pump();
+        const CPoint steps[] = {{centre.x + 30, YOf(6)}, {centre.x + 30, YOf(-7)}, {centre.x - 50, YOf(12)}, {centre.x + 90, YOf(3)}};
+        for (const CPoint& p : steps) {
+            Move(p);
+            check("drag");
+            env.advance(50);
+            if (!Reports().empty()) {
+                // The owner's answer to the report: the linked band follows and the graph redraws.
+                linked.SetFreq(band.GetFreq(), TRUE);
+                linked.SetGainCode(band.GetGainCode());
+                graph.Redraw(-1);
+                check("report");
+            }
+        }
+        env.mouseUp(graph.m_hWnd, steps[3]);
+        env.pump();
+        // The right Q handle, dragged out and back.
+        const CPoint q = band.GetRightQRect().CenterPoint();
+        Move(q);
+        env.mouseDown(graph.m_hWnd, q);
+        env.pump();
+        for (int dx : {25, 60, -10}) {
+            Move({q.x + dx, q.y});
+            check("Q handle");
+        }
+        env.mouseUp(graph.m_hWnd, {q.x - 10, q.y});
+        env.pump();
+        // Another band picked up, and the grey curves shown changed by the view.
+        Move(Channel(5).GetBand(3)->GetBandPointRect().CenterPoint());
+        check("pick-up");
+        CurveVisible[2] = !CurveVisible[2];
+        graph.Redraw(-1);
+        check("display flags");
+    }
+    env.saveSnapshots("graph-after-drags");
+}

@@ -84,6 +84,9 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 // bits (1 = white). Both copy at most count bytes and return how many they copied.
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits);
 LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits);
+// Only 32-bit, uncompressed, top-down (negative height) sections: *bits gets the rows of 0xAARRGGBB
+// pixels, width * 4 bytes apart, while the bitmap lives. The fourth byte of every pixel stays 255.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 // A bitmap resource of the program by id (MAKEINTRESOURCE); null when there is none.
 HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR name);
 COLORREF GetPixel(HDC dc, int x, int y);

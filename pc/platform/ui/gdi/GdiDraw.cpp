@@ -2,6 +2,7 @@
 // GDI's dot pattern with opaque or transparent gaps and lines leave out their last point); wider
 // pens and curves go through QPainter without anti-aliasing.
 #include "gdi/GdiInternal.h"
+#include "gdi/DrawingLog.h"
 
 #include <QPainterPath>
 
@@ -293,6 +294,18 @@ QImage scaleNearest(const QImage& src, int w, int h)
     return out;
 }
 
+// A picture copied from one off-screen bitmap into another, for the drawing log.
+void notePicture(HDC dc, HDC source, const QRect& from, const QRect& to)
+{
+    DrawingLog* log = CurrentDrawingLog();
+    DcState* s = state(source);
+    DcState* t = state(dc);
+    if (!log || !s || !t || !s->memory || !t->memory || !source->surface) return;
+    // A copy of the piece: a shared one would make the bitmap's next drawing move its pixels.
+    const QImage piece = source->surface->copy(from.translated(logicalOffset(s->a)));
+    log->pictures.push_back({piece, piece.rect(), to});
+}
+
 void blit(DrawScope& d, const QRect& target, QImage piece, DWORD rop)
 {
     if (rop == MERGECOPY) {
@@ -474,6 +487,7 @@ BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int
 {
     if (!needsSource(rop)) return PatBlt(dc, x, y, width, height, rop);
     if (width <= 0 || height <= 0) return FALSE;
+    notePicture(dc, source, QRect(sx, sy, width, height), QRect(x, y, width, height));
     if (DcState* s = state(source); s && rop == SRCCOPY && source->surface && dc->surface != source->surface &&
                                     !monochrome(source) && !monochrome(dc)) {
         // A plain copy between two colour surfaces draws straight from the source, without taking
@@ -501,6 +515,7 @@ BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx,
     if (!needsSource(rop)) return PatBlt(dc, x, y, width, height, rop);
     if (width == sw && height == sh && width > 0 && height > 0) return BitBlt(dc, x, y, width, height, source, sx, sy, rop);
     if (width == 0 || height == 0 || sw == 0 || sh == 0) return FALSE;
+    notePicture(dc, source, halfOpen(sx, sy, sx + sw, sy + sh), halfOpen(x, y, x + width, y + height));
     QImage piece;
     if (!state(dc) || !grab(source, halfOpen(sx, sy, sx + sw, sy + sh), dc, &piece)) return FALSE;
     // A negative extent on one side only mirrors the picture.

@@ -1,6 +1,7 @@
 // GDI objects (pens, brushes, fonts, bitmaps, regions), the handle table, memory and printing
 // contexts and the drawing state every context carries.
 #include "gdi/GdiInternal.h"
+#include "gdi/DrawingLog.h"
 #include "window/WindowApi.h"
 #include "window/WindowSystem.h"
 
@@ -609,6 +610,18 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void*
     return h;
 }
 
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD)
+{
+    if (bits) *bits = nullptr;
+    if (!info || !bits || section || usage != DIB_RGB_COLORS) return nullptr;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight >= 0) return nullptr;
+    HBITMAP made = makeBitmap(h.biWidth, -h.biHeight, 32);
+    if (!made) return nullptr;
+    *bits = static_cast<Bitmap*>(made)->image.bits();
+    return made;
+}
+
 namespace {
 
 Bitmap* bitmapOf(HBITMAP h)
@@ -998,3 +1011,22 @@ int EndDoc(HDC dc)
 }
 
 int AbortDoc(HDC dc) { return EndDoc(dc); }
+
+namespace ui::gdi {
+
+namespace {
+
+DrawingLog* theLog = nullptr;
+
+}  // namespace
+
+void SetDrawingLog(DrawingLog* log) { theLog = log; }
+DrawingLog* CurrentDrawingLog() { return theLog; }
+
+QFont QFontOf(HFONT font)
+{
+    HGDIOBJ__* o = lookup(font);
+    return o && o->kind == Kind::Font ? static_cast<Font*>(o)->qfont : QFont();
+}
+
+}  // namespace ui::gdi

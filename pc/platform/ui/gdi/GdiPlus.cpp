@@ -1,6 +1,7 @@
 // Images with alpha and anti-aliased lines on a device context.
 #include "gdi/GdiPlus.h"
 #include "gdi/GdiInternal.h"
+#include "gdi/DrawingLog.h"
 
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -243,6 +244,17 @@ const QPainterPath& strokeOutline(const QPolygonF& poly, const QPen& pen)
 void strokePolyline(QPainter& p, const QPolygonF& poly, const Pen* pen)
 {
     const QPen q = qtPen(pen);
+    if (ui::gdi::DrawingLog* log = ui::gdi::CurrentDrawingLog()) log->lines.push_back({p.transform().map(poly), q});
+    ui::gdi::StrokePolyline(p, poly, q);
+}
+
+}  // namespace
+
+}  // namespace Gdiplus
+
+void ui::gdi::StrokePolyline(QPainter& p, const QPolygonF& poly, const QPen& q)
+{
+    using namespace Gdiplus;
     if (!fillsInStrips(p, poly, q.widthF())) {
         p.setPen(q);
         p.setBrush(Qt::NoBrush);
@@ -252,7 +264,7 @@ void strokePolyline(QPainter& p, const QPolygonF& poly, const Pen* pen)
     fillInStrips(p, strokeOutline(poly, q), q.color());
 }
 
-}  // namespace
+namespace Gdiplus {
 
 Status Graphics::DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2)
 {
@@ -312,6 +324,8 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height)
     return draw([&](QPainter& p) {
         const QRect target(x, y, width, height);
         p.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != image->pixels().size());
+        if (ui::gdi::DrawingLog* log = ui::gdi::CurrentDrawingLog())
+            log->pictures.push_back({image->pixels().copy(), image->pixels().rect(), p.transform().mapRect(target)});
         p.drawImage(target, image->pixels());
     });
 }

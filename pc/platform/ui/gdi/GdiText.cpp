@@ -1,12 +1,18 @@
 // Fonts and text: logical fonts become Qt fonts at 96 DPI ("Arial" is Liberation Sans, Chinese falls
 // back to WenQuanYi Micro Hei), TextOut, ExtTextOut, DrawText with its layout flags, and extents.
 #include "gdi/GdiInternal.h"
+#include "gdi/DrawingLog.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintEngine>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 namespace ui::gdi {
 
@@ -61,8 +67,6 @@ const QImage& metricsDevice()
 
 QFontMetrics metricsOf(const QFont& f) { return QFontMetrics(f, const_cast<QImage*>(&metricsDevice())); }
 
-const QFont& fontOf(DcState& s) { return s.a.font.as<Font>()->qfont; }
-
 QString toQString(LPCTSTR text, int length)
 {
     if (!text) return {};
@@ -72,10 +76,68 @@ QString toQString(LPCTSTR text, int length)
 
 int lineHeight(const QFontMetrics& fm) { return fm.ascent() + fm.descent(); }
 
+// A line of text laid out once: its width as the font's metrics give it and its glyphs, placed with
+// the baseline at the line's ascent. Windows paint the same captions again and again, so the
+// layouts are kept (per font and text) and a repaint neither measures nor shapes them anew.
+struct Shaped {
+    int width = 0;
+    qreal ascent = 0;
+    QList<QGlyphRun> runs;
+};
+
+const Shaped& shape(const Font& font, const QString& text)
+{
+    // By the logical font, not the handle: many windows make their font anew for every paint.
+    struct Key {
+        LOGFONT log;
+        QString text;
+        bool operator==(const Key& o) const { return std::memcmp(&log, &o.log, sizeof log) == 0 && text == o.text; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const { return qHashBits(&k.log, sizeof k.log, qHash(k.text)); }
+    };
+    thread_local std::unordered_map<Key, Shaped, KeyHash> cache;
+    Key key{font.log, text};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    // Texts that only pass once (numbers typed, values dragged) must not grow it without end.
+    if (cache.size() >= 2048) cache.clear();
+    Shaped s;
+    s.width = metricsOf(font.qfont).horizontalAdvance(text);
+    QTextLayout layout(text, font.qfont, const_cast<QImage*>(&metricsDevice()));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    s.ascent = line.ascent();
+    s.runs = layout.glyphRuns();
+    return cache.emplace(std::move(key), std::move(s)).first->second;
+}
+
+// Draws text with its baseline at (x, baseline) as QPainter::drawText does; the kept glyphs give
+// the same pixels on the raster surfaces. Decorated or unsmoothed fonts and other surfaces (the
+// printer) are drawn by QPainter itself.
+void drawLine(QPainter& p, const Font& font, const Shaped& shaped, const QString& text, int x, int baseline)
+{
+    const QFont& f = font.qfont;
+    if (DrawingLog* log = CurrentDrawingLog()) log->texts.push_back({f, text, QPoint(x, baseline), p.pen().color()});
+    if (f.underline() || f.strikeOut() || f.overline() || (f.styleStrategy() & QFont::NoAntialias) ||
+        !p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) {
+        p.setFont(f);
+        p.drawText(QPoint(x, baseline), text);
+        return;
+    }
+    const QPointF origin(x, baseline - shaped.ascent);
+    for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(origin, run);
+}
+
 // One line of DrawText: its text and the index of the character a '&' marks (-1: none).
 struct TextLine {
     QString text;
     int underline = -1;
+    int width = 0;  // set by the layout
 };
 
 TextLine stripPrefixes(const QString& in)
@@ -168,7 +230,7 @@ struct Layout {
     int lineHeight = 0;
 };
 
-Layout layoutText(const QString& all, const RECT& rect, UINT format, const QFontMetrics& fm)
+Layout layoutText(const QString& all, const RECT& rect, UINT format, const Font& font, const QFontMetrics& fm)
 {
     Layout lay;
     lay.lineHeight = lineHeight(fm) + ((format & DT_EXTERNALLEADING) ? std::max(fm.leading(), 0) : 0);
@@ -196,7 +258,8 @@ Layout layoutText(const QString& all, const RECT& rect, UINT format, const QFont
             if (piece.text != before && (piece.underline < 0 || piece.underline >= piece.text.size() - 3 ||
                                          piece.text.left(piece.underline + 1) != before.left(piece.underline + 1)))
                 piece.underline = -1;
-            lay.width = std::max(lay.width, fm.horizontalAdvance(piece.text));
+            piece.width = shape(font, piece.text).width;
+            lay.width = std::max(lay.width, piece.width);
             lay.lines.push_back(piece);
         }
     }
@@ -240,8 +303,8 @@ BOOL GetTextExtentPoint32(HDC dc, LPCTSTR text, int length, LPSIZE size)
 {
     DcState* s = state(dc);
     if (!s || !size) return FALSE;
-    const QFontMetrics fm = metricsOf(fontOf(*s));
-    *size = SIZE{fm.horizontalAdvance(toQString(text, length)), lineHeight(fm)};
+    const Font& font = *s->a.font.as<Font>();
+    *size = SIZE{shape(font, toQString(text, length)).width, lineHeight(metricsOf(font.qfont))};
     return TRUE;
 }
 
@@ -294,9 +357,10 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCTSTR te
     }
     const QString str = toQString(text, static_cast<int>(length));
     if (str.isEmpty()) return TRUE;
-    const QFont& font = fontOf(s);
-    const QFontMetrics fm = metricsOf(font);
-    const int width = fm.horizontalAdvance(str);
+    const Font& font = *s.a.font.as<Font>();
+    const QFontMetrics fm = metricsOf(font.qfont);
+    const Shaped& shaped = shape(font, str);
+    const int width = shaped.width;
     const bool updateCp = s.a.textAlign & TA_UPDATECP;
     QPoint at = updateCp ? s.a.position : QPoint(x, y);
     int left = at.x();
@@ -306,9 +370,8 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCTSTR te
     if ((s.a.textAlign & TA_BASELINE) == TA_BASELINE) baseline = at.y();
     else if (s.a.textAlign & TA_BOTTOM) baseline = at.y() - fm.descent();
     if (s.a.bkMode == OPAQUE) d->fillRect(QRect(left, baseline - fm.ascent(), width, lineHeight(fm)), d.colour(s.a.background));
-    d->setFont(font);
     d->setPen(d.colour(s.a.text));
-    d->drawText(QPoint(left, baseline), str);
+    drawLine(d.painter(), font, shaped, str, left, baseline);
     if (updateCp && !((s.a.textAlign & TA_CENTER) == TA_CENTER)) s.a.position.rx() += (s.a.textAlign & TA_RIGHT) ? -width : width;
     return TRUE;
 }
@@ -323,9 +386,9 @@ int DrawText(HDC dc, LPCTSTR text, int length, LPRECT rect, UINT format)
 {
     DcState* s = state(dc);
     if (!s || !rect || !text) return 0;
-    const QFont font = fontOf(*s);
-    const QFontMetrics fm = metricsOf(font);
-    const Layout lay = layoutText(toQString(text, length), *rect, format, fm);
+    const Font& font = *s->a.font.as<Font>();
+    const QFontMetrics fm = metricsOf(font.qfont);
+    const Layout lay = layoutText(toQString(text, length), *rect, format, font, fm);
     const int total = static_cast<int>(lay.lines.size()) * lay.lineHeight;
     if (format & DT_CALCRECT) {
         rect->right = rect->left + lay.width;
@@ -342,10 +405,9 @@ int DrawText(HDC dc, LPCTSTR text, int length, LPRECT rect, UINT format)
     DrawScope d(dc);
     if (!d) return 0;
     if (!(format & DT_NOCLIP)) d->setClipRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), Qt::IntersectClip);
-    d->setFont(font);
     const QColor textColour = d.colour(s->a.text);
     for (const TextLine& line : lay.lines) {
-        const int w = fm.horizontalAdvance(line.text);
+        const int w = line.width;
         int x = rect->left;
         if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
         else if (format & DT_RIGHT) x = rect->right - w;
@@ -353,7 +415,7 @@ int DrawText(HDC dc, LPCTSTR text, int length, LPRECT rect, UINT format)
         if (s->a.bkMode == OPAQUE) d->fillRect(QRect(x, top, w, lay.lineHeight), d.colour(s->a.background));
         if (!(format & DT_PREFIXONLY)) {
             d->setPen(textColour);
-            d->drawText(QPoint(x, baseline), line.text);
+            drawLine(d.painter(), font, shape(font, line.text), line.text, x, baseline);
         }
         if (line.underline >= 0 && !(format & DT_HIDEPREFIX)) {
             const int ux = x + fm.horizontalAdvance(line.text.left(line.underline));

@@ -51,6 +51,15 @@ void releaseDc(HDC dc)
 
 enum class ChildMode { Default, All, None };
 
+// A window with something to paint takes itself and its ancestors out of the searched-and-empty
+// state. An ancestor found settled at the current generation was settled after all its children
+// were, so the walk ends at the first one that is not.
+void markPending(Window* w)
+{
+    const std::uint64_t gen = ws().geometryGen;
+    for (Window* a = w; a && a->settledGen == gen; a = a->parent) a->settledGen = 0;
+}
+
 void invalidateTree(Window* w, const QRegion& region, bool erase, ChildMode mode, bool frame)
 {
     WindowSystem& s = ws();
@@ -60,10 +69,12 @@ void invalidateTree(Window* w, const QRegion& region, bool erase, ChildMode mode
         w->update |= inClient;
         if (erase) w->erase = true;
         s.anyPaintPending = true;
+        markPending(w);
     }
     if (frame && !(region & s.surfaceRect(w)).subtracted(QRegion(client)).isEmpty()) {
         w->ncDirty = true;
         s.anyPaintPending = true;
+        markPending(w);
     }
     const bool children = mode == ChildMode::All || (mode == ChildMode::Default && !(w->style & WS_CLIPCHILDREN));
     if (!children || inClient.isEmpty()) return;
@@ -125,6 +136,11 @@ void WindowSystem::validate(Window* w, const QRegion& region, bool children) { v
 
 Window* WindowSystem::findPaintWindow(Window* w, HWND)
 {
+    // Subtrees searched before without a find are passed over until something in them is
+    // invalidated or the tree changes (a window shown, hidden, moved, made or reparented moves the
+    // geometry generation on); a full repaint so finds each window without walking all the
+    // painted ones before it again.
+    if (w->settledGen == geometryGen) return nullptr;
     if (!(w->style & WS_VISIBLE)) return nullptr;
     if (!w->update.isEmpty() || w->ncDirty) return w;
     // Transparent windows paint after their siblings, so what lies under them is already there.
@@ -137,6 +153,7 @@ Window* WindowSystem::findPaintWindow(Window* w, HWND)
         if (!(c->exStyle & WS_EX_TRANSPARENT)) continue;
         if ((transparent = findPaintWindow(c, nullptr))) return transparent;
     }
+    w->settledGen = geometryGen;
     return nullptr;
 }
 

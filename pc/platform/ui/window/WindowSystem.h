@@ -93,6 +93,9 @@ struct Window {
     bool erase = false;
     bool ncDirty = false;
     bool inPaint = false;
+    // The search for the next window to paint found nothing to paint in this window and below it
+    // while the geometry generation had this value (0: not known).
+    std::uint64_t settledGen = 0;
 
     std::unique_ptr<TopLevel> top;
 

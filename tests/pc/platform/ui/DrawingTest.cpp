@@ -1,5 +1,6 @@
 // Device contexts, GDI objects and operations, text and fonts, images with alpha, printing.
 #include "afx/Dc.h"
+#include "gdi/DrawingLog.h"
 #include "gdi/GdiPlus.h"
 #include "gdi/ResourceApi.h"
 #include "SpyWindow.h"
@@ -583,6 +584,52 @@ TEST_F(Text, ChineseTextDrawsVisibleGlyphs)
     EXPECT_GT(dark, 60);
     EXPECT_GE(extent(text).cx, 4 * 11);
     EXPECT_GE(canvas.ink().width(), 4 * 10);
+}
+
+TEST_F(Text, KeptLayoutsDrawThePixelsOfQPainter)
+{
+    // Texts are laid out once and kept: drawn a first and a second time (a font made anew for
+    // the second, as windows do in every paint) they must give what QPainter draws itself.
+    struct Case {
+        const char* text;
+        int height;
+        int weight;
+        const char* face;
+    };
+    const Case cases[] = {
+        {"Gain +6.0dB  Q 1.41", -12, FW_NORMAL, "Arial"}, {"31", -12, FW_NORMAL, "Arial"},
+        {"AVA Wy To", -15, FW_BOLD, "Arial"},             {"0dB", -11, FW_NORMAL, "Tahoma"},
+        {"输出通道 1", -14, FW_NORMAL, "SimSun"},          {"混音 Mix", -13, FW_BOLD, "Arial"},
+        {"Times 12", -16, FW_NORMAL, "Times New Roman"},
+    };
+    for (const Case& c : cases) {
+        QImage want(200, 30, QImage::Format_RGB32);
+        want.fill(QColor(27, 27, 27));
+        QFont qfont;
+        for (int round = 0; round < 2; ++round) {
+            CFont font;
+            font.CreateFont(c.height, 0, 0, 0, c.weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, c.face);
+            Canvas canvas(200, 30, RGB(27, 27, 27));
+            HGDIOBJ old = SelectObject(canvas.dc, font);
+            SetBkMode(canvas.dc, TRANSPARENT);
+            SetTextColor(canvas.dc, RGB(250, 240, 10));
+            TEXTMETRIC tm;
+            GetTextMetrics(canvas.dc, &tm);
+            if (round == 0) {
+                qfont = ui::gdi::QFontOf(static_cast<HFONT>(font.GetSafeHandle()));
+                QPainter p(&want);
+                p.setFont(qfont);
+                p.setPen(QColor(250, 240, 10));
+                p.drawText(QPoint(3, 2 + tm.tmAscent), QString::fromUtf8(c.text));
+                p.drawText(QPoint(100, 2 + tm.tmAscent), QString::fromUtf8(c.text));
+            }
+            TextOut(canvas.dc, 3, 2, c.text, static_cast<int>(std::strlen(c.text)));
+            RECT box{100, 2, 200, 30};
+            DrawText(canvas.dc, c.text, -1, &box, DT_SINGLELINE | DT_NOCLIP);
+            SelectObject(canvas.dc, old);
+            EXPECT_EQ(canvas.image(), want) << c.text << " round " << round;
+        }
+    }
 }
 
 TEST_F(Drawing, TextOnAWindowShowsInItsSnapshot)
