@@ -368,6 +368,8 @@ void CTarselView::ApplyVariantLayout()
     SelectChannel(currentChannel_);
 }
 
+// The two band kinds are stamped, but the change poller sends output channels only: this program
+// never sends the input blocks, so the kinds stay in the model and the files it saves.
 void CTarselView::ApplyVariant1Defaults()
 {
     if (!model_) return;

@@ -8,6 +8,7 @@
 
 #include "AppTestBase.h"
 #include "KTV_Data.h"
+#include "Music_InData.h"
 #include "Lock.h"
 #include "ParameterImage.h"
 #include "UsbDspBoard.h"
@@ -374,6 +375,31 @@ TEST_F(ViewControlsTest, SkinnedControlsShowTheHandCursor)
         EXPECT_EQ(shownOver(control->m_hWnd, {r.Width() / 2, r.Height() / 2}), hand) << c.what;
         EXPECT_NE(shownOver(view->m_hWnd, {5, 5}), hand) << "the background after " << c.what;
     }
+}
+
+// A change of the desktop's work area (a task bar moved) after the whole device was read lays the
+// view out again: music input 1's bands 7 and 9 return to peaking and high shelf in the model. The
+// input blocks are never sent by this program, so nothing of them reaches the board.
+TEST_F(ViewControlsTest, AWorkAreaChangeAfterTheReadSetsTheMusicBandKindsAndSendsNoInputBlock)
+{
+    ASSERT_TRUE(StartConnected());
+    CMusic_InData* music = View()->Model()->GetMusicInput(0);
+    {
+        CSingleLock lock(&ModelLock, TRUE);
+        music->GetBand(6)->SetKind(1);
+        music->GetBand(8)->SetKind(1);
+    }
+    const std::size_t from = Sent();
+    const QRect screen = ui::ws().screen, workArea = ui::ws().workArea;
+    ui::SetVirtualScreen(screen, workArea.adjusted(0, 0, 0, -40));
+    env.pump();
+    EXPECT_EQ(music->GetBand(6)->GetKind(), 0) << "peaking";
+    EXPECT_EQ(music->GetBand(8)->GetKind(), 2) << "high shelf";
+    // Long enough for anything the layout stamped to have gone out: status reads go on meanwhile.
+    ASSERT_TRUE(PumpUntil([&] { return Sent() >= from + 6; }));
+    for (const testsupport::BoardRequest& r : RequestsFrom(from))
+        EXPECT_TRUE(r.block != 1 && r.block != 2) << "an input block went out: block " << int(r.block);
+    ui::SetVirtualScreen(screen, workArea);
 }
 
 // The board's memory written through its own frames before the program starts.
