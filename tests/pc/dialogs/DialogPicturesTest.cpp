@@ -86,9 +86,12 @@ protected:
     }
 };
 
-TEST_F(DialogPicturesTest, EveryPictureWindowShowsItsWholePicture)
+class DialogPicturesInLanguage : public DialogPicturesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DialogPicturesInLanguage, EveryPictureWindowShowsItsWholePicture)
 {
-    for (int language : {1, 0}) {
+    {
+        const int language = GetParam();
         LanguageFlag = language;
         View()->ApplyLanguage();
         env.pump();
@@ -125,6 +128,9 @@ TEST_F(DialogPicturesTest, EveryPictureWindowShowsItsWholePicture)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogPicturesInLanguage, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param ? "Chinese" : "English"; });
 
 // Whether a button drawn with a caption shows its bare picture in columns [from, to): the caption
 // left them alone.
