@@ -153,8 +153,8 @@ struct CCFStatic::Layers {
     };
     std::vector<Dot> before, after;  // drawn before and after the live band's handle
     // The rows of back (plot coordinates, half-open) the last composing changed, and whether the
-    // window still shows back: a drag step then composes and shows only the rows it changes.
-    int changedTop = 0, changedBottom = 0;
+    // window still shows back: a drag step then composes and shows only what it changes.
+    std::vector<int> changedTop, changedBottom;  // per strip of 32 columns
     bool onScreen = false;
 
     std::uint32_t* Row(std::vector<std::uint32_t>& v, int y) { return v.data() + static_cast<std::size_t>(y) * w; }
@@ -788,37 +788,72 @@ BOOL CCFStatic::DrawKept(CDC& window)
         if (top <= bottom) curveBox = CRect(0, static_cast<int>(std::floor(top)) - 6 - plot_.top, W, static_cast<int>(std::ceil(bottom)) + 7 - plot_.top);
         curveBox.IntersectRect(&curveBox, CRect(0, 0, W, H));
     }
-    int changedTop = H, changedBottom = 0;
-    const auto rows = [&](int top, int bottom) {
-        changedTop = std::min(changedTop, std::max(0, top));
-        changedBottom = std::max(changedBottom, std::min(H, bottom));
+    // The rows each column of the curve can reach: its segments' spans with the stroke's reach
+    // around them.
+    std::vector<int> low(static_cast<std::size_t>(W), H), high(static_cast<std::size_t>(W), -1);
+    if (!curveBox.IsRectEmpty()) {
+        const CurvePointF* p = channel_->GetCurve().GetPointsExact();
+        for (int i = 0; i + 1 < kFrequencyPoints; ++i) {
+            const CurvePointF& a = p[i];
+            const CurvePointF& b = p[i + 1];
+            if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y)) continue;
+            const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.X, b.X))) - 6 - plot_.left);
+            const int x1 = std::min(W - 1, static_cast<int>(std::ceil(std::max(a.X, b.X))) + 7 - plot_.left);
+            const int y0 = std::max(curveBox.top, static_cast<int>(std::floor(std::min(a.Y, b.Y))) - 6 - plot_.top);
+            const int y1 = std::min(curveBox.bottom - 1, static_cast<int>(std::ceil(std::max(a.Y, b.Y))) + 7 - plot_.top);
+            for (int x = x0; x <= x1; ++x) {
+                low[static_cast<std::size_t>(x)] = std::min(low[static_cast<std::size_t>(x)], y0);
+                high[static_cast<std::size_t>(x)] = std::max(high[static_cast<std::size_t>(x)], y1);
+            }
+        }
+    }
+    // What changes, as rows of 32-column strips.
+    constexpr int kStrip = 32;
+    const int strips = (W + kStrip - 1) / kStrip;
+    std::vector<int> changedTop(static_cast<std::size_t>(strips), H), changedBottom(static_cast<std::size_t>(strips), 0);
+    const auto add = [&](int left, int right, int top, int bottom) {  // plot coordinates, half-open
+        left = std::max(left, 0);
+        right = std::min(right, W);
+        top = std::max(top, 0);
+        bottom = std::min(bottom, H);
+        if (left >= right || top >= bottom) return;
+        for (int k = left / kStrip; k <= (right - 1) / kStrip; ++k) {
+            changedTop[static_cast<std::size_t>(k)] = std::min(changedTop[static_cast<std::size_t>(k)], top);
+            changedBottom[static_cast<std::size_t>(k)] = std::max(changedBottom[static_cast<std::size_t>(k)], bottom);
+        }
     };
-    if (!areaBox.IsRectEmpty()) rows(areaBox.top, areaBox.bottom);
-    if (!curveBox.IsRectEmpty()) rows(curveBox.top, curveBox.bottom);
-    // Texts are drawn from the top of their rectangles, a line (at most 20 px) high.
-    const auto around = [&](const CRect& r, int margin) { rows(r.top - margin - plot_.top, std::max(r.bottom, r.top + 20) + margin - plot_.top); };
+    if (!areaBox.IsRectEmpty()) add(areaBox.left, areaBox.right, areaBox.top, areaBox.bottom);
+    for (int x = 0; x < W; ++x)
+        if (low[static_cast<std::size_t>(x)] <= high[static_cast<std::size_t>(x)]) add(x, x + 1, low[static_cast<std::size_t>(x)], high[static_cast<std::size_t>(x)] + 1);
+    // Texts are drawn from the top of their rectangles, a line (at most 20 px) high, and may reach
+    // past their rectangles' sides.
+    const auto around = [&](const CRect& r, int margin, int sides) {
+        add(r.left - sides - plot_.left, r.right + sides - plot_.left, r.top - margin - plot_.top, std::max(r.bottom, r.top + 20) + margin - plot_.top);
+    };
     if (hot_) {
-        around(hot_->GetBandPointRect(), 4);
-        around(hot_->GetLeftQRect(), 1);
-        around(hot_->GetRightQRect(), 1);
+        around(hot_->GetBandPointRect(), 4, 24);
+        around(hot_->GetLeftQRect(), 1, 1);
+        around(hot_->GetRightQRect(), 1, 1);
     }
-    if (shown) around(shown->GetLabelRect(), 1);
-    const bool partly = dragStep_ && L.onScreen && !made && L.handlesKept;
-    int top = 0, bottom = H;
-    if (partly) {
-        top = std::min(changedTop, L.changedTop);
-        bottom = std::max(changedBottom, L.changedBottom);
-    }
-    L.changedTop = changedTop;
-    L.changedBottom = changedBottom;
-    if (top >= bottom) {
-        top = 0;
-        bottom = 0;
-    }
-    const std::size_t from = static_cast<std::size_t>(top) * W, to = static_cast<std::size_t>(bottom) * W;
+    if (shown) around(shown->GetLabelRect(), 1, 120);
+    const bool partly = dragStep_ && L.onScreen && !made && L.handlesKept && L.changedTop.size() == changedTop.size();
+    std::vector<int> top(static_cast<std::size_t>(strips), 0), bottom(static_cast<std::size_t>(strips), H);
+    if (partly)
+        for (std::size_t k = 0; k < top.size(); ++k) {
+            top[k] = std::min(changedTop[k], L.changedTop[k]);
+            bottom[k] = std::max(changedBottom[k], L.changedBottom[k]);
+        }
+    L.changedTop = std::move(changedTop);
+    L.changedBottom = std::move(changedBottom);
 
     // Composing: the kept plot, the shown band's area from the second picture.
-    std::memcpy(L.back.bits + from, L.s0.data() + from, (to - from) * sizeof(std::uint32_t));
+    for (int k = 0; k < strips; ++k) {
+        const int left = k * kStrip, width = std::min(kStrip, W - left);
+        for (int y = top[static_cast<std::size_t>(k)]; y < bottom[static_cast<std::size_t>(k)]; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * W + left;
+            std::memcpy(L.back.bits + at, L.s0.data() + at, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+        }
+    }
     for (int y = L.areaBox.top; y < L.areaBox.bottom; ++y)
         std::memset(L.area.data() + static_cast<std::size_t>(y) * W + L.areaBox.left, 0, static_cast<std::size_t>(L.areaBox.Width()));
     L.areaBox = areaBox;
@@ -857,23 +892,6 @@ BOOL CCFStatic::DrawKept(CDC& window)
             onPlot.OffsetRect(plot_.left, plot_.top);
             L.cover.dc.FillSolidRect(&onPlot, RGB(0, 0, 0));
             DrawCurve(L.cover.dc, *channel_, RGB(255, 255, 255));
-            // The rows each column of the curve can reach: its segments' spans with the stroke's
-            // reach around them.
-            std::vector<int> low(static_cast<std::size_t>(W), H), high(static_cast<std::size_t>(W), -1);
-            const CurvePointF* p = channel_->GetCurve().GetPointsExact();
-            for (int i = 0; i + 1 < kFrequencyPoints; ++i) {
-                const CurvePointF& a = p[i];
-                const CurvePointF& b = p[i + 1];
-                if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y)) continue;
-                const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.X, b.X))) - 6 - plot_.left);
-                const int x1 = std::min(W - 1, static_cast<int>(std::ceil(std::max(a.X, b.X))) + 7 - plot_.left);
-                const int y0 = std::max(curveBox.top, static_cast<int>(std::floor(std::min(a.Y, b.Y))) - 6 - plot_.top);
-                const int y1 = std::min(curveBox.bottom - 1, static_cast<int>(std::ceil(std::max(a.Y, b.Y))) + 7 - plot_.top);
-                for (int x = x0; x <= x1; ++x) {
-                    low[static_cast<std::size_t>(x)] = std::min(low[static_cast<std::size_t>(x)], y0);
-                    high[static_cast<std::size_t>(x)] = std::max(high[static_cast<std::size_t>(x)], y1);
-                }
-            }
             const std::uint32_t grey = Pixel(kGreyCurve), own = Pixel(colour);
             for (int x = 0; x < W; ++x)
                 for (int y = low[static_cast<std::size_t>(x)]; y <= high[static_cast<std::size_t>(x)]; ++y) {
@@ -902,9 +920,10 @@ BOOL CCFStatic::DrawKept(CDC& window)
 
     // The handles, the live one between the kept ones, then the hot band's parts.
     if (L.handlesKept) {
+        // Outside what was composed anew the dots are there already; putting them again is
+        // cheaper than asking.
         const auto put = [&](const std::vector<Layers::Dot>& dots) {
-            auto d = std::lower_bound(dots.begin(), dots.end(), static_cast<int>(from), [](const Layers::Dot& a, int at) { return a.at < at; });
-            for (; d != dots.end() && d->at < static_cast<int>(to); ++d) L.back.bits[d->at] = d->colour;
+            for (const Layers::Dot& d : dots) L.back.bits[d.at] = d.colour;
         };
         put(L.before);
         if (liveIndex >= 0) DrawMarks(L.back.dc, liveIndex, liveIndex);
@@ -922,7 +941,15 @@ BOOL CCFStatic::DrawKept(CDC& window)
             return FALSE;
         }
     }
-    if (bottom > top) window.BitBlt(plot_.left, plot_.top + top, W, bottom - top, &L.back.dc, plot_.left, plot_.top + top, SRCCOPY);
+    if (!partly) {
+        window.BitBlt(plot_.left, plot_.top, W, H, &L.back.dc, plot_.left, plot_.top, SRCCOPY);
+    } else {
+        for (int k = 0; k < strips; ++k) {
+            const int left = k * kStrip, width = std::min(kStrip, W - left);
+            const int t = top[static_cast<std::size_t>(k)], b = bottom[static_cast<std::size_t>(k)];
+            if (b > t) window.BitBlt(plot_.left + left, plot_.top + t, width, b - t, &L.back.dc, plot_.left + left, plot_.top + t, SRCCOPY);
+        }
+    }
     L.onScreen = true;
     return TRUE;
 }
