@@ -165,7 +165,8 @@ TEST_F(MainWindowTest, DraggingTheBackgroundMovesTheFrameAndDraggingAButtonDoesN
     env.pump();
     env.mouseMove(view, {640, 38});
     env.pump();
-    env.mouseUp(view, {640, 38});
+    // Released where the pointer is: over the point of the view it grabbed, which moved with the frame.
+    env.mouseUp(view, {600, 8});
     env.pump();
     CRect after;
     Main()->GetWindowRect(&after);

@@ -233,6 +233,7 @@ struct UiTestEnv::Real {
     bool violated = false;        // the test has failed a check: no more screen checks, short waits
     int violations = 0;
     HWND pressTop = nullptr;      // the window that took the press of the buttons held
+    QPoint lastSeen{-1, -1};      // where the host last heard of the pointer
     std::map<int, unsigned long> heldKeys;  // Qt key -> keysym pressed
     std::set<int> heldButtons;              // X button numbers
 
@@ -312,15 +313,39 @@ struct UiTestEnv::Real {
     // Moves the pointer to p (when it is elsewhere) and waits for the move.
     void moveTo(QPoint p)
     {
-        if (x->pointer() == p) return;
+        const QPoint from = x->pointer();
+        if (from == p) return;
         const HWND expected = pressTop ? pressTop : TopAt(p);
         if (!expected) {
             x->moveTo(p);
             return;
         }
+        // A jump into a window gives it only the entry, and Qt drops a motion to where it last saw the
+        // pointer as no move (and a motion with a later one queued): the pointer enters beside the
+        // point and moves on beside it first, as a hand's many small motions do.
+        if (!pressTop && TopAt(from) != expected) {
+            std::vector<QPoint> beside;
+            for (const QPoint b : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)})
+                if (TopAt(b) == expected) beside.push_back(b);
+            if (beside.size() >= 2) {
+                x->moveTo(beside[0]);
+                const QPoint b = beside[1] != lastSeen ? beside[1] : beside.size() > 2 ? beside[2] : beside[0];
+                give([&] { x->moveTo(b); },
+                     [b](const InputEvent& e) { return e.kind == InputEvent::MouseMove && e.screen == b; });
+            }
+        }
         const auto got = give([&] { x->moveTo(p); },
-                              [](const InputEvent& e) { return e.kind == InputEvent::MouseMove; });
-        expectAt(got, "pointer move", p, expected);
+                              [p](const InputEvent& e) { return e.kind == InputEvent::MouseMove && e.screen == p; });
+        if (got) {
+            lastSeen = p;
+            expectAt(got, "pointer move", p, expected);
+            return;
+        }
+        // Not there: where did it go?
+        std::optional<InputEvent> moved;
+        for (const InputEvent& e : ws().input)
+            if (e.kind == InputEvent::MouseMove) moved = e;
+        expectAt(moved, "pointer move", p, expected);
     }
 };
 
@@ -546,6 +571,7 @@ void UiTestEnv::sendMouse(HWND hwnd, POINT client, int type, Qt::MouseButton but
             const auto got = r.give([&] { r.x->button(b, true); },
                                     [](const InputEvent& e) { return e.kind == InputEvent::ButtonDown; });
             r.heldButtons.insert(b);
+            r.lastSeen = p;
             buttons_ |= button;
             r.expectAt(got, "press", p, expected);
             if (!r.pressTop) r.pressTop = got ? got->top : expected;
@@ -555,6 +581,7 @@ void UiTestEnv::sendMouse(HWND hwnd, POINT client, int type, Qt::MouseButton but
             const auto got = r.give([&] { r.x->button(b, false); },
                                     [](const InputEvent& e) { return e.kind == InputEvent::ButtonUp; });
             r.heldButtons.erase(b);
+            r.lastSeen = p;
             buttons_ &= ~button;
             if (!buttons_) r.pressTop = nullptr;
             r.expectAt(got, "release", p, expected);
