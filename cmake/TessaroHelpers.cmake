@@ -21,10 +21,12 @@ function(tessaro_add_child_dirs)
   endforeach()
 endfunction()
 
-# tessaro_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
+# tessaro_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [REALX])
 # One GoogleTest executable; every test case becomes a CTest test.
+# REALX (UI tests on UiTestEnv): every case is registered a second time as realx.<case>, labels
+# realx and ui, run by ui_realx_run on an X server with a window manager of its own.
 function(tessaro_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "REALX" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   if(NOT T_TIMEOUT)
@@ -33,6 +35,18 @@ function(tessaro_add_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+  if(T_REALX)
+    # The discovery takes the runner from the target's emulator property when it is called; it is
+    # set for this registration alone.
+    set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR "$<TARGET_FILE:ui_realx_run>")
+    math(EXPR realx_timeout "${T_TIMEOUT} * 2")
+    gtest_discover_tests(${T_NAME}
+      TEST_PREFIX "realx."
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${realx_timeout} LABELS "realx;ui")
+    set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR "")
+    add_dependencies(${T_NAME} ui_realx_run)
+  endif()
 endfunction()
 
 # tessaro_add_benchmark(NAME name SOURCES ... LIBS ...)

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,8 @@ XServer::XServer(QSize screen)
     const std::string size = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x24";
     xvfb_ = fork();
     if (xvfb_ == 0) {
+        // The server goes with the process that started it, however that ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         // -noreset: by default the server resets when its last client leaves, and a reset drops
