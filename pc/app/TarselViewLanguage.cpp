@@ -16,12 +16,19 @@ namespace {
 
 int Clamp(int value, int lower, int upper) { return std::min(std::max(value, lower), upper); }
 
+// Replaces a list's entries. The entries are a parameter, so they live for the whole call (a list
+// chosen by a conditional inside a range-for would end with the condition's full-expression).
+void Fill(CComBoxBtn& list, std::initializer_list<const char*> entries)
+{
+    list.ResetContent();
+    for (const char* entry : entries) list.AddString(entry);
+}
+
 // Refills a list with the entries of the language, keeping its selection.
 void Refill(CComBoxBtn& list, std::initializer_list<const char*> entries)
 {
     const int selected = list.GetCurSel();
-    list.ResetContent();
-    for (const char* entry : entries) list.AddString(entry);
+    Fill(list, entries);
     if (selected >= 0) list.SetCurSel(selected);
 }
 
@@ -114,10 +121,8 @@ void CTarselView::ApplyLanguageLists()
                                      "42dB/Oct", "48dB/Oct", "OFF"});
     }
 
-    m_delayUnitList.ResetContent();
-    for (const char* unit : chinese ? std::initializer_list<const char*>{"毫秒", "厘米"}
-                                    : std::initializer_list<const char*>{"Ms", "Cm"})
-        m_delayUnitList.AddString(unit);
+    if (chinese) Fill(m_delayUnitList, {"毫秒", "厘米"});
+    else Fill(m_delayUnitList, {"Ms", "Cm"});
     m_delayUnitList.SetCurSel(DelayUnit);
 
     if (chinese) {
@@ -126,19 +131,12 @@ void CTarselView::ApplyLanguageLists()
         m_inputSource.CreateDropList(this, 3965);
         m_auxSource.SetBitmaps(240, 241);
         m_auxSource.CreateDropList(this, 3967);
+        Fill(m_inputSource, {"高电平", "低电平", "蓝牙", "光纤", "同轴", "播放器", "USB Audio"});
+        Fill(m_auxSource, {"高电平", "低电平", "蓝牙", "数字", "播放器", "USB Audio", "关闭"});
+    } else {
+        Fill(m_inputSource, {"High level", "RCA", "Bluetooth", "Optical", "Coaxial", "Player", "USB Audio"});
+        Fill(m_auxSource, {"High level", "RCA", "Bluetooth", "Digit", "Player", "USB Audio", "OFF"});
     }
-    m_inputSource.ResetContent();
-    for (const char* source : chinese ? std::initializer_list<const char*>{"高电平", "低电平", "蓝牙", "光纤", "同轴",
-                                                                           "播放器", "USB Audio"}
-                                      : std::initializer_list<const char*>{"High level", "RCA", "Bluetooth", "Optical",
-                                                                           "Coaxial", "Player", "USB Audio"})
-        m_inputSource.AddString(source);
     m_inputSource.SetHoverFocus(TRUE);
-    m_auxSource.ResetContent();
-    for (const char* source : chinese ? std::initializer_list<const char*>{"高电平", "低电平", "蓝牙", "数字", "播放器",
-                                                                           "USB Audio", "关闭"}
-                                      : std::initializer_list<const char*>{"High level", "RCA", "Bluetooth", "Digit",
-                                                                           "Player", "USB Audio", "OFF"})
-        m_auxSource.AddString(source);
     m_auxSource.SetHoverFocus(TRUE);
 }
