@@ -173,19 +173,32 @@ void CComBoxBtn::OpenList()
     m_pDropWnd->ShowWindow(SW_SHOWNORMAL);
 }
 
+void CComBoxBtn::ListClosedUnderPointer()
+{
+    m_closedUnderPointer = TRUE;
+    m_closedAt = ::GetTickCount();
+}
+
 void CComBoxBtn::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    // A list that this very press closed (its window was activated, the list lost the focus) stays
+    // closed: the press comes at once after that, within a double click's time.
+    const BOOL closedByThisPress =
+        m_closedUnderPointer && ::GetMessageTime() - m_closedAt <= ::GetDoubleClickTime();
+    m_closedUnderPointer = FALSE;
     m_hovered = FALSE;
-    if (m_pDropWnd) {
-        if (m_pDropWnd->IsWindowVisible()) {
-            m_pDropWnd->ShowWindow(SW_HIDE);
-        } else {
-            OpenList();
-            m_justOpened = TRUE;
-        }
-    }
+    // The button's own press takes the focus (and the capture) first, so the list can have the
+    // focus from the moment it opens: a click anywhere else then takes it away and closes the list.
     Invalidate(TRUE);
     CButton::OnLButtonDown(nFlags, point);
+    if (!m_pDropWnd) return;
+    if (m_pDropWnd->IsWindowVisible()) {
+        m_pDropWnd->ShowWindow(SW_HIDE);
+    } else if (!closedByThisPress) {
+        OpenList();
+        m_justOpened = TRUE;
+        if (CDropListBox* list = List(); list && m_pDropWnd->IsWindowVisible()) list->SetFocus();
+    }
 }
 
 void CComBoxBtn::OnMouseMove(UINT nFlags, CPoint point)

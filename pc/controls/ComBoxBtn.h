@@ -30,6 +30,9 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
     CDropWnd* GetDropWnd() { return m_pDropWnd.get(); }
+    // The list lost the keyboard focus with the pointer over this button: to a press on it that the
+    // button has not seen yet (the activation of the window comes first).
+    void ListClosedUnderPointer();
     static constexpr int kMaxListHeight = 130;
 
 protected:
@@ -73,4 +76,6 @@ private:
     int m_marginLeft = 5, m_marginRight = 10;
     UINT m_format = DT_CENTER;
     BOOL m_justOpened = FALSE;
+    BOOL m_closedUnderPointer = FALSE;
+    DWORD m_closedAt = 0;
 };

@@ -1,5 +1,7 @@
 #include "DropListBox.h"
 
+#include "DropWnd.h"
+
 BEGIN_MESSAGE_MAP(CDropListBox, CListBox)
     ON_WM_CTLCOLOR_REFLECT()
     ON_WM_MOUSEMOVE()
@@ -27,7 +29,7 @@ void CDropListBox::ResetContent()
 {
     m_items.clear();
     m_count = 0;
-    m_current = nullptr;
+    m_current = -1;
     CListBox::ResetContent();
 }
 
@@ -56,7 +58,8 @@ void CDropListBox::OnMouseMove(UINT nFlags, CPoint point)
 void CDropListBox::OnKillFocus(CWnd* pNewWnd)
 {
     CListBox::OnKillFocus(pNewWnd);
-    if (CWnd* drop = GetParent()) drop->ShowWindow(SW_HIDE);
+    if (m_drop) m_drop->ListLostFocus();
+    else if (CWnd* drop = GetParent()) drop->ShowWindow(SW_HIDE);
 }
 
 void CDropListBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
@@ -65,22 +68,22 @@ void CDropListBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     if (index < 0 || index >= static_cast<int>(m_items.size())) return;
     CDC* dc = CDC::FromHandle(lpDrawItemStruct->hDC);
     GetText(index, m_lastText);
-    m_current = &m_items[static_cast<std::size_t>(index)];
+    m_current = index;
+    const ItemRecord& item = m_items[static_cast<std::size_t>(index)];
 
-    CRect r(lpDrawItemStruct->rcItem);
-    r.InflateRect(1, 1);
+    // Everything is painted inside the item's own rows: a frame grown over the neighbours would
+    // cover the bottom row of the item above, where underscores are drawn. (The frame has the
+    // background's colour and lies outside the client area at the sides, so it would show nowhere.)
+    const CRect item_rect(lpDrawItemStruct->rcItem);
     const UINT state = lpDrawItemStruct->itemState;
     const BOOL selected = (state & ODS_FOCUS) || (state & ODS_SELECTED);
-    CPen* oldPen = dc->SelectObject(&m_framePen);
-    CBrush* oldBrush = dc->SelectObject(selected ? &m_selection : &m_background);
-    dc->SetTextColor(selected ? m_current->selectedColour : m_current->restColour);
-    dc->Rectangle(&r);
+    dc->FillRect(&item_rect, selected ? &m_selection : &m_background);
+    dc->SetTextColor(selected ? item.selectedColour : item.restColour);
     dc->SetBkMode(TRANSPARENT);
+    CRect r = item_rect;
     r.left = 4;
-    r.right -= 5;
+    r.right -= 4;
     CFont* oldFont = m_font ? dc->SelectObject(m_font) : nullptr;
     dc->DrawText(m_lastText, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     if (oldFont) dc->SelectObject(oldFont);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
 }

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class CDropWnd;
+
 class CDropListBox : public CListBox {
 public:
     CDropListBox();
@@ -48,7 +50,15 @@ private:
     CPen m_framePen;
     CBrush m_background;
     CBrush m_selection;
-    const ItemRecord* m_current = nullptr;
+    // The item painted last, by index: adding items may move the records.
+    int m_current = -1;
+    CDropWnd* m_drop = nullptr;
+
+    const ItemRecord* CurrentItem() const
+    {
+        return m_current >= 0 && m_current < static_cast<int>(m_items.size()) ? &m_items[static_cast<std::size_t>(m_current)]
+                                                                              : nullptr;
+    }
 
     friend class CDropWnd;
 };

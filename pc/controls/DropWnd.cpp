@@ -31,6 +31,7 @@ BOOL CDropWnd::Create(CComBoxBtn* owner)
         return FALSE;
     }
     m_list->SetItemHeight(0, 16);
+    m_list->m_drop = this;
     m_owner = owner;
     return TRUE;
 }
@@ -47,9 +48,23 @@ void CDropWnd::OnShowWindow(BOOL bShow, UINT nStatus)
     CWnd::OnShowWindow(bShow, nStatus);
 }
 
+void CDropWnd::ListLostFocus()
+{
+    // A press on the owner button activates its window, which takes the focus from the list before
+    // the button sees the press; the button must not open the list again for it.
+    if (m_owner && IsWindowVisible()) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        CRect button;
+        m_owner->GetWindowRect(&button);
+        if (button.PtInRect(cursor)) m_owner->ListClosedUnderPointer();
+    }
+    ShowWindow(SW_HIDE);
+}
+
 void CDropWnd::OnListSelChange()
 {
-    if (m_list->m_current && m_list->m_current->header) return;
+    if (const CDropListBox::ItemRecord* current = m_list->CurrentItem(); current && current->header) return;
     ShowWindow(SW_HIDE);
     CPoint cursor;
     ::GetCursorPos(&cursor);

@@ -20,6 +20,8 @@ public:
     BOOL Create(CComBoxBtn* owner);
     CDropListBox* GetListBox() { return m_list.get(); }
     BOOL IsShown() const { return m_shown; }
+    // The list lost the keyboard focus: the drop-down closes.
+    void ListLostFocus();
 
 protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);

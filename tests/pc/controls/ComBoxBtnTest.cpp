@@ -1,5 +1,6 @@
 // The combo button: where its list opens and how high, hover selection, one select message per
-// pick or wheel step, the list closing when it loses the focus, and its pictures.
+// pick or wheel step, the list closing by a second click or a click elsewhere, every item's text
+// whole in the list, and its pictures.
 #include "SkinTestKit.h"
 
 #include "ComBoxBtn.h"
@@ -196,6 +197,100 @@ TEST_F(ComboButtons, ListHidesWhenItLosesTheFocus)
     other.SetFocus();
     env.pump();
     EXPECT_FALSE(::IsWindowVisible(drop()));
+}
+
+TEST_F(ComboButtons, ASecondClickOrAClickElsewhereClosesTheList)
+{
+    make();
+    fill(4);
+    struct Case {
+        const char* name;
+        BOOL hoverFocus;
+        bool onButton;  // the closing click: on the button again, or on another control
+    };
+    const Case cases[] = {{"button", FALSE, true}, {"button, hover focus", TRUE, true},
+                          {"elsewhere", FALSE, false}, {"elsewhere, hover focus", TRUE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        combo.SetHoverFocus(c.hoverFocus);
+        env.advance(1000);  // no click of a case makes a double click with the one before
+        open();
+        env.mouseMove(combo, {14, 12});  // the pointer rests on the button (hover focus acts here)
+        env.pump();
+        EXPECT_EQ(::GetFocus(), list()) << "the open list has the keyboard";
+        env.advance(1000);
+        if (c.onButton) env.click(combo, {14, 12});
+        else env.click(other, {10, 10});
+        env.pump();
+        EXPECT_FALSE(::IsWindowVisible(drop()));
+        env.advance(1000);
+        open();  // and the next click opens it again
+        env.advance(1000);
+        env.click(combo, {14, 12});
+        env.pump();
+        EXPECT_FALSE(::IsWindowVisible(drop()));
+    }
+    EXPECT_TRUE(selects().empty()) << "closing picks nothing";
+}
+
+// Each item's picture holds its whole text, underscores too: as high as the text drawn alone.
+TEST_F(ComboButtons, EveryItemShowsItsWholeText)
+{
+    make();
+    const char* const items[] = {"Bessel", "Link_Ril", "Butter_W", "Link_Ril", "Bessel"};
+    combo.ResetContent();
+    for (const char* item : items) combo.AddString(item);
+    open();
+    env.mouseMove(parent, {280, 180});
+    env.pump();
+    const QImage shown = env.snapshot(list());
+    CDropListBox* box = combo.GetDropWnd()->GetListBox();
+    const int height = box->GetItemHeight(0);
+
+    // The texts alone on the parent, in the list's font, with room around them.
+    const QRgb grey = Rgb(RGB(50, 50, 50));
+    auto alone = [&](const char* text) {
+        CClientDC dc(&parent);
+        const CRect area(0, 0, 200, 60);
+        dc.FillSolidRect(&area, RGB(50, 50, 50));
+        CFont* old = dc.SelectObject(box->GetFont());
+        dc.SetTextColor(RGB(255, 255, 255));
+        dc.SetBkMode(TRANSPARENT);
+        CRect r = area;
+        dc.DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.SelectObject(old);
+        return Ink(env.snapshot(parent).copy(0, 0, 200, 60), grey).height();
+    };
+    for (int i = 0; i < int(std::size(items)); ++i) {
+        SCOPED_TRACE(items[i]);
+        const QImage item = shown.copy(0, i * height, shown.width(), height);
+        const int ink = Ink(item, item.pixel(1, 0)).height();
+        EXPECT_EQ(ink, alone(items[i]));
+    }
+    EXPECT_GT(alone("Link_Ril"), alone("Link Ril")) << "the underscore adds rows below the letters";
+    env.saveSnapshots("combo-list-items");
+}
+
+// Items added after the list was drawn (their records move) are picked as any other.
+TEST_F(ComboButtons, ItemsAddedAfterTheListWasDrawnArePicked)
+{
+    make();
+    fill(2);
+    open();
+    env.advance(1000);
+    env.click(combo, {10, 10});
+    env.pump();
+    ASSERT_FALSE(::IsWindowVisible(drop()));
+    for (int i = 2; i < 40; ++i) combo.AddString(FormatString("Item %d", i).GetString());
+    env.advance(1000);
+    open();
+    env.mouseMove(list(), {20, 14 + 5});
+    env.click(list(), {20, 14 + 5});
+    env.pump();
+    const auto posted = selects();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].lParam, 1);
+    EXPECT_EQ(caption(), "Item 1");
 }
 
 TEST_F(ComboButtons, CreateDropListAgainKeepsItsWindow)
