@@ -1,7 +1,8 @@
 // The tuning application's own figures: the start through the real InitInstance to the first
 // complete paint of the main window, a full repaint of the main view with all its controls beside
 // its floor (the same pictures, texts and curves drawn straight into one image with QPainter), and
-// the resident memory of the running program once it is idle. Run from a release build:
+// the resident memory of the running program once it is idle, on the offscreen host and on an X
+// server (Xvfb, which needs to be installed). Run from a release build:
 //   build/bench/pc_app/app_bench
 #include "MainFrm.h"
 #include "TarselApp.h"
@@ -231,34 +232,46 @@ long residentKb(pid_t pid)
     return -1;
 }
 
-// The built program on the offscreen host, without a board, once its resident size has settled
-// (unchanged over a second); the time is the program's start to that point.
+// Starts the built program with `display` (empty: the offscreen host) and waits until its resident
+// size has settled (unchanged over a second); that size in kB, or -1.
+long idleResidentKb(const std::string& display)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (display.empty()) {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        } else {
+            unsetenv("QT_QPA_PLATFORM");
+            setenv("DISPLAY", display.c_str(), 1);
+        }
+        setenv("TESSARO_SETTINGS", settingsDir().filePath("program.ini").toLocal8Bit().constData(), 1);
+        if (chdir(settingsDir().path().toLocal8Bit().constData()) != 0) _exit(126);
+        execl(TESSARO_PROGRAM, "tessaro", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    long last = -1;
+    int same = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (same < 10 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const long now = residentKb(pid);
+        if (now < 0) break;
+        same = now == last ? same + 1 : 0;
+        last = now;
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return same < 10 ? -1 : last;
+}
+
+// The built program on the offscreen host, without a board, once its resident size has settled;
+// the time is the program's start to that point.
 void BM_IdleResidentMemoryOfTheProgram(benchmark::State& state)
 {
     long settled = 0;
     for (auto _ : state) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            setenv("TESSARO_SETTINGS", settingsDir().filePath("program.ini").toLocal8Bit().constData(), 1);
-            if (chdir(settingsDir().path().toLocal8Bit().constData()) != 0) _exit(126);
-            execl(TESSARO_PROGRAM, "tessaro", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        long last = -1;
-        int same = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (same < 10 && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            const long now = residentKb(pid);
-            if (now < 0) break;
-            same = now == last ? same + 1 : 0;
-            last = now;
-        }
-        settled = last;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        if (same < 10) {
+        settled = idleResidentKb({});
+        if (settled < 0) {
             state.SkipWithError("the program ended or never settled");
             break;
         }
@@ -266,6 +279,60 @@ void BM_IdleResidentMemoryOfTheProgram(benchmark::State& state)
     state.counters["resident_MB"] = double(settled) / 1024.0;
 }
 BENCHMARK(BM_IdleResidentMemoryOfTheProgram)->Unit(benchmark::kSecond)->Iterations(1);
+
+// An X server of its own (Xvfb on a free display number, which it reports through -displayfd).
+struct Xvfb {
+    pid_t pid = -1;
+    std::string display;
+
+    Xvfb()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1400x900x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (number.find('\n') == std::string::npos && read(fds[0], &c, 1) == 1) number += c;
+        close(fds[0]);
+        if (!number.empty() && number.back() == '\n') display = ":" + number.substr(0, number.size() - 1);
+    }
+    ~Xvfb()
+    {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+// The same on a real X server: what a desktop user's program holds at idle.
+void BM_IdleResidentMemoryUnderX(benchmark::State& state)
+{
+    long settled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Xvfb x;
+        state.ResumeTiming();
+        if (x.display.empty()) {
+            state.SkipWithError("Xvfb did not start");
+            break;
+        }
+        settled = idleResidentKb(x.display);
+        if (settled < 0) {
+            state.SkipWithError("the program ended or never settled");
+            break;
+        }
+    }
+    state.counters["resident_MB"] = double(settled) / 1024.0;
+}
+BENCHMARK(BM_IdleResidentMemoryUnderX)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

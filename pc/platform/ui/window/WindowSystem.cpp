@@ -7,7 +7,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QOpenGLContext>
 #include <QScreen>
+#include <QTranslator>
 
 #include <chrono>
 
@@ -90,12 +94,44 @@ void WindowSystem::reset()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+namespace {
+
+// The program draws no OpenGL, yet Qt's X integration would load the GL libraries and a software
+// renderer with its first window, tens of megabytes. The setting holds only while the application
+// is made and the integration has read it (asking whether threaded GL works makes it read it now),
+// so programs started from here (the shell's open) keep their GL; a user's own value stays.
+void CreateApplication(int& argc, char** argv)
+{
+    constexpr char kGlIntegration[] = "QT_XCB_GL_INTEGRATION";
+    const bool userGl = qEnvironmentVariableIsSet(kGlIntegration);
+    if (!userGl) qputenv(kGlIntegration, "none");
+    new QApplication(argc, argv);
+    if (!userGl) {
+        QOpenGLContext::supportsThreadedOpenGL();
+        qunsetenv(kGlIntegration);
+    }
+}
+
+// The toolkit's own windows (file and print dialogs) speak the desktop's language, as a desktop's
+// common dialogs do; the program's own language switch does not change them.
+void LoadToolkitTranslation()
+{
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(), "qt", "_", QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+}  // namespace
+
 void StartPlatform(int& argc, char** argv)
 {
     if (!QCoreApplication::instance()) {
         // Layout is at 96 DPI whatever the screen says.
         QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
-        new QApplication(argc, argv);
+        CreateApplication(argc, argv);
+        LoadToolkitTranslation();
     }
     WindowSystem& s = ws();
     s.uiThread = std::this_thread::get_id();
