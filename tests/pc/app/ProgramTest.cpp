@@ -1,7 +1,8 @@
 // The built program end to end on a real X server: tessaro under openbox on an Xvfb of its own,
 // looked at with the standard X screenshot tool (xwd) and closed by the window manager, which sends
-// it WM_DELETE_WINDOW; and the README's ./run.sh, which starts the same program under xvfb-run
-// when there is no display.
+// it WM_DELETE_WINDOW; its drop-down list and About box opened by clicks at screen positions and
+// looked for on the screen; and the README's ./run.sh, which starts the same program under
+// xvfb-run when there is no display.
 #include "Resources.h"
 #include "XTestKit.h"
 
@@ -16,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,11 +46,14 @@ int qtArgc = 1;
 char qtArg0[] = "app_program_test";
 char* qtArgv[] = {qtArg0, nullptr};
 
-QImage Background()
+QImage Picture(unsigned id)
 {
-    const auto* picture = res::FindBitmap(285);  // the main form in Chinese, unlocked
+    const auto* picture = res::FindBitmap(id);
+    if (!picture) return {};
     return QImage::fromData(picture->bytes.data(), int(picture->bytes.size()), "PNG").convertToFormat(QImage::Format_RGB32);
 }
+
+QImage Background() { return Picture(285); }  // the main form in Chinese, unlocked
 
 // Points of the form where the background picture shows, away from every control.
 const QPoint kBackgroundPoints[] = {{640, 5}, {1000, 20}, {20, 40}, {1100, 40}, {226, 200}, {10, 300}, {1245, 450}, {20, 690}};
@@ -129,6 +135,46 @@ MainWindowSeen WaitForTheMainWindow(const XDisplay& display, const QProcess* pro
         },
         kProgramDeadline);
     return seen;
+}
+
+// The screen as the X server shows it, grabbed through ffmpeg. (xwd's dump of the root window
+// shows the program's pop-up and dialog windows black, which a user never sees.)
+QImage GrabScreen(const XDisplay& display, QSize size)
+{
+    QProcess grab;
+    grab.setProcessEnvironment(display.env());
+    grab.start("ffmpeg", {"-loglevel", "error", "-f", "x11grab", "-video_size",
+                          QString("%1x%2").arg(size.width()).arg(size.height()), "-i", display.env().value("DISPLAY"),
+                          "-frames:v", "1", "-f", "image2pipe", "-vcodec", "png", "-"});
+    if (!grab.waitForFinished(30000) || grab.exitCode() != 0) {
+        grab.kill();
+        grab.waitForFinished();
+        return {};
+    }
+    return QImage::fromData(grab.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the screen shows `want` at each point (screen positions), and the first point that differs.
+struct Sample {
+    QPoint at;
+    QRgb want;
+};
+bool ScreenShows(const QImage& shot, const std::vector<Sample>& samples, std::string* why)
+{
+    for (const Sample& s : samples) {
+        if (!shot.rect().contains(s.at)) {
+            *why = "no screen image or a point off it";
+            return false;
+        }
+        const QRgb got = shot.pixel(s.at) & 0xFFFFFF;
+        if (got != (s.want & 0xFFFFFF)) {
+            char text[96];
+            std::snprintf(text, sizeof text, "at (%d, %d) %06x, wanted %06x", s.at.x(), s.at.y(), got, s.want & 0xFFFFFF);
+            *why = text;
+            return false;
+        }
+    }
+    return true;
 }
 
 // A running process of `program` whose environment carries `marker` (NAME=value): its id and its
@@ -249,6 +295,127 @@ TEST_F(ProgramTest, StartsUnderAWindowManagerShowsTheSkinAndEndsWithStatusZeroWh
     // Closed as a user closes a window through the window manager: it sends WM_DELETE_WINDOW.
     x.tool("wmctrl", {"-i", "-c", QString::fromStdString(seen.id)});
     EXPECT_EQ(WaitExit(program), std::optional<int>(0)) << "the program ended by itself with status 0";
+}
+
+// A user's clicks at screen positions on the real program: the input-source list opens over the
+// form under its button and a second click closes it; the popup menu's last item opens the About
+// box, which shows its picture over the main window.
+TEST_F(ProgramTest, ItsDropDownListAndItsAboutBoxShowOverTheMainWindow)
+{
+    const QSize screen(1400, 900);
+    XServer x(screen);
+    ASSERT_TRUE(x.up()) << "Xvfb with openbox did not start: " << x.problem();
+    QProcess program;
+    program.setProcessEnvironment(ProgramEnvironment(x.env()));
+    program.setWorkingDirectory(dir.path());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(TESSARO_PROGRAM, QStringList{});
+    ASSERT_TRUE(program.waitForStarted());
+    const MainWindowSeen seen = WaitForTheMainWindow(x, &program);
+    ASSERT_TRUE(seen.painted) << "the skin's background on the screen: " << seen.why;
+    const QPoint form = QPoint(seen.geometry.x, seen.geometry.y) + QPoint(2, 2);
+    auto click = [&](QPoint at) {
+        x.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        x.xdotool({"click", "1"});
+    };
+    QImage shot;
+    std::string why;
+
+    // Where the form puts them: the input-source list's button (2400, 80 x 20, its list of seven
+    // 14-pixel items opens one pixel over its bottom edge) and the popup menu's button (2065).
+    const QRect sourceButton(form + QPoint(9, 46), QSize(80, 20));
+    const QPoint menuButton = form + QPoint(38, 18);
+    std::vector<Sample> list;
+    for (int item = 0; item < 7; ++item)  // the current source (the first) drawn selected
+        list.push_back({sourceButton.bottomLeft() + QPoint(2, 7 + 14 * item), item == 0 ? qRgb(0, 120, 215) : qRgb(50, 50, 50)});
+    const QImage before = GrabScreen(x, screen);
+    ASSERT_FALSE(before.isNull()) << "ffmpeg grabbed no screen";
+    std::vector<Sample> closed;
+    for (const Sample& s : list) closed.push_back({s.at, before.pixel(s.at)});
+
+    // Opened, the pointer moved on over the button as a hand moves it, then closed by a click on the
+    // button again or on the form's background.
+    for (const QPoint closing : {sourceButton.center() + QPoint(4, 1), form + QPoint(226, 200)}) {
+        click(sourceButton.center());
+        EXPECT_TRUE(WaitUntil([&] { return ScreenShows(shot = GrabScreen(x, screen), list, &why); }))
+            << "the open list on the screen: " << why;
+        SaveScreen(shot, "program-drop-down-list");
+        x.xdotool({"mousemove", QString::number(sourceButton.center().x() + 3), QString::number(sourceButton.center().y())});
+        click(closing);
+        EXPECT_TRUE(WaitUntil([&] { return ScreenShows(shot = GrabScreen(x, screen), closed, &why); }))
+            << "the form again where the list was: " << why;
+    }
+
+    // The popup menu: a window of the program's beside the menu button; its last item is About.
+    click(menuButton);
+    Geometry menu;
+    ASSERT_TRUE(WaitUntil([&] {
+        std::istringstream in(x.xdotool({"search", "--onlyvisible", "--class", "tessaro"}));
+        for (std::string id; in >> id;) {
+            if (id == seen.id) continue;
+            const Geometry g = x.geometry(id);
+            if (g.viewable && g.height > 40 && std::abs(g.x - menuButton.x()) < 80 && g.y > menuButton.y()) menu = g;
+        }
+        return menu.viewable;
+    })) << "no popup menu beside the menu button";
+    click(QPoint(menu.x + menu.width / 2, menu.y + menu.height * 9 / 10));
+
+    // The About box: its picture where its client area is.
+    const QImage about = Picture(529);
+    ASSERT_FALSE(about.isNull());
+    std::string box;
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto ids = x.windowsNamed("关于");
+        if (ids.size() == 1) box = ids.front();
+        return !box.empty();
+    })) << "no About box";
+    EXPECT_TRUE(WaitUntil([&] {
+        const Geometry g = x.geometry(box);
+        std::vector<Sample> points;
+        for (QPoint p : {QPoint(5, 5), QPoint(100, 20), QPoint(g.width - 8, 5), QPoint(g.width - 8, g.height - 8),
+                         QPoint(20, 60), QPoint(20, g.height - 12), QPoint(300, g.height - 12)})
+            points.push_back({QPoint(g.x, g.y) + p, about.pixel(p)});
+        return g.viewable && ScreenShows(shot = GrabScreen(x, screen), points, &why);
+    })) << "the About box's picture on the screen: " << why;
+    SaveScreen(shot, "program-about-box");
+
+    x.xdotool({"key", "Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return x.windowsNamed("关于").empty(); })) << "Escape ends the About box";
+    x.tool("wmctrl", {"-i", "-c", QString::fromStdString(seen.id)});
+    EXPECT_EQ(WaitExit(program), std::optional<int>(0));
+}
+
+// The program draws no GL: on an X server it leaves Qt's GL integration (and with it the GL
+// libraries and a software renderer) unloaded, unless the user chose an integration himself.
+TEST_F(ProgramTest, LoadsNoGlIntegrationUnlessTheUserChoseOne)
+{
+    struct Case {
+        const char* userValue;  // nullptr: not set
+        bool loaded;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"xcb_glx", true}}) {
+        SCOPED_TRACE(c.userValue ? c.userValue : "not set");
+        XServer x({1400, 900});
+        ASSERT_TRUE(x.up()) << "Xvfb with openbox did not start: " << x.problem();
+        QProcessEnvironment env = ProgramEnvironment(x.env());
+        env.remove("QT_XCB_GL_INTEGRATION");
+        if (c.userValue) env.insert("QT_XCB_GL_INTEGRATION", c.userValue);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dir.path());
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(TESSARO_PROGRAM, QStringList{});
+        ASSERT_TRUE(program.waitForStarted());
+        const MainWindowSeen seen = WaitForTheMainWindow(x, &program);
+        ASSERT_TRUE(seen.painted) << seen.why;
+        QFile maps(QString("/proc/%1/maps").arg(program.processId()));
+        ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        EXPECT_EQ(mapped.contains("libqxcb-glx-integration"), c.loaded);
+        if (!c.loaded) EXPECT_FALSE(mapped.contains("swrast_dri")) << "no software GL renderer";
+        x.tool("wmctrl", {"-i", "-c", QString::fromStdString(seen.id)});
+        EXPECT_EQ(WaitExit(program), std::optional<int>(0));
+    }
 }
 
 // The README's command: run.sh starts the built program, on an Xvfb of its own through xvfb-run

@@ -1,13 +1,22 @@
 // Popup menus: menus from the resources and item by item, what WM_INITMENUPOPUP handlers change,
-// greyed and checked items, and the chosen command reaching the owner as WM_COMMAND.
+// greyed and checked items, the chosen command reaching the owner as WM_COMMAND, and the real menu
+// under a moving pointer (the item under it highlighted, a sub-menu opened by resting on it).
 #include "afx/Menu.h"
 #include "dialogs/ModalDrivers.h"
 #include "SpyWindow.h"
 #include "UiTestEnv.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using ui::test::SpyWindow;
@@ -126,6 +135,56 @@ TEST_F(MenuTest, NestedSubMenusAreDescribedAndEditedByCommand)
     const HMENU sub = roles->m_hMenu;
     menu.DestroyMenu();
     EXPECT_FALSE(IsMenu(sub));
+}
+
+// The role menu of the resources shown for real and a pointer moved over it as a user moves it.
+TEST_F(MenuTest, ThePointerHighlightsItemsAndRestingOnASubMenuOpensIt)
+{
+    ui::ScopedModalDrivers none;
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(455));
+    CMenu* roles = menu.GetSubMenu(1);
+    ASSERT_NE(roles, nullptr);
+    auto move = [](QMenu* m, QAction* a) {
+        const QPoint at = m->actionGeometry(a).center();
+        QMouseEvent e(QEvent::MouseMove, at, m->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m, &e);
+    };
+    // Qt's own sub-menu delay runs on the real clock: the state is waited for, with a deadline.
+    auto waitFor = [](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    };
+    env.whenIdle([&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        const QList<QAction*> items = popup->actions();
+        ASSERT_GE(items.size(), 3);
+        const QImage rest = popup->grab().toImage();
+        move(popup, items[0]);
+        EXPECT_EQ(popup->activeAction(), items[0]) << "the item under the pointer";
+        const QImage lit = popup->grab().toImage();
+        const QRect row = popup->actionGeometry(items[0]);
+        EXPECT_NE(rest.copy(row), lit.copy(row)) << "the item looks highlighted";
+        move(popup, items[1]);  // "前置", a sub-menu
+        EXPECT_EQ(popup->activeAction(), items[1]);
+        QMenu* sub = items[1]->menu();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(waitFor([&] { return sub->isVisible(); })) << "resting on it opens the sub-menu";
+        if (sub->isVisible()) {
+            move(sub, sub->actions().at(0));
+            EXPECT_EQ(sub->activeAction(), sub->actions().at(0));
+        }
+        popup->hide();
+    });
+    owner.clear();
+    EXPECT_FALSE(roles->TrackPopupMenu(0, 60, 60, CWnd::FromHandle(owner))) << "dismissed";
+    env.pump();
+    EXPECT_TRUE(commands().empty());
 }
 
 } // namespace
