@@ -127,7 +127,10 @@ BOOL CBitmapSlider::SetBitmapChannel(UINT channelId, UINT activeId, BOOL transpa
     }
     channel_.DeleteObject();
     channelMask_.DeleteObject();
-    if (!channel_.LoadBitmap(channelId)) return FALSE;
+    if (!channel_.LoadBitmap(channelId)) {
+        channelLoaded_ = FALSE;  // the old picture is gone with it
+        return FALSE;
+    }
     if (transparent) BuildMask(channel_, channelMask_, transparentColour, x, y);
     activeChannel_ = FALSE;
     if (activeId != 0) {
@@ -166,7 +169,10 @@ BOOL CBitmapSlider::SetBitmapThumb(UINT thumbId, UINT activeId, BOOL transparent
     }
     thumb_.DeleteObject();
     thumbMask_.DeleteObject();
-    if (!thumb_.LoadBitmap(thumbId)) return FALSE;
+    if (!thumb_.LoadBitmap(thumbId)) {
+        thumbLoaded_ = FALSE;  // the old picture is gone with it
+        return FALSE;
+    }
     if (transparent) BuildMask(thumb_, thumbMask_, transparentColour, x, y);
     activeThumb_ = FALSE;
     if (activeId != 0) {

@@ -256,9 +256,30 @@ TEST_F(BitmapSliderTest, FocusFollowsTheBuddyEditBothWays)
     env.pump();
     EXPECT_FALSE(edit.IsHighlighted());
 
-    // The edit's focus lights the thumb: the active thumb is drawn (the same picture here, so
-    // the look is checked through a second slider skin would be redundant); WM_TAKE_FOCUS
-    // hands the focus back to the slider.
+    // The edit's focus lights the thumb: the active thumb is drawn (the delay window's pair, 740
+    // and its lit form 743), and its going puts the plain one back. WM_TAKE_FOCUS hands the focus
+    // back to the slider.
+    ASSERT_TRUE(slider.SetBitmapThumb(740, 743, TRUE, 0xFF000000, 0, 0));
+    slider.Invalidate();
+    env.pump();
+    const int left = slider.PositionToPixel(50) - 5, top = 4;  // the 10 x 12 thumb's corner
+    POINT probe{-1, -1};
+    for (int y = 0; y < 12 && probe.x < 0; ++y)
+        for (int x = 0; x < 10 && probe.x < 0; ++x)
+            if (SkinPixel(740, x, y) != SkinPixel(743, x, y) && SkinPixel(740, x, y) != SkinPixel(740, 0, 0) &&
+                SkinPixel(743, x, y) != SkinPixel(743, 0, 0))
+                probe = {x, y};
+    ASSERT_GE(probe.x, 0) << "the two thumbs differ somewhere inside";
+    auto thumbShows = [&](UINT bitmap) {
+        return ToColorref(env.pixel(slider.m_hWnd, {left + probe.x, top + probe.y})) == SkinPixel(bitmap, probe.x, probe.y);
+    };
+    EXPECT_TRUE(thumbShows(740));
+    edit.SetFocus();
+    env.pump();
+    EXPECT_TRUE(thumbShows(743)) << "the edit's focus lights the thumb";
+    other.SetFocus();
+    env.pump();
+    EXPECT_TRUE(thumbShows(740)) << "and its going puts it out";
     edit.SetFocus();
     env.pump();
     slider.PostMessage(WM_TAKE_FOCUS);
@@ -272,11 +293,34 @@ TEST_F(BitmapSliderTest, MissingPicturesAreRefused)
     CBitmapSlider bare;
     ASSERT_TRUE(bare.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(300, 100, 340, 120), &parent, 2616));
     EXPECT_FALSE(bare.SetBitmapChannel(59999, 0));
+    // A missing lit channel takes the channel with it: the slider is not sized to it.
     EXPECT_FALSE(bare.SetBitmapChannel(kChannel, 59999));
+    CRect r;
+    bare.GetClientRect(&r);
+    EXPECT_EQ(r.Size(), CSize(40, 20));
     EXPECT_TRUE(bare.SetBitmapChannel(0, 0));
     EXPECT_FALSE(bare.SetBitmapThumb(59998, 0));
+
+    // A thumb refused after a good one leaves no thumb: the channel shows where it was.
+    ASSERT_TRUE(bare.SetBitmapChannel(kChannel, 0));
+    ASSERT_TRUE(bare.SetBitmapThumb(kThumb, kThumb, TRUE, 0xFF000000, 0, 0));
+    bare.SetVertical(FALSE);
+    bare.SetRange(0, 148, TRUE);
+    bare.SetPos(50);
+    env.pump();
+    const int x = bare.PositionToPixel(50);
+    const COLORREF thumb = ToColorref(env.pixel(bare.m_hWnd, {x, 9}));
+    ASSERT_NE(thumb, SkinPixel(kChannel, x, 9)) << "the thumb shows at first";
+    EXPECT_FALSE(bare.SetBitmapThumb(59998, 0));
     bare.Invalidate();
-    env.pump();  // paints nothing of its own, without failing
+    env.pump();
+    EXPECT_EQ(ToColorref(env.pixel(bare.m_hWnd, {x, 9})), SkinPixel(kChannel, x, 9)) << "the refused thumb is drawn";
+    // So does a refused channel: nothing of the old one is drawn.
+    EXPECT_FALSE(bare.SetBitmapChannel(59999, 0));
+    ASSERT_TRUE(bare.SetBitmapThumb(0, 0));
+    bare.Invalidate();
+    env.pump();
+    EXPECT_NE(ToColorref(env.pixel(bare.m_hWnd, {x, 9})), SkinPixel(kChannel, x, 9)) << "the refused channel is drawn";
 }
 
 }  // namespace

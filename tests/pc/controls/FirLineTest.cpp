@@ -98,6 +98,19 @@ TEST_F(FirLineTest, PointsWithoutAPlaceAreLeftOut)
     const COLORREF blue = RGB(65, 105, 255);
     EXPECT_TRUE(CurveAt(XOf(1000), YOf(-6), blue));
     EXPECT_TRUE(CurveAt(XOf(21), YOf(-6), blue));
+    // A point drawn where it has no place would pull the line off the -6 dB row: at 0 Hz from the
+    // plot's left edge, at the points that are not numbers or infinite up or down across the plot.
+    const int height = 300, row = YOf(-6);
+    auto pointX = [](int i) { return XOf(20 * std::pow(1000.0, i / 899.0)); };
+    for (int x : {5, 20}) EXPECT_FALSE(CurveAt(x, row, blue)) << "a line from 0 Hz at x " << x;
+    for (int i : {300, 400, 500})
+        for (int x = pointX(i - 1); x <= pointX(i + 1); ++x)
+            for (int y = 0; y < height; ++y)
+                if (std::abs(y - row) > 2)
+                    EXPECT_FALSE(Near(env.pixel(plot.m_hWnd, {x, y}), blue, 0)) << "point " << i << " at " << x << "," << y;
+    // Point 600 and points 700..719 lie above the top: between 700 and 719 nothing of the curve shows.
+    for (int y = 0; y < height; ++y) EXPECT_FALSE(Near(env.pixel(plot.m_hWnd, {pointX(710), y}), blue, 0)) << y;
+    env.saveSnapshots("response-plot-bad-points");
 }
 
 }  // namespace

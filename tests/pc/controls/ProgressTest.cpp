@@ -192,8 +192,14 @@ TEST_F(Indicators, MeterRampFromGreenThroughYellowToRed)
     wide.InitMeter();
     empty.InitMeter();
     wide.SetLevel(40);
-    empty.SetLevel(40);
     EXPECT_EQ(env.pixel(wide, {699, 5}), Rgb(RGB(255, 0, 0)));
+
+    // A meter of no width draws nothing, not even its peak mark beside itself (no column has a
+    // colour there), and its peak still falls by one a drawing.
+    const QImage around = env.snapshot(parent.m_hWnd).copy(0, 55, 30, 20);
+    empty.SetLevel(40);
+    EXPECT_EQ(empty.GetPeak(), 39);
+    EXPECT_TRUE(env.snapshot(parent.m_hWnd).copy(0, 55, 30, 20) == around) << "something was drawn";
 }
 
 }  // namespace
