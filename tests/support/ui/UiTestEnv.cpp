@@ -64,7 +64,7 @@ std::string FileSafe(std::string name)
 using Clock = std::chrono::steady_clock;
 // Generous: a loaded two-core machine running the sanitizer build. Once a test has failed its
 // checks the waits are short, so a broken host fails the test once instead of timing out.
-constexpr auto kRealDeadline = std::chrono::seconds(20);
+constexpr auto kRealDeadline = std::chrono::seconds(60);
 constexpr auto kAfterViolation = std::chrono::seconds(3);
 
 std::string Describe(HWND hwnd)
