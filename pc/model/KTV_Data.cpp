@@ -152,7 +152,8 @@ void CKTV_Data::StoreToImage()
     ForEach<CMIC_InData>(mics_, [](CMIC_InData& mic) { mic.StoreToImage(); });
     ForEach<CMusic_InData>(music_, [](CMusic_InData& music) { music.StoreToImage(); });
     const std::lock_guard<CCriticalSection> guard(ModelLock);
-    ForEach<CKTV_OutData>(outputs_, [](CKTV_OutData& out) { out.StoreToImage(); });
+    // A file or a stored slot takes the working values without sending them.
+    ForEach<CKTV_OutData>(outputs_, [](CKTV_OutData& out) { out.StoreToImage(TRUE); });
 }
 
 void CKTV_Data::ClearChangedFlags()

@@ -303,14 +303,17 @@ void CKTV_OutData::LoadFromImage(const OutputChannelImage& image)
     std::memcpy(mix_, image.mix, sizeof mix_);
     fir_ = FirSettings{image.firType, image.firTapCode, image.firAttenuation, image.firWindow,
                        image.firLowPassEdge, image.firHighPassEdge};
+    ++firEpoch_;
 }
 
-void CKTV_OutData::StoreToImage()
+void CKTV_OutData::StoreToImage(BOOL keepFirEpoch)
 {
     const Guard guard(ModelLock);
     OutputChannelImage* image = Image();
     if (!image)
         return;
+    if (!keepFirEpoch)
+        ++firEpoch_;
     for (int j = 0; j < kOutputBands; ++j)
         eq_.CopyBandRecord(j, image->bands[j]);
     PushMain(FALSE);

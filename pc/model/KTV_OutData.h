@@ -139,8 +139,13 @@ public:
     // Bands from units 0..30 (stamped with DataSynced as the band setters do), crossovers from
     // unit 32 (advanced at once), main values, mix array and FIR settings. The marks stay.
     void LoadFromImage(const OutputChannelImage& image);
-    // Every unit of the channel's image, nothing sent.
-    void StoreToImage();
+    // Every unit of the channel's image, nothing sent. Stored on its own the channel is about to go
+    // as a whole block, which counts as a new FIR record (GetFirEpoch); the root's store for a file
+    // or a stored slot keeps the epoch.
+    void StoreToImage(BOOL keepFirEpoch = FALSE);
+    // Moves on whenever the FIR record is replaced from the image (recall, whole-device read, file
+    // load) or stored for a whole-block send: the FIR designer puts a record back only while it stays.
+    unsigned GetFirEpoch() const { return firEpoch_; }
     // Each writes its part of the image and, with send, returns the unit frame (else null).
     CSendData* PushMain(BOOL send);
     CSendData* PushCrossover(BOOL send);
@@ -190,6 +195,7 @@ private:
     BOOL carriedOff_[3] = {TRUE, TRUE, FALSE};
     BYTE mix_[kMixArrayBytes] = {};
     FirSettings fir_;
+    unsigned firEpoch_ = 0;
     int marks_[kMarkCount] = {};
     BOOL allBypassed_ = FALSE;
     COLORREF handleColor_ = 0;

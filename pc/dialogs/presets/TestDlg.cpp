@@ -170,7 +170,16 @@ CKTV_OutData* CTestDlg::Output(int channel) const
 
 BOOL CTestDlg::IsPending(int channel) const
 {
-    return channel >= 0 && channel < kChannels && m_pending[channel] == 1;
+    return channel >= 0 && channel < kChannels && Pending(channel);
+}
+
+bool CTestDlg::Pending(int channel) const
+{
+    if (m_pending[channel] != 1)
+        return false;
+    const CKTV_OutData* out = Output(channel);
+    CSingleLock lock(&ModelLock, TRUE);
+    return out && out->GetFirEpoch() == m_beforeEpoch[channel];
 }
 
 void CTestDlg::ShowValue(CNumSpin& spin, int value, int low, int high)
@@ -200,7 +209,7 @@ void CTestDlg::LoadChannel(int channel)
 
 void CTestDlg::Redesign()
 {
-    m_apply.SetCheck(m_pending[m_channel] == 1);
+    m_apply.SetCheck(Pending(m_channel));
     CKTV_OutData* out = Output(m_channel);
     if (!out)
         return;
@@ -230,8 +239,10 @@ void CTestDlg::ChangeSetting(Change&& change)
         // A click into an edit or a pick of the shown entry changes nothing and leaves Apply alone.
         if (SameRecord(changed, record))
             return;
-        if (m_pending[m_channel] != 1)
+        if (!Pending(m_channel)) {
             m_before[m_channel] = record;
+            m_beforeEpoch[m_channel] = out->GetFirEpoch();
+        }
         record = changed;
     }
     m_pending[m_channel] = 1;
@@ -288,7 +299,7 @@ LRESULT CTestDlg::OnDropListSelect(WPARAM wParam, LPARAM lParam)
 
 void CTestDlg::OnApply()
 {
-    if (m_pending[m_channel] != 1)
+    if (!Pending(m_channel))
         return;
     m_pending[m_channel] = 0;
     Redesign();
@@ -299,9 +310,10 @@ void CTestDlg::OnApply()
 void CTestDlg::RestorePending()
 {
     for (int i = 0; i < kChannels; ++i) {
-        if (m_pending[i] != 1)
-            continue;
+        const bool restore = Pending(i);
         m_pending[i] = 0;
+        if (!restore)
+            continue;
         if (CKTV_OutData* out = Output(i)) {
             CSingleLock lock(&ModelLock, TRUE);
             out->GetFir() = m_before[i];

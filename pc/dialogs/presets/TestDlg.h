@@ -3,7 +3,8 @@
 // Every change goes into the channel's FIR record unstamped and marks the channel pending; Apply
 // stamps the record, so the link's poller sends it (unit 36). Closing the window puts the pending
 // channels' records back as they were before their first unapplied change, so the model never
-// keeps FIR values the device did not get.
+// keeps FIR values the device did not get; a channel whose record was replaced meanwhile (a recall,
+// a whole-device read, a file load, a whole-block send) is no longer pending and is left as it is.
 //
 // The view makes it, hands it the view and the model, creates it from template 757 and forgets it
 // on WM_FIR_WINDOW_CLOSED, which the window posts from its close button and on WM_CLOSE.
@@ -115,6 +116,9 @@ private:
     static void ShowValue(CNumSpin& spin, int value, int low, int high);
     // The pending channels' records as they were before their first unapplied change.
     void RestorePending();
+    // Whether the channel holds a change of this window that was not applied and that nothing has
+    // replaced since.
+    bool Pending(int channel) const;
     void NotifyClosed();
 
     CTarselView* m_view = nullptr;
@@ -122,6 +126,7 @@ private:
     int m_channel = 0;
     std::array<BYTE, kChannels> m_pending{};
     std::array<FirSettings, kChannels> m_before{};
+    std::array<unsigned, kChannels> m_beforeEpoch{}; // the record's epoch when m_before was taken
     std::unique_ptr<FirDesign> m_design;
     CBitmap m_backgroundChinese, m_backgroundEnglish;
     int m_width = 1000, m_height = 535;

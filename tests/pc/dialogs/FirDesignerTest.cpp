@@ -2,21 +2,28 @@
 // channel's FIR record and the plot, Apply lets the poller send the channel's FIR unit once to the
 // simulated board, closing puts unapplied records back, codes from the device outside the tables
 // are drawn safely, the keys and the drag strip; screenshots with a designed curve.
+#include "SourceLoadDlg.h"
 #include "TestDlg.h"
 
 #include "AppTestBase.h"
+#include "OutputPanelFixture.h"
 #include "WindowShot.h"
 
 #include "FirDesign.h"
 #include "KTV_Data.h"
 #include "KTV_OutData.h"
+#include "LinkState.h"
 #include "Lock.h"
 #include "ParameterImage.h"
 #include "Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -423,5 +430,95 @@ TEST_F(FirWindowFromTheViewTest, OneWindowAtATimeBesideTheFirstChannelButtonForg
     EXPECT_TRUE(View()->FirWindow->IsWindowVisible());
     EXPECT_FALSE(View()->FirWindow->IsPending(0));
 }
+
+// A channel changed in the window without Apply whose record something else replaces before the
+// window closes keeps that record: a recalled preset (the recall reads the slot's blocks into the
+// model), or the working values sent whole (bypass-all sends the channel's block). What the model
+// holds afterwards is what the board holds.
+struct ReplacedCase {
+    const char* name;
+    int channel;    // 0..11, the window's channel changed without Apply
+    int boardSlot;  // where the board holds the record the model must end with
+    bool recall;    // else bypass-all of the view's channel 1
+};
+
+class FirRecordReplacedTest : public outputpanel::OutputPanelTest, public ::testing::WithParamInterface<ReplacedCase> {
+protected:
+    void ClickView(int id)
+    {
+        env.advance(600);
+        env.click(View()->m_hWnd, ViewPoint(id));
+        env.pump();
+    }
+    static CWnd& ActiveDialog() { return *CWnd::FromHandle(::GetActiveWindow()); }
+    FirSettings BoardRecord(int slot, int channel) const
+    {
+        const testsupport::Bytes b = plugged->board.PresetBytes(
+            slot, offsetof(PresetImage, outputs) + channel * sizeof(OutputChannelImage) + offsetof(OutputChannelImage, firType), 8);
+        return FirSettings{b[0], b[1], b[2], b[3], static_cast<WORD>(b[4] | b[5] << 8), static_cast<WORD>(b[6] | b[7] << 8)};
+    }
+};
+
+TEST_P(FirRecordReplacedTest, ClosingLeavesTheReplacedRecord)
+{
+    const ReplacedCase& c = GetParam();
+    PlugSaneBoard();
+    ASSERT_TRUE(StartConnected());
+    // Bypass-all sends only while a band of the channel is not flat.
+    if (!c.recall) Type(COutputDlg::kGainEdit + 3, "4.5");
+    ClickView(5714);
+    CTestDlg* w = View()->FirWindow;
+    ASSERT_NE(w, nullptr);
+    ClickControl(*w, CTestDlg::kFirstChannelId + c.channel);
+    ClickControl(*w, CTestDlg::kLowPassEditId);
+    SelectAllKeys();
+    TypeKeys("8000");
+    env.pressKey(Qt::Key_Return);
+    env.pump();
+    CKTV_OutData& out = *View()->Model()->GetOutput(c.channel);
+    ASSERT_EQ(out.GetFir().lowPassEdge, 8000);
+    ASSERT_TRUE(w->IsPending(c.channel));
+
+    if (c.recall) {
+        // Preset 1 recalled from the load dialog; the dialog closes once its reads are done.
+        env.whenIdle([this] {
+            Press(ActiveDialog(), CSourceLoadDlg::kFirstSlot);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+            auto wait = std::make_shared<std::function<void()>>();
+            *wait = [this, deadline, wait] {
+                if ((DataSynced.load() == 0 || View()->Channel().GetCount() != 0) &&
+                    std::chrono::steady_clock::now() < deadline) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    env.whenIdle(*wait);
+                    return;
+                }
+                env.requestClose(ActiveDialog().m_hWnd);
+                *wait = nullptr;
+            };
+            env.whenIdle(*wait);
+        });
+        ClickPopup(3415, 32771);
+    } else {
+        messageAnswer = IDYES;
+        ClickControl(*View(), 2388);
+        EXPECT_EQ(messages, std::vector<std::string>{"是否直通所有均衡？"});
+        messages.clear();
+    }
+    ASSERT_TRUE(BatchDone());
+    ASSERT_TRUE(PumpUntil([&] { return SameRecord(out.GetFir(), BoardRecord(c.boardSlot, c.channel)); }))
+        << "the model took the board's record";
+    EXPECT_FALSE(w->IsPending(c.channel));
+
+    env.advance(600);
+    env.click(w->m_close.m_hWnd, {5, 5});
+    env.pump();
+    EXPECT_EQ(View()->FirWindow, nullptr);
+    EXPECT_TRUE(SameRecord(out.GetFir(), BoardRecord(c.boardSlot, c.channel)));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, FirRecordReplacedTest,
+                         ::testing::Values(ReplacedCase{"recall", 2, 1, true}, ReplacedCase{"wholeBlockSend", 0, 0, false}),
+                         [](const ::testing::TestParamInfo<ReplacedCase>& info) { return std::string(info.param.name); });
 
 } // namespace
