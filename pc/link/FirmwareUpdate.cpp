@@ -281,6 +281,9 @@ int CFirmwareUpdate::LoadUpgradeFile()
     DspImageLoaded = kind == FirmwareKind::Dsp ? 1 : 0;
     progressMaximum_ = file.PacketCount();
     packets_.Load(std::move(file));
+    // The bar takes the file's range as soon as it is loaded, before the device is looked for.
+    if (view_)
+        view_->SetUpgradeRange(progressMaximum_);
     return 1;
 }
 

@@ -171,12 +171,13 @@ void CUpgradeDlg::OnChooseFile()
         return;
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
                        "*.contr;*.dsp|*.contr;*.dsp||", this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    m_engine.SetUpgradeFilePath(static_cast<const char*>(dialog.GetPathName()));
-    std::error_code ec;
-    const std::string folder = std::filesystem::current_path(ec).string();
-    SaveFirmwareSettings(m_settings, m_engine, folder + "/DataFile/*.bin");
+    if (dialog.DoModal() == IDOK) {
+        m_engine.SetUpgradeFilePath(static_cast<const char*>(dialog.GetPathName()));
+        std::error_code ec;
+        const std::string folder = std::filesystem::current_path(ec).string();
+        SaveFirmwareSettings(m_settings, m_engine, folder + "/DataFile/*.bin");
+    }
+    // Chosen or not, the edit shows the file the update would take.
     m_path.SetWindowText(m_engine.UpgradeFilePath().c_str());
 }
 
@@ -210,11 +211,14 @@ void CUpgradeDlg::OnClose() { OnCancel(); }
 
 BOOL CUpgradeDlg::PreTranslateMessage(MSG* pMsg)
 {
-    // Enter and Escape go to the dialog itself, where they do nothing: neither closes it or starts
-    // anything, and no refusal comes up for a key.
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
-        SetFocus();
-        pMsg->hwnd = m_hWnd;
+    // Keys never reach the dialog's own keyboard handling: each goes to its control. Enter and
+    // Escape go to the dialog itself, where they do nothing: neither closes it or starts anything,
+    // and no refusal comes up for a key.
+    if (pMsg->message == WM_KEYDOWN) {
+        if (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE) {
+            SetFocus();
+            pMsg->hwnd = m_hWnd;
+        }
         return FALSE;
     }
     return CDialog::PreTranslateMessage(pMsg);

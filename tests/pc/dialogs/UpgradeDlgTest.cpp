@@ -384,5 +384,51 @@ TEST_F(UpgradeDialogTest, RefusedFilesLeaveTheDialogIdle)
     }
 }
 
+// Keys as the user gives them: Tab in the file edit stays there (no key reaches the dialog's own
+// keyboard handling); a file choice given up shows the file the update would take; a loaded file
+// sets the bar's range before the device is looked for, so a search without a board leaves it.
+TEST_F(UpgradeDialogTest, KeysStayWithTheirControlAGivenUpChoiceShowsTheFileAndALoadSetsTheRange)
+{
+    const std::string path = WriteFile("board.dsp", Bytes(100, 7));
+    engine->SetUpgradeFilePath(path);
+    backend.Remove(kBoardAt3.path);
+    drivers->fileDialog = [](const ui::FileDialogRequest&) { return ui::FileDialogAnswer{false, {}}; };
+    CUpgradeDlg dlg(&owner, *engine, *link, channel, settings);
+    const auto click = [&](UINT id) {
+        env.advance(600);
+        CRect r;
+        dlg.GetDlgItem(id)->GetClientRect(&r);
+        env.click(dlg.GetDlgItem(id)->m_hWnd, {r.Width() / 2, r.Height() / 2});
+    };
+    env.whenIdle([&] {
+        click(CUpgradeDlg::kPathId);
+        env.whenIdle([&] {
+            ASSERT_EQ(::GetFocus(), dlg.m_path.m_hWnd);
+            env.pressKey(Qt::Key_Tab);
+            env.whenIdle([&] {
+                EXPECT_EQ(::GetFocus(), dlg.m_path.m_hWnd) << "Tab stays in the edit";
+                dlg.m_path.SetSel(0, -1);
+                for (char ch : std::string("typed"))
+                    env.pressKey(Qt::Key_A + (ch - 'a'), QString(QChar(ch)));
+                env.whenIdle([&] {
+                    EXPECT_EQ(EditText(dlg), "typed");
+                    click(CUpgradeDlg::kChooseId);
+                    env.whenIdle([&] {
+                        EXPECT_EQ(EditText(dlg), path) << "the given-up choice shows the engine's file";
+                        click(CUpgradeDlg::kStartId);
+                        env.whenIdle([&] {
+                            EXPECT_EQ(dlg.LastStartResult(), 0);
+                            EXPECT_EQ(dlg.m_progress.GetRangeUpper(), 6) << "176, 177, three data packets and 179";
+                            Click(dlg, CUpgradeDlg::kCloseSmallId);
+                        });
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(failures, std::vector<CString>{CString("unable to connect")});
+}
+
 } // namespace
 } // namespace linktest
