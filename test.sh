@@ -1,25 +1,38 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (clang, so the fuzz
-# targets are real libFuzzer binaries) and runs every test through CTest.
+# Builds everything and runs every test through CTest.
+#   ./test.sh [ctest arguments]              AddressSanitizer and UndefinedBehaviorSanitizer (clang, so the
+#                                            fuzz targets are real libFuzzer binaries) in build-test/
+#   ./test.sh --optimised [ctest arguments]  the configuration ./run.sh builds (default compiler, optimised,
+#                                            no sanitizers) with the tests, in build-opt/
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./scripts/install-deps.sh
 
-build=${TESSARO_BUILD_DIR:-build-test}
+optimised=0
+if [ "${1:-}" = --optimised ]; then
+  optimised=1
+  shift
+fi
 # Let ccache hit across clones in other folders (CI builds a fresh clone).
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 jobs=${TESSARO_JOBS:-$(nproc)}
-cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-  -DTESSARO_SANITIZE=ON >/dev/null
+if [ $optimised = 1 ]; then
+  build=${TESSARO_BUILD_DIR:-build-opt}
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_BENCH=OFF >/dev/null
+else
+  build=${TESSARO_BUILD_DIR:-build-test}
+  cmake -S . -B "$build" -G Ninja \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DTESSARO_SANITIZE=ON >/dev/null
+  export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
+  export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Every UI test writes its screenshots into one folder, for a person to look through after a run.
 export TESSARO_UI_SNAPSHOT_DIR=${TESSARO_UI_SNAPSHOT_DIR:-$PWD/$build/ui-snapshots}
 mkdir -p "$TESSARO_UI_SNAPSHOT_DIR"
