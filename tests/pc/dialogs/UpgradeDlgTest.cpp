@@ -124,12 +124,14 @@ public:
         if (!deadline)
             deadline = clock.NowMs() + 300000;
         env.whenIdle([this, done, then, deadline] {
+            // Counted before done() is asked: a post that lands in between then ends the drive at once,
+            // where counted after it the drive would run the link's time on past a held answer.
+            const int seen = postCount.load();
             if (done() || clock.NowMs() >= deadline) {
                 EXPECT_TRUE(done()) << "not reached by the deadline";
                 then();
                 return;
             }
-            const int seen = postCount.load();
             clock.Drive([&] { return postCount.load() != seen; }, static_cast<std::uint32_t>(deadline - clock.NowMs()));
             DriveUntil(done, then, deadline);
         });
