@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -15,6 +18,20 @@
 namespace testsupport::x11 {
 
 using namespace std::chrono_literals;
+
+namespace {
+
+int MaskShift(std::uint32_t mask)
+{
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
 
 bool WaitUntil(const std::function<bool()>& check, Clock::duration deadline)
 {
@@ -109,11 +126,39 @@ std::vector<std::string> XDisplay::windowsNamed(const std::string& name) const
     return ids;
 }
 
-QImage XDisplay::screenshot() const { return ReadXwd(tool("xwd", {"-root", "-silent"})); }
+QImage XDisplay::screenshot() const
+{
+    const QByteArray name = env_.value("DISPLAY").toLocal8Bit();
+    Display* display = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    if (!display) return {};
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    QImage image;
+    if (XGetWindowAttributes(display, root, &attributes)) {
+        if (XImage* x = XGetImage(display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap)) {
+            const unsigned long masks[3] = {x->red_mask, x->green_mask, x->blue_mask};
+            if (masks[0] && masks[1] && masks[2]) {
+                image = QImage(x->width, x->height, QImage::Format_RGB32);
+                for (int y = 0; y < x->height; ++y) {
+                    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+                    for (int col = 0; col < x->width; ++col) {
+                        const unsigned long v = XGetPixel(x, col, y);
+                        int rgb[3];
+                        for (int c = 0; c < 3; ++c) rgb[c] = int((v & masks[c]) >> MaskShift(std::uint32_t(masks[c]))) & 0xFF;
+                        out[col] = qRgb(rgb[0], rgb[1], rgb[2]);
+                    }
+                }
+            }
+            XDestroyImage(x);
+        }
+    }
+    XCloseDisplay(display);
+    return image;
+}
 
 // ---- a server of our own --------------------------------------------------------------------------------------
 
-XServer::XServer(QSize screen)
+XServer::XServer(QSize screen, bool windowManager)
 {
     int fds[2];
     if (pipe(fds) != 0) return;
@@ -153,7 +198,7 @@ XServer::XServer(QSize screen)
     // string checks take for an overflow; every other check stays.
     if (env_.contains("ASAN_OPTIONS")) env_.insert("ASAN_OPTIONS", env_.value("ASAN_OPTIONS") + ":strict_string_checks=0");
     problem_.clear();
-    wmUp_ = startWindowManager();
+    wmUp_ = !windowManager || startWindowManager();
 }
 
 bool XServer::startWindowManager()
@@ -202,16 +247,6 @@ std::uint32_t BigEndian(const std::string& bytes, std::size_t at)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
     return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
-}
-
-int MaskShift(std::uint32_t mask)
-{
-    int shift = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
 }
 
 }  // namespace

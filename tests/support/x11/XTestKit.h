@@ -1,6 +1,6 @@
 // A real X server for tests: its own Xvfb (on a free display, through -displayfd) with openbox on
 // it, the X tools that drive and check windows as a user and a task bar would (xdotool, wmctrl,
-// xwininfo, xprop) and screenshots of the whole screen taken with xwd. Every wait polls for the
+// xwininfo, xprop) and screenshots of the whole screen as the server shows it. Every wait polls for the
 // state it needs with a generous deadline; nothing waits for a fixed time.
 #pragma once
 
@@ -58,17 +58,19 @@ public:
     std::string focusWindow() const;
     // The top-level windows whose name is exactly `name` (xdotool's ids, in decimal).
     std::vector<std::string> windowsNamed(const std::string& name) const;
-    // The whole screen through xwd; a null image when it cannot be taken or read.
+    // The whole screen as the server shows it (the root window's pixels); a null image when it
+    // cannot be read. (Not through xwd: with windows of their own colormaps overlapping, as every
+    // Qt window has one, xwd rebuilds the screen window by window and loses what lies on top.)
     QImage screenshot() const;
 
 protected:
     QProcessEnvironment env_;
 };
 
-// An Xvfb of our own with openbox on it.
+// An Xvfb of our own with openbox on it (or, when asked, with no window manager at all).
 class XServer : public XDisplay {
 public:
-    explicit XServer(QSize screen = {1280, 800});
+    explicit XServer(QSize screen = {1280, 800}, bool windowManager = true);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;

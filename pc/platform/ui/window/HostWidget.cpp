@@ -88,6 +88,7 @@ void HostWidget::syncFromWindow()
         setWindowFlags(flags);
         appliedFlags_ = flags;
         flagsApplied_ = true;
+        applyOwner();
         if (shown) show();
     }
 
@@ -111,6 +112,9 @@ void HostWidget::syncFromWindow()
     // it comes back as host geometry. Offscreen, the window system's own work area rules.
     const Qt::WindowStates now = windowState();
     Qt::WindowStates want = minimized ? now | Qt::WindowMinimized : now & ~Qt::WindowMinimized;
+    // An owned window is iconified and brought back by the window manager with its owner: pushing
+    // its state would bring the owner back too.
+    if (w->owner) want = (want & ~Qt::WindowMinimized) | (now & Qt::WindowMinimized);
     if (managed && !minimized) want = maximized ? want | Qt::WindowMaximized : want & ~Qt::WindowMaximized;
     if (want != now) setWindowState(want);
     if ((!managed || (!minimized && !maximized)) && w->rect != agreed_) {
@@ -128,12 +132,26 @@ void HostWidget::syncFromWindow()
         QImage image;
         setWindowIcon(icon && ResolveIcon(icon, &image) ? QIcon(QPixmap::fromImage(image)) : QIcon());
     }
-    if (w->owner) {
-        Window* o = ws().find(w->owner);
-        if (o && o->top && o->top->widget && windowHandle() && o->top->widget->windowHandle())
-            windowHandle()->setTransientParent(o->top->widget->windowHandle());
-    }
+    applyOwner();
     syncing_ = false;
+}
+
+void HostWidget::applyOwner()
+{
+    Window* w = ws().find(hwnd_);
+    Window* o = w && w->owner ? ws().find(w->owner) : nullptr;
+    QWidget* owner = o && o->top ? o->top->widget : nullptr;
+    if (!owner) return;
+    // The window manager reads the owner (the transient-for window) when the window is mapped, and
+    // Qt hands it over only then: both native windows are made now, before the first show, or the
+    // window is mapped as transient for Qt's hidden group leader and neither stays above its owner
+    // nor hides with it. (Offscreen there is nothing to tell.)
+    if (HostHasWindowManager()) {
+        if (!windowHandle()) winId();
+        if (!owner->windowHandle()) owner->winId();
+    }
+    if (windowHandle() && owner->windowHandle() && windowHandle()->transientParent() != owner->windowHandle())
+        windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 bool HostWidget::event(QEvent* e)

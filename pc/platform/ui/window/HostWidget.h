@@ -49,6 +49,8 @@ protected:
 
 private:
     static Qt::WindowFlags flagsFor(const Window* w);
+    // Makes the owner's host the transient parent, before the window is mapped.
+    void applyOwner();
     void queueMouse(int kind, QMouseEvent* e);
     void queueKey(bool down, QKeyEvent* e);
     void queueGeometry();

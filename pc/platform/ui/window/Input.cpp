@@ -368,8 +368,35 @@ void WindowSystem::translateInput(const InputEvent& ev)
         // for itself may arrive late and out of date.
         // Windows that never take the activation (drop-down lists) stay out of it whatever the host says.
         if ((top->style & WS_VISIBLE) && !(top->exStyle & WS_EX_NOACTIVATE) && top->top && top->top->widget &&
-            top->top->widget->isActiveWindow())
-            setActive(topHandle, false);
+            top->top->widget->isActiveWindow()) {
+            // A disabled window (the owner of a modal dialog) hands the activation to the topmost
+            // enabled window it owns, which comes back on top.
+            HWND take = topHandle;
+            if (top->style & WS_DISABLED) {
+                // A Qt dialog over it (a message box) takes the host's activation back.
+                for (QObject* c : top->top->widget->children())
+                    if (auto* dialog = qobject_cast<QWidget*>(c); dialog && dialog->isWindow() && dialog->isVisible()) {
+                        dialog->raise();
+                        dialog->activateWindow();
+                        return;
+                    }
+                take = nullptr;
+                for (Window* t : topLevels)
+                    if (ownedBy(t, top) && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED) &&
+                        !(t->exStyle & WS_EX_NOACTIVATE)) {
+                        take = t->handle;
+                        break;
+                    }
+            }
+            Window* t = take ? find(take) : nullptr;
+            if (t && active == take && t->top && t->top->widget) {
+                // Already active for the window system: the host gets it back, on top.
+                raiseHosts(t);
+                t->top->widget->activateWindow();
+            } else if (t) {
+                setActive(take, false);
+            }
+        }
         return;
     case InputEvent::HostGeometry: {
         // The host's geometry as it is now: earlier reports still queued are out of date.
@@ -411,7 +438,7 @@ void WindowSystem::setActive(HWND hwnd, bool byClick)
         if (!w || active != hwnd) return;
     }
     if (w->top && w->top->widget && w->top->widget->isVisible()) {
-        if (HostHasWindowManager()) w->top->widget->raise();
+        raiseHosts(w);
         w->top->widget->activateWindow();
     }
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
@@ -421,10 +448,10 @@ void WindowSystem::setActive(HWND hwnd, bool byClick)
 HWND WindowSystem::nextActive(HWND leaving) const
 {
     const Window* w = find(leaving);
-    if (w && w->owner && IsWindowVisible(w->owner) && IsWindowEnabled(w->owner)) return w->owner;
+    if (w && w->owner && IsWindowVisible(w->owner) && IsWindowEnabled(w->owner) && !IsIconic(w->owner)) return w->owner;
     for (const Window* t : topLevels) {
         if (t->handle == leaving || t->destroying || !(t->style & WS_VISIBLE) || (t->style & (WS_DISABLED | WS_MINIMIZE)) ||
-            (t->exStyle & WS_EX_NOACTIVATE))
+            (t->exStyle & WS_EX_NOACTIVATE) || t->hiddenWithOwner)
             continue;
         return t->handle;
     }

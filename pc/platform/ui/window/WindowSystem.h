@@ -86,6 +86,7 @@ struct Window {
     HICON iconSmall = nullptr;
     bool destroying = false;
     bool created = false;                  // WM_NCCREATE passed
+    bool hiddenWithOwner = false;          // hidden while its owner is minimized; shows again on restore
 
     // Painting: region to repaint (surface coordinates), whether the background must be erased
     // first, whether the non-client edges must be drawn.
@@ -281,6 +282,14 @@ public:
     void checkMouseLeave(QPoint screen);
     void checkHover(MSG* produced, bool* producedOne);
     void setActive(HWND hwnd, bool byClick);
+    // Raises the host of a top-level window and then, bottom to top, the hosts that must stay above
+    // it: the windows it owns (and the Qt dialogs shown over them) and the top-most windows.
+    void raiseHosts(Window* w);
+    // Whether top-level window t is owned by `owner`, directly or through other owned windows.
+    bool ownedBy(const Window* t, const Window* owner) const;
+    // An owner's minimize hides the windows it owns; its restore shows them again.
+    void hideOwned(Window* owner);
+    void showOwned(Window* owner);
     // The window that takes the activation when `leaving` gives it up: its owner when visible and
     // enabled, else the topmost visible, enabled, not minimized top-level window that takes
     // activation (null when none).

@@ -39,6 +39,31 @@ void sendSizeAndMove(Window* w)
     SendMessage(h, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x()), static_cast<WORD>(origin.y())));
 }
 
+// Owned windows stay above their owner: a window placed below its owner goes just above it, and the
+// windows a window owns (not top-most ones of an owner that is not) follow it to just above it, in
+// their order.
+void keepOwnedAbove(Window* w)
+{
+    WindowSystem& s = ws();
+    auto& list = s.topLevels;
+    if (Window* o = w->owner ? s.find(w->owner) : nullptr) {
+        const auto at = std::find(list.begin(), list.end(), w);
+        const auto ownerAt = std::find(list.begin(), list.end(), o);
+        if (ownerAt != list.end() && ownerAt < at) {
+            list.erase(at);
+            list.insert(std::find(list.begin(), list.end(), o), w);
+        }
+    }
+    std::vector<Window*> owned;
+    for (Window* t : list)
+        if (t != w && s.ownedBy(t, w) && ((w->exStyle & WS_EX_TOPMOST) || !(t->exStyle & WS_EX_TOPMOST))) owned.push_back(t);
+    if (owned.empty()) return;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](Window* t) { return std::find(owned.begin(), owned.end(), t) != owned.end(); }),
+               list.end());
+    list.insert(std::find(list.begin(), list.end(), w), owned.begin(), owned.end());
+}
+
 void linkChild(Window* parent, Window* w, HWND after)
 {
     auto& list = parent ? parent->children : ws().topLevels;
@@ -55,6 +80,7 @@ void linkChild(Window* parent, Window* w, HWND after)
             if (a != list.end()) it = a + 1;
         }
         list.insert(it, w);
+        keepOwnedAbove(w);
         return;
     }
     if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
@@ -214,6 +240,79 @@ std::optional<QRegion> GetWindowRegion(HWND hwnd)
 {
     Window* w = ws().find(hwnd);
     return w ? w->windowRegion : std::nullopt;
+}
+
+// ---- stacking of the hosts --------------------------------------------------------------------------
+
+bool WindowSystem::ownedBy(const Window* t, const Window* owner) const
+{
+    for (int depth = 0; t && t->owner && depth < 64; ++depth) {
+        const Window* o = find(t->owner);
+        if (o == owner) return true;
+        t = o;
+    }
+    return false;
+}
+
+namespace {
+
+void raiseOne(Window* t)
+{
+    QWidget* host = t->top ? t->top->widget : nullptr;
+    if (!host || !host->isVisible()) return;
+    host->raise();
+    // Qt's own dialogs over this window (a message box, a file dialog) are Qt children of the host.
+    for (QObject* c : host->children())
+        if (auto* dialog = qobject_cast<QWidget*>(c); dialog && dialog->isWindow() && dialog->isVisible()) dialog->raise();
+}
+
+}  // namespace
+
+void WindowSystem::raiseHosts(Window* w)
+{
+    // Offscreen there is no stacking to follow.
+    if (!HostHasWindowManager()) return;
+    const auto at = std::find(topLevels.begin(), topLevels.end(), w);
+    if (at == topLevels.end()) return;
+    // Raising the host alone would put it over the windows it owns (and, without a window manager,
+    // over the top-most ones): those are raised again after it, bottom to top.
+    std::vector<Window*> above;
+    for (auto it = topLevels.begin(); it != at; ++it)
+        if (ownedBy(*it, w) || ((*it)->exStyle & WS_EX_TOPMOST)) above.push_back(*it);
+    raiseOne(w);
+    for (auto it = above.rbegin(); it != above.rend(); ++it) raiseOne(*it);
+}
+
+void WindowSystem::hideOwned(Window* owner)
+{
+    // All are marked first, so that none of them takes the activation from another that hides.
+    std::vector<HWND> owned;
+    for (Window* t : topLevels)
+        if (t->owner == owner->handle && (t->style & WS_VISIBLE)) {
+            t->hiddenWithOwner = true;
+            owned.push_back(t->handle);
+        }
+    for (HWND h : owned) {
+        SendMessage(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+        Window* t = find(h);
+        if (!t || !(t->style & WS_VISIBLE) || !t->hiddenWithOwner) continue;
+        SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void WindowSystem::showOwned(Window* owner)
+{
+    std::vector<HWND> owned;
+    // Bottom to top, so that the hosts come back in their order.
+    for (auto it = topLevels.rbegin(); it != topLevels.rend(); ++it)
+        if ((*it)->owner == owner->handle && (*it)->hiddenWithOwner) owned.push_back((*it)->handle);
+    for (HWND h : owned) {
+        Window* t = find(h);
+        if (!t || !t->hiddenWithOwner) continue;
+        t->hiddenWithOwner = false;
+        SendMessage(h, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+        if (find(h)) SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 // ---- classes ----------------------------------------------------------------------------------
@@ -809,6 +908,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         w = s.find(hwnd);
         if (!w) return FALSE;
     }
+    const bool wasMinimized = (w->style & WS_MINIMIZE) != 0;
     if (sizeChange) w->style = newStyle;
     const bool activate = !w->parent && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINNOACTIVE &&
                           cmd != SW_MINIMIZE && !(w->exStyle & WS_EX_NOACTIVATE);
@@ -817,6 +917,13 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     // The host takes the window state from the style when it syncs.
     SetWindowPos(hwnd, nullptr, target.x(), target.y(), target.width(), target.height(), flags | (sizeChange ? SWP_FRAMECHANGED : 0));
     w = s.find(hwnd);
+    if (w && !w->parent && sizeChange) {
+        // The windows it owns hide with a minimized window and come back with it.
+        const bool minimized = (w->style & WS_MINIMIZE) != 0;
+        if (minimized && !wasMinimized) s.hideOwned(w);
+        if (!minimized && wasMinimized) s.showOwned(w);
+        w = s.find(hwnd);
+    }
     if (w && activate) SetActiveWindow(hwnd);
     return wasVisible;
 }
@@ -832,16 +939,23 @@ void HostStateChanged(HWND hwnd)
     // Only the host's state as it is now counts: a late notice never undoes a newer change.
     const Qt::WindowStates state = host->windowState();
     DWORD style = w->style & ~(WS_MINIMIZE | WS_MAXIMIZE);
-    if (state & Qt::WindowMinimized) style |= WS_MINIMIZE;
+    // An owned window is iconified only with its owner, and then it hides instead.
+    const bool minimized = w->owner ? (w->style & WS_MINIMIZE) != 0 : (state & Qt::WindowMinimized) != 0;
+    if (minimized) style |= WS_MINIMIZE;
     else if (state & Qt::WindowMaximized) style |= WS_MAXIMIZE;
     if (style == w->style) return;
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->restoreRect = w->rect;
     if ((style & WS_MINIMIZE) && !(w->style & WS_MINIMIZE)) w->restoreMaximized = (w->style & WS_MAXIMIZE) != 0;
     if (!(style & WS_MINIMIZE)) w->restoreMaximized = false;
+    const bool wasMinimized = (w->style & WS_MINIMIZE) != 0;
     w->style = style;
     // The window manager chose the geometry; a minimized window keeps its rectangle.
     const QRect g = (style & WS_MINIMIZE) ? w->rect : host->agreedGeometry();
     SetWindowPos(hwnd, nullptr, g.x(), g.y(), g.width(), g.height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    w = s.find(hwnd);
+    if (!w) return;
+    if ((style & WS_MINIMIZE) && !wasMinimized) s.hideOwned(w);
+    if (!(style & WS_MINIMIZE) && wasMinimized) s.showOwned(w);
 }
 
 }  // namespace ui
@@ -925,8 +1039,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             t.framebuffer = std::move(img);
         }
         if (w->top->widget) w->top->widget->syncFromWindow();
-        if (zChanged && w->top->widget && (w->style & WS_VISIBLE) && HostHasWindowManager())
-            w->top->widget->raise();
+        if (zChanged && (w->style & WS_VISIBLE)) s.raiseHosts(w);
     }
 
     const bool nowVisible = s.visible(w);
@@ -956,7 +1069,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             w->top->widget->show();
             w->top->widget->syncFromWindow();  // the native window exists now: it can learn its owner
         }
-        if ((flags & SWP_HIDEWINDOW) && w->top->widget->isVisible()) w->top->widget->hide();
+        // A window manager iconifies the windows an iconified window owns (they are transient for
+        // it) and brings them back with it: their hosts are left to it.
+        const bool leftToManager = w->hiddenWithOwner && HostHasWindowManager();
+        if ((flags & SWP_HIDEWINDOW) && w->top->widget->isVisible() && !leftToManager) w->top->widget->hide();
     }
     if (!(flags & SWP_NOACTIVATE) && !w->parent && (flags & SWP_SHOWWINDOW)) SetActiveWindow(hwnd);
     w = s.find(hwnd);

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -14,7 +16,10 @@
 #include <gtest/gtest.h>
 
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -186,10 +191,12 @@ char* qtArgv[] = {qtArg0, nullptr};
 
 class XHost : public ::testing::Test {
 protected:
+    virtual bool withWindowManager() const { return true; }
+
     void SetUp() override
     {
         if (!QCoreApplication::instance()) new QCoreApplication(qtArgc, qtArgv);
-        x_ = std::make_unique<XServer>();
+        x_ = std::make_unique<XServer>(QSize(1280, 800), withWindowManager());
         ASSERT_TRUE(x_->up()) << "Xvfb with openbox did not start: " << x_->problem();
         app_.start(x_->env());
         const auto ready = app_.waitLine("ready ");
@@ -201,7 +208,8 @@ protected:
         }
         ASSERT_TRUE(WaitUntil([&] { return x_->geometry(main_).viewable && x_->geometry(dialog_).viewable; }))
             << "the windows were not mapped";
-        ASSERT_TRUE(WaitUntil([&] { return x_->frameExtents(dialog_).size() == 4; })) << "the dialog got no frame";
+        if (withWindowManager())
+            ASSERT_TRUE(WaitUntil([&] { return x_->frameExtents(dialog_).size() == 4; })) << "the dialog got no frame";
     }
 
     void TearDown() override
@@ -235,10 +243,87 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return x_->focusWindow() == window; })) << "X focus is on " << x_->focusWindow();
     }
 
+    // The X window the program reports under `key` in its state ("0" while there is none).
+    std::string reportedWindow(const std::string& key)
+    {
+        std::string id = "0";
+        WaitUntil([&] {
+            id = app_.state()[key];
+            return !id.empty() && id != "0";
+        });
+        return id;
+    }
+
+    // The share of a window's pixels that the screen shows as the window draws them: 1 when it lies
+    // on top, little when another window covers it.
+    double shownShare(const std::string& name, const std::string& window)
+    {
+        const QString path = QDir(QDir::tempPath()).filePath(QString("xhost-%1-%2.png").arg(getpid()).arg(QString::fromStdString(name)));
+        app_.command("content " + name + " " + path.toStdString());
+        const QImage content(path);
+        QFile::remove(path);
+        const Geometry g = x_->geometry(window);
+        const QImage screen = x_->screenshot();
+        if (content.isNull() || screen.isNull() || !g.viewable) return 0;
+        const QRect area = QRect(g.x, g.y, std::min(g.width, content.width()), std::min(g.height, content.height())) & screen.rect();
+        if (area.isEmpty()) return 0;
+        long same = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb a = screen.pixel(x, y), b = content.pixel(x - g.x, y - g.y);
+                if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= 24) ++same;
+            }
+        return double(same) / double(long(area.width()) * area.height());
+    }
+
+    void expectOnTop(const std::string& name, const std::string& window)
+    {
+        double share = 0;
+        EXPECT_TRUE(WaitUntil([&] { return (share = shownShare(name, window)) > 0.97; }))
+            << "the screen shows " << int(share * 100) << "% of the " << name << " window";
+    }
+
+    // The window the X window is transient for, in decimal ("" when none).
+    std::string transientFor(const std::string& window)
+    {
+        const std::string text = x_->xprop(window, "WM_TRANSIENT_FOR");
+        const auto at = text.find("0x");
+        return at == std::string::npos ? "" : std::to_string(std::stoul(text.substr(at), nullptr, 16));
+    }
+
     std::unique_ptr<XServer> x_;
     App app_;
     std::string main_;
     std::string dialog_;
+};
+
+// The same, with no window manager on the server.
+class XHostBare : public XHost {
+protected:
+    bool withWindowManager() const override { return false; }
+};
+
+// Where the main window's controls are, from its top-left corner: the view starts 60 pixels down
+// its client area, inside its 4-pixel sizing frame.
+constexpr int kViewLeft = 4, kViewTop = 64;
+const QPoint kOpenBlock(kViewLeft + 60, kViewTop + 73), kOpenModal(kViewLeft + 150, kViewTop + 73),
+    kOpenBox(kViewLeft + 240, kViewTop + 73), kCombo(kViewLeft + 100, kViewTop + 30), kMainBlank(kViewLeft + 480, kViewTop + 260);
+
+struct OverTheView {
+    const char* name;         // the program's name for the window (and its state keys)
+    QPoint opener;            // what is clicked on the main window to open it
+    const char* visibleKey;   // state key of its visibility ("" when not reported)
+    bool staysOpen;           // it stays open while the main window is clicked and minimized
+    const char* activeAfter;  // the active window after a click on the main window (null: not ours)
+    QPoint closer;            // what is clicked on it to close it (none: the program's command)
+    const char* close;
+};
+
+const OverTheView kOverTheView[] = {
+    {"block", kOpenBlock, "block-visible", true, "main", QPoint(56, 26), ""},
+    {"modal", kOpenModal, "modal-visible", true, "modal", QPoint(67, 99), ""},
+    {"box", kOpenBox, "", true, nullptr, QPoint(), "end-message-box"},
+    {"list", kCombo, "list-visible", false, nullptr, QPoint(), "close-list"},
 };
 
 TEST_F(XHost, TypedTextGoesToTheWindowClickedAndActivationNeitherUnmapsNorMoves)
@@ -417,6 +502,94 @@ TEST_F(XHost, AfterTheActiveWindowHidesAnotherVisibleWindowTakesTheKeyboard)
         EXPECT_TRUE(app_.waitState({{std::string(step.other) + "-edit", step.typed}}, &s))
             << "the edit has \"" << s[std::string(step.other) + "-edit"] << "\"";
     }
+}
+
+TEST_F(XHost, WindowsOverTheMainWindowStayOnTopOfItAndGoWithIt)
+{
+    for (const OverTheView& w : kOverTheView) {
+        SCOPED_TRACE(w.name);
+        clickAt(main_, w.opener.x(), w.opener.y());
+        const std::string window = reportedWindow(std::string(w.name) + "-x");
+        ASSERT_NE(window, "0") << "the " << w.name << " window did not open";
+        // Transient for the main window itself, not for a hidden group leader: the window manager
+        // keeps it above its owner and iconifies it with it.
+        EXPECT_EQ(transientFor(window), main_);
+        expectOnTop(w.name, window);
+        if (w.staysOpen) {
+            clickAt(main_, kMainBlank.x(), kMainBlank.y());
+            App::State s;
+            if (w.activeAfter) EXPECT_TRUE(app_.waitState({{"active", w.activeAfter}}, &s)) << s["active"];
+            expectOnTop(w.name, window);
+
+            x_->xdotool({"windowminimize", QString::fromStdString(main_)});
+            EXPECT_TRUE(app_.waitState({{"main-iconic", "1"}}, &s));
+            EXPECT_TRUE(WaitUntil([&] { return !x_->geometry(window).viewable && !x_->geometry(main_).viewable; }))
+                << "still on the screen with its owner minimized";
+            if (*w.visibleKey) EXPECT_TRUE(app_.waitState({{w.visibleKey, "0"}}, &s));
+
+            x_->xdotool({"windowactivate", QString::fromStdString(main_)});
+            EXPECT_TRUE(app_.waitState({{"main-iconic", "0"}}, &s));
+            if (*w.visibleKey) EXPECT_TRUE(app_.waitState({{w.visibleKey, "1"}}, &s));
+            expectOnTop(w.name, window);
+        }
+        if (w.closer.isNull()) app_.command(w.close);
+        else clickAt(window, w.closer.x(), w.closer.y());
+        EXPECT_TRUE(WaitUntil([&] { return !x_->geometry(window).viewable; })) << "the " << w.name << " window did not close";
+        App::State s;
+        EXPECT_TRUE(app_.waitState({{"main-enabled", "1"}}, &s));
+    }
+}
+
+TEST_F(XHostBare, WithoutAWindowManagerWindowsOverTheMainWindowStayOnTopOfIt)
+{
+    for (const OverTheView& w : kOverTheView) {
+        if (!w.staysOpen) continue;
+        SCOPED_TRACE(w.name);
+        clickAt(main_, w.opener.x(), w.opener.y());
+        const std::string window = reportedWindow(std::string(w.name) + "-x");
+        ASSERT_NE(window, "0") << "the " << w.name << " window did not open";
+        expectOnTop(w.name, window);
+        clickAt(main_, kMainBlank.x(), kMainBlank.y());
+        // The click on the main window reached the program before the check.
+        app_.state();
+        expectOnTop(w.name, window);
+        if (w.closer.isNull()) app_.command(w.close);
+        else clickAt(window, w.closer.x(), w.closer.y());
+        EXPECT_TRUE(WaitUntil([&] { return !x_->geometry(window).viewable; })) << "the " << w.name << " window did not close";
+    }
+}
+
+TEST_F(XHost, AModalDialogOffersNeitherMinimizeNorMaximizeAndGoesOnlyWithItsOwner)
+{
+    clickAt(main_, kOpenModal.x(), kOpenModal.y());
+    const std::string modal = reportedWindow("modal-x");
+    ASSERT_NE(modal, "0");
+    // The motif hints: the functions are given (flag 1) and hold neither minimize (8) nor maximize
+    // (16); the decorations (flag 2) hold neither button (32, 64).
+    std::vector<unsigned long> hints;
+    const std::string text = x_->xprop(modal, "_MOTIF_WM_HINTS");
+    const auto eq = text.find('=');
+    ASSERT_NE(eq, std::string::npos) << text;
+    std::istringstream in(text.substr(eq + 1));
+    for (std::string item; std::getline(in, item, ',');) hints.push_back(std::stoul(item, nullptr, 16));
+    ASSERT_GE(hints.size(), 3u) << text;
+    EXPECT_TRUE(hints[0] & 1) << text;
+    EXPECT_EQ(hints[1] & (8 | 16), 0u) << text;
+    EXPECT_EQ(hints[2] & (32 | 64), 0u) << text;
+    const std::string actions = x_->xprop(modal, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+
+    // A window manager that minimizes it anyway minimizes its owner with it, and both come back
+    // together: the main window is never left without its dialog.
+    x_->xdotool({"windowminimize", QString::fromStdString(modal)});
+    App::State s;
+    EXPECT_TRUE(app_.waitState({{"main-iconic", "1"}}, &s));
+    EXPECT_TRUE(WaitUntil([&] { return !x_->geometry(main_).viewable && !x_->geometry(modal).viewable; }));
+    x_->xdotool({"windowactivate", QString::fromStdString(main_)});
+    EXPECT_TRUE(app_.waitState({{"main-iconic", "0"}, {"modal-visible", "1"}, {"active", "modal"}}, &s)) << s["active"];
+    expectOnTop("modal", modal);
+    app_.command("end-modal");
+    EXPECT_TRUE(app_.waitState({{"main-enabled", "1"}}, &s));
 }
 
 }  // namespace
