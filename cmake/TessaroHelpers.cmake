@@ -23,8 +23,8 @@ endfunction()
 
 # tessaro_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [REALX])
 # One GoogleTest executable; every test case becomes a CTest test.
-# REALX (UI tests on UiTestEnv): every case is registered a second time as realx.<case>, labels
-# realx and ui, run by ui_realx_run on an X server with a window manager of its own.
+# REALX (UI tests on UiTestEnv): with TESSARO_REALX_TESTS on, every case is registered a second time as
+# realx.<case>, labels realx and ui, run by ui_realx_run on an X server with a window manager of its own.
 function(tessaro_add_test)
   cmake_parse_arguments(T "REALX" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -35,7 +35,7 @@ function(tessaro_add_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
-  if(T_REALX)
+  if(T_REALX AND TESSARO_REALX_TESTS)
     # The discovery takes the runner from the target's emulator property when it is called; it is
     # set for this registration alone.
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR "$<TARGET_FILE:ui_realx_run>")
