@@ -155,7 +155,9 @@ TEST_P(UpdateSequence, GivesItsPacketsAndSucceedsOnTheLastAnswer)
         engine->SetUpgradeFilePath(WriteFile(c.file, bytes));
         ASSERT_EQ(engine->Start(), 1);
         EXPECT_EQ(engine->ProgressMaximum(), static_cast<int>(expected.size()));
-        EXPECT_EQ(upgradeView.ranges, std::vector<int>{static_cast<int>(expected.size())});
+        const int packets = static_cast<int>(expected.size());
+        EXPECT_EQ(upgradeView.ranges, (std::vector<int>{packets, packets}))
+            << "the bar takes the packet count when the file is loaded, and again when the device is found";
         EXPECT_EQ(DspImageLoaded.load(), c.controller ? 0 : 1);
         ASSERT_TRUE(PumpToEnd());
 
