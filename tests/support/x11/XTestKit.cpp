@@ -129,7 +129,13 @@ std::vector<std::string> XDisplay::windowsNamed(const std::string& name) const
 QImage XDisplay::screenshot() const
 {
     const QByteArray name = env_.value("DISPLAY").toLocal8Bit();
+    // The connection is made in this process, which reads the authority file from its own environment:
+    // a server started by another program (xvfb-run) takes the one this display was given.
+    const QByteArray savedAuthority = qgetenv("XAUTHORITY");
+    if (env_.contains("XAUTHORITY")) qputenv("XAUTHORITY", env_.value("XAUTHORITY").toLocal8Bit());
     Display* display = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    if (savedAuthority.isNull()) qunsetenv("XAUTHORITY");
+    else qputenv("XAUTHORITY", savedAuthority);
     if (!display) return {};
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes;
