@@ -44,10 +44,7 @@ FakeMplayer::FakeMplayer()
         "  esac\n"
         "  echo \"paused $$ $paused\" >> \"$dir/log\"\n"
         "  case \"$command\" in\n"
-                             // The answer is written by the shell itself: a child program (cat) would
-                             // leave the probe idle while it starts, and on a crowded CPU that start can
-                             // last a whole period of the time-out, which then rightly sees no progress.
-        "    get_time_length) work; [ -f \"$dir/probe\" ] && while IFS= read -r l || [ -n \"$l\" ]; do printf '%s\\n' \"$l\"; done < \"$dir/probe\" ;;\n"
+        "    get_time_length) work; [ -f \"$dir/probe\" ] && cat \"$dir/probe\" ;;\n"
         "    get_time_pos) [ -f \"$dir/position\" ] && cat \"$dir/position\" ;;\n"
         "  esac\n"
         "done\n";
