@@ -454,6 +454,24 @@ protected:
         EXPECT_TRUE(QFile::copy(QString::fromStdString(made), path));
         return path;
     }
+    // Sends the play command for path and waits until the DSP is told of the file named name and the
+    // state shows it playing; gives the last state read.
+    QJsonObject playByCommand(Client& client, const QString& path, const QString& name)
+    {
+        const std::size_t from = dsp.served();
+        client.send("/Q9/Set/File" + path.toUtf8());
+        EXPECT_EQ(dsp.waitForFileInfo(name, 30s, from), name);
+        QJsonObject state;
+        EXPECT_TRUE(testsupport::pumpUntil(
+            [&] {
+                state = client.state();
+                return state.value(QStringLiteral("Currentlyname")).toString() == name &&
+                    state.value(QStringLiteral("Playbacktime")).toInt() >= 1;
+            },
+            30s))
+            << QJsonDocument(state).toJson().constData();
+        return state;
+    }
     // The DSP's saved play position: a file on the stick (or anywhere) and its minute.
     void resumeAt(const QString& path, int minute)
     {
@@ -732,18 +750,7 @@ TEST_F(EndToEnd, FilesOfALinkedFolderPlayByEitherPath)
     for (const char* path : {"/weird/y.mp3", "/links/sub/x.mp3", "/links/sub/y.mp3", "/weird/x.mp3"}) {
         SCOPED_TRACE(path);
         const QString name = QString::fromLatin1(path).section(QLatin1Char('/'), -1);
-        const std::size_t from = dsp.served();
-        client.send("/Q9/Set/File" + stick.toUtf8() + path);
-        EXPECT_EQ(dsp.waitForFileInfo(name, 30s, from), name);
-        QJsonObject state;
-        EXPECT_TRUE(testsupport::pumpUntil(
-            [&] {
-                state = client.state();
-                return state.value(QStringLiteral("Currentlyname")).toString() == name &&
-                    state.value(QStringLiteral("Playbacktime")).toInt() >= 1;
-            },
-            30s))
-            << QJsonDocument(state).toJson().constData();
+        playByCommand(client, stick + QString::fromLatin1(path), name);
     }
     EXPECT_EQ(client.state().value(QStringLiteral("TotalID")).toInt(), 2);
 }
@@ -791,18 +798,7 @@ TEST_F(EndToEnd, NamesThatAreNotUtf8AreListedCountedAndPlayed)
         const QString name = bad + QLatin1String(suffix);
         SCOPED_TRACE(name.toStdString());
         const QString shownPath = stick + QStringLiteral("/Music/") + name;
-        const std::size_t from = dsp.served();
-        client.send("/Q9/Set/File" + shownPath.toUtf8());
-        EXPECT_EQ(dsp.waitForFileInfo(name, 30s, from), name);
-        QJsonObject state;
-        EXPECT_TRUE(testsupport::pumpUntil(
-            [&] {
-                state = client.state();
-                return state.value(QStringLiteral("Currentlyname")).toString() == name &&
-                    state.value(QStringLiteral("Playbacktime")).toInt() >= 1;
-            },
-            30s))
-            << QJsonDocument(state).toJson().constData();
+        const QJsonObject state = playByCommand(client, shownPath, name);
         EXPECT_EQ(state.value(QStringLiteral("Currentlypath")).toString(), shownPath);
     }
 }
