@@ -10,6 +10,7 @@
 #include "TarselView.h"
 
 #include "afx/AfxRes.h"
+#include "gdi/DrawingLog.h"
 #include "afx/DocTemplate.h"
 #include "dialogs/ModalDrivers.h"
 #include "window/WindowSystem.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -388,6 +390,68 @@ TEST_F(MainWindowTest, ScreenshotsInBothLanguagesUnlockedAndLocked)
     }
     std::uint32_t zero = 0;
     std::memcpy(&AuxSettingsBlock[kAuxLockPassword], &zero, sizeof zero);
+    LanguageFlag = 1;
+}
+
+// The main view's full repaint as the program paints it (kept text layouts, the paint search that
+// passes over what it has searched, the message queue's order) gives, pixel for pixel, the view
+// painted window by window at once (RedrawWindow's own walk) with every text laid out and drawn by
+// QPainter itself. The framebuffer is filled with a colour the view never shows before each paint,
+// so a window left unpainted shows too.
+TEST_F(MainWindowTest, FullRepaintOfTheViewGivesThePixelsOfTheViewDrawnWithoutKeptLayouts)
+{
+    ASSERT_TRUE(Start());
+    HWND view = View()->m_hWnd;
+    const QRgb unpainted = qRgb(255, 0, 255);
+    const auto repaint = [&](bool kept) {
+        ui::gdi::SetKeptDrawing(kept);
+        const_cast<QImage*>(ui::Framebuffer(view))->fill(unpainted);
+        const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME;
+        if (kept) {
+            ::RedrawWindow(view, nullptr, nullptr, flags);
+            env.pump();
+        } else {
+            ::RedrawWindow(view, nullptr, nullptr, flags | RDW_UPDATENOW);
+        }
+        ui::gdi::SetKeptDrawing(true);
+        return env.snapshot(view);
+    };
+    const struct {
+        int language;
+        bool selectedEdit;
+        const char* name;
+    } cases[] = {{1, false, "chinese"}, {1, true, "chinese-edit-selected"}, {0, false, "english"}};
+    for (const auto& c : cases) {
+        LanguageFlag = c.language;
+        View()->RefreshAllControls();
+        if (c.selectedEdit) {
+            ClickControl(*View(), 8610);
+            SelectAllKeys();
+        }
+        env.pump();
+        const QImage reference = repaint(false);
+        const QImage kept = repaint(true);
+        ASSERT_FALSE(reference.isNull());
+        ASSERT_EQ(kept.size(), reference.size());
+        // The frame's shape leaves the outer two pixels out; everything inside must be painted.
+        const QRect shown = reference.rect().adjusted(2, 2, -2, -2);
+        long differing = 0, leftOver = 0;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x) {
+                differing += kept.pixel(x, y) != reference.pixel(x, y);
+                leftOver += shown.contains(x, y) && reference.pixel(x, y) == unpainted;
+            }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_EQ(leftOver, 0) << c.name;
+        if (differing) {
+            // Both pictures, for a person to compare.
+            const char* dirEnv = std::getenv("TESSARO_UI_SNAPSHOT_DIR");
+            const QString folder = dirEnv && *dirEnv ? QString::fromLocal8Bit(dirEnv) : QStringLiteral("ui-snapshots");
+            kept.save(folder + "/FullRepaint-kept-" + c.name + ".png");
+            reference.save(folder + "/FullRepaint-reference-" + c.name + ".png");
+        }
+        env.saveSnapshots(std::string("full-repaint-") + c.name);
+    }
     LanguageFlag = 1;
 }
 

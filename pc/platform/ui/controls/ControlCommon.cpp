@@ -5,6 +5,7 @@
 #include "gdi/GdiInternal.h"
 #include "window/DeviceContext.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 
@@ -55,13 +56,45 @@ QRect Control::clientRect() const
     return ToQ(r);
 }
 
+namespace {
+
+// The font given with WM_SETFONT, else the default GUI font (Arial 8 at 96 DPI).
+const gdi::Font* fontOf(HFONT given)
+{
+    HGDIOBJ__* o = given ? gdi::lookup(given) : nullptr;
+    if (!o || o->kind != gdi::Kind::Font) o = gdi::lookup(GetStockObject(DEFAULT_GUI_FONT));
+    return o && o->kind == gdi::Kind::Font ? static_cast<const gdi::Font*>(o) : nullptr;
+}
+
+}  // namespace
+
 QFont Control::font() const
 {
-    // The font given with WM_SETFONT, else the default GUI font (Arial 8 at 96 DPI).
-    HGDIOBJ__* o = font_ ? gdi::lookup(font_) : nullptr;
-    if (!o || o->kind != gdi::Kind::Font) o = gdi::lookup(GetStockObject(DEFAULT_GUI_FONT));
-    if (o && o->kind == gdi::Kind::Font) return static_cast<gdi::Font*>(o)->qfont;
+    if (const gdi::Font* f = fontOf(font_)) return f->qfont;
     return QFont(QStringLiteral("Arial"));
+}
+
+void Control::drawTextLine(QPainter& p, const QRect& r, int flags, const QString& text) const
+{
+    if (const gdi::Font* f = fontOf(font_)) {
+        gdi::DrawTextLine(p, *f, r, flags, text);
+        return;
+    }
+    p.setFont(font());
+    p.drawText(r, flags, text);
+}
+
+QRect Control::textLineBounds(QPainter& p, const QRect& r, int flags, const QString& text) const
+{
+    if (const gdi::Font* f = fontOf(font_)) return gdi::TextLineBounds(p, *f, r, flags, text);
+    p.setFont(font());
+    return p.boundingRect(r, flags, text);
+}
+
+int Control::textAdvance(const QString& text) const
+{
+    if (const gdi::Font* f = fontOf(font_)) return gdi::TextAdvance(*f, text);
+    return QFontMetrics(font()).horizontalAdvance(text);
 }
 
 std::string Control::text() const

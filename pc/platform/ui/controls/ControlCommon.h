@@ -46,6 +46,11 @@ public:
     QRect clientRect() const;
     QFont font() const;
     HFONT fontHandle() const { return font_; }
+    // One line of text in the control's font as QPainter::drawText(r, flags, text) draws it, from
+    // a layout kept for the font and text (see gdi::DrawTextLine), and its bounds and advance.
+    void drawTextLine(QPainter& p, const QRect& r, int flags, const QString& text) const;
+    QRect textLineBounds(QPainter& p, const QRect& r, int flags, const QString& text) const;
+    int textAdvance(const QString& text) const;
     bool focused() const { return GetFocus() == hwnd_; }
     bool enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
     std::string text() const;

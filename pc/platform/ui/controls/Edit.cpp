@@ -38,6 +38,7 @@ private:
     int lineHeight() const { return QFontMetrics(font()).height(); }
     int lineTop() const { return std::max(0, (clientRect().height() - lineHeight()) / 2); }
     int textOrigin() const;
+    int textOrigin(int width) const;  // given the shown text's advance
     int xOf(int pos) const;
     int posAt(int x) const;
     void setSel(int anchor, int caret);
@@ -79,10 +80,11 @@ QString Edit::substr(int from, int count) const
     return QString::fromUcs4(text_.data() + from, count);
 }
 
-int Edit::textOrigin() const
+int Edit::textOrigin() const { return textOrigin(textAdvance(shown())); }
+
+int Edit::textOrigin(int width) const
 {
     const QRect r = clientRect();
-    const int width = QFontMetrics(font()).horizontalAdvance(shown());
     const int room = r.width() - 2 * kMargin;
     if (width < room) {
         if ((style() & ES_RIGHT) == ES_RIGHT) return r.width() - kMargin - width;
@@ -91,7 +93,7 @@ int Edit::textOrigin() const
     return kMargin - scroll_;
 }
 
-int Edit::xOf(int pos) const { return textOrigin() + QFontMetrics(font()).horizontalAdvance(substr(0, pos)); }
+int Edit::xOf(int pos) const { return textOrigin() + textAdvance(substr(0, pos)); }
 
 int Edit::posAt(int x) const
 {
@@ -109,10 +111,10 @@ int Edit::posAt(int x) const
 void Edit::scrollToCaret()
 {
     const int room = clientRect().width() - 2 * kMargin;
-    const int caretX = QFontMetrics(font()).horizontalAdvance(substr(0, caret_));
+    const int caretX = textAdvance(substr(0, caret_));
     if (caretX - scroll_ > room) scroll_ = caretX - room + room / 4;
     if (caretX - scroll_ < 0) scroll_ = std::max(0, caretX - room / 4);
-    const int total = QFontMetrics(font()).horizontalAdvance(shown());
+    const int total = textAdvance(shown());
     if (total - scroll_ < room) scroll_ = std::max(0, total - room);
 }
 
@@ -283,20 +285,20 @@ void Edit::paint(HDC dc)
     QPainter* p = DcPainter(dc);
     if (!p) return;
     p->save();
-    p->setFont(font());
     p->setClipRect(r, Qt::IntersectClip);
     const int top = lineTop(), h = lineHeight();
-    const int origin = textOrigin();
     const QString all = shown();
+    const int width = textAdvance(all);
+    const int origin = textOrigin(width);
     p->setPen(textColour);
-    p->drawText(QRect(origin, top, QFontMetrics(font()).horizontalAdvance(all) + 1, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, all);
+    drawTextLine(*p, QRect(origin, top, width + 1, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, all);
     const bool showSel = focused() || (style() & ES_NOHIDESEL);
     if (showSel && selMin() != selMax()) {
         const int x0 = xOf(selMin()), x1 = xOf(selMax());
         const QRect sel(x0, top, x1 - x0, h);
         p->fillRect(sel, SysColour(COLOR_HIGHLIGHT));
         p->setPen(SysColour(COLOR_HIGHLIGHTTEXT));
-        p->drawText(sel, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, substr(selMin(), selMax() - selMin()));
+        drawTextLine(*p, sel, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, substr(selMin(), selMax() - selMin()));
     }
     p->restore();
 }

@@ -42,6 +42,10 @@ struct DrawingLog {
 void SetDrawingLog(DrawingLog* log);
 DrawingLog* CurrentDrawingLog();
 
+// Tests: false draws every text with QPainter itself, laid out and measured anew, which gives the
+// pixels the kept text layouts must match; true (the default) keeps them.
+void SetKeptDrawing(bool kept);
+
 // The Qt font a font handle stands for (an empty font for anything else).
 QFont QFontOf(HFONT font);
 

@@ -156,6 +156,15 @@ COLORREF toColorRef(QRgb c);
 // The font a logical font stands for (face mapping, fallbacks, pixel height at 96 DPI).
 QFont makeQFont(const LOGFONT& lf);
 
+// One line of text in rect with font, as QPainter::drawText(rect, flags, text) lays it out and
+// draws it, from a layout kept per font and text (other flags, several lines, decorated fonts and
+// other surfaces go through QPainter itself). Not noted in the drawing log.
+void DrawTextLine(QPainter& p, const Font& font, const QRect& rect, int flags, const QString& text);
+// What QPainter::boundingRect(rect, flags, text) gives for the same.
+QRect TextLineBounds(QPainter& p, const Font& font, const QRect& rect, int flags, const QString& text);
+// QFontMetrics::horizontalAdvance of text in font, kept.
+int TextAdvance(const Font& font, const QString& text);
+
 // A painter ready for one drawing call on dc in logical coordinates: saved on entry, restored on
 // exit, translated by the context's origins and clipped by its clip region.
 class DrawScope {

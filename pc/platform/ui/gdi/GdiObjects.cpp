@@ -136,13 +136,13 @@ int regionKind(const QRegion& r)
     return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-void beginPainter(HDC dc, DcState& s, Bitmap* b)
+void selectSurface(HDC dc, DcState& s, Bitmap* b)
 {
     if (s.painter.isActive()) s.painter.end();
     dc->surface = &b->image;
     b->selectedIn = dc;
-    if (!b->image.isNull()) s.painter.begin(&b->image);
-    dc->ownPainter = s.painter.isActive() ? &s.painter : nullptr;
+    // Begun by DcPainter at the first drawing call.
+    dc->ownPainter = b->image.isNull() ? nullptr : &s.painter;
 }
 
 HDC newOwnDc()
@@ -290,7 +290,7 @@ HDC CreateCompatibleDC(HDC)
     s->defaultBitmap->image.fill(Qt::black);
     liveObjects().insert(s->defaultBitmap.get());
     s->bitmap = ObjRef(s->defaultBitmap.get());
-    beginPainter(dc, *s, s->defaultBitmap.get());
+    selectSurface(dc, *s, s->defaultBitmap.get());
     return dc;
 }
 
@@ -465,7 +465,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
         if (old == o) return old;
         s->bitmap.as<Bitmap>()->selectedIn = nullptr;
         s->bitmap = ObjRef(o);
-        beginPainter(dc, *s, b);
+        selectSurface(dc, *s, b);
         return old;
     }
     }

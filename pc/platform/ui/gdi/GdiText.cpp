@@ -85,6 +85,8 @@ struct Shaped {
     QList<QGlyphRun> runs;
 };
 
+bool keptDrawing = true;
+
 const Shaped& shape(const Font& font, const QString& text)
 {
     // By the logical font, not the handle: many windows make their font anew for every paint.
@@ -98,9 +100,9 @@ const Shaped& shape(const Font& font, const QString& text)
     };
     thread_local std::unordered_map<Key, Shaped, KeyHash> cache;
     Key key{font.log, text};
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.find(key); it != cache.end() && keptDrawing) return it->second;
     // Texts that only pass once (numbers typed, values dragged) must not grow it without end.
-    if (cache.size() >= 2048) cache.clear();
+    if (cache.size() >= 2048 || !keptDrawing) cache.clear();
     Shaped s;
     s.width = metricsOf(font.qfont).horizontalAdvance(text);
     QTextLayout layout(text, font.qfont, const_cast<QImage*>(&metricsDevice()));
@@ -123,7 +125,7 @@ void drawLine(QPainter& p, const Font& font, const Shaped& shaped, const QString
 {
     const QFont& f = font.qfont;
     if (DrawingLog* log = CurrentDrawingLog()) log->texts.push_back({f, text, QPoint(x, baseline), p.pen().color()});
-    if (f.underline() || f.strikeOut() || f.overline() || (f.styleStrategy() & QFont::NoAntialias) ||
+    if (!keptDrawing || f.underline() || f.strikeOut() || f.overline() || (f.styleStrategy() & QFont::NoAntialias) ||
         !p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) {
         p.setFont(f);
         p.drawText(QPoint(x, baseline), text);
@@ -131,6 +133,89 @@ void drawLine(QPainter& p, const Font& font, const Shaped& shaped, const QString
     }
     const QPointF origin(x, baseline - shaped.ascent);
     for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(origin, run);
+}
+
+// One line in a rectangle as QPainter::drawText(rect, flags, text) lays it out: a line of the full
+// text at the top of a layout with the painter's options (left-aligned, trailing spaces counted),
+// its height and widths, and its glyphs with the baseline at the line's ascent.
+struct BoxLine {
+    qreal height = 0;
+    qreal natural = 0;  // naturalTextWidth: what the bounds take
+    qreal advance = 0;  // horizontalAdvance: what the alignment takes
+    QList<QGlyphRun> runs;
+};
+
+const BoxLine& boxLine(const Font& font, const QString& text)
+{
+    struct Key {
+        LOGFONT log;
+        QString text;
+        bool operator==(const Key& o) const { return std::memcmp(&log, &o.log, sizeof log) == 0 && text == o.text; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const { return qHashBits(&k.log, sizeof k.log, qHash(k.text)); }
+    };
+    thread_local std::unordered_map<Key, BoxLine, KeyHash> cache;
+    Key key{font.log, text};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= 2048) cache.clear();
+    BoxLine b;
+    QTextLayout layout(text, font.qfont, const_cast<QImage*>(&metricsDevice()));
+    QTextOption option;
+    option.setAlignment(Qt::AlignLeft);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    b.height = line.height();
+    b.natural = line.naturalTextWidth();
+    b.advance = line.horizontalAdvance();
+    b.runs = layout.glyphRuns();
+    return cache.emplace(std::move(key), std::move(b)).first->second;
+}
+
+// Whether a kept line gives what QPainter::drawText(rect, flags, text) draws: one plain line
+// (no line breaks, tabs or other controls; no mnemonics, wrapping or justification), an
+// undecorated smoothed font, a raster surface.
+bool boxLineFits(const QPainter& p, const QFont& f, int flags, const QString& text)
+{
+    constexpr int handled = Qt::AlignHorizontal_Mask & ~Qt::AlignJustify & ~Qt::AlignAbsolute;
+    constexpr int allowed = handled | (Qt::AlignVertical_Mask & ~Qt::AlignBaseline) | Qt::TextSingleLine | Qt::TextDontClip;
+    if (!keptDrawing || (flags & ~allowed) || text.isEmpty()) return false;
+    if (f.underline() || f.strikeOut() || f.overline() || (f.styleStrategy() & QFont::NoAntialias)) return false;
+    if (p.layoutDirection() == Qt::RightToLeft || !p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) return false;
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+            c.isHighSurrogate() || c.isLowSurrogate() || c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+            return false;
+    return true;
+}
+
+// Where QPainter::drawText(rect, flags, text) puts the layout's top left corner and what it
+// bounds.
+QRectF boxBounds(const BoxLine& b, const QRect& rect, int flags, QPointF* origin)
+{
+    const QRectF r(rect);
+    qreal yoff = 0, xoff = 0;
+    if (flags & Qt::AlignBottom) yoff = r.height() - b.height;
+    else if (flags & Qt::AlignVCenter) yoff = (r.height() - b.height) / 2;
+    if (flags & Qt::AlignRight) xoff = r.width() - b.natural;
+    else if (flags & Qt::AlignHCenter) xoff = (r.width() - b.natural) / 2;
+    const QRectF bounds(r.x() + xoff, r.y() + yoff, b.natural, b.height);
+    if (origin) {
+        // The line itself is placed by its advance.
+        qreal lineX = 0;
+        if (flags & Qt::AlignRight) lineX = r.width() - b.advance;
+        else if (flags & Qt::AlignHCenter) lineX = (r.width() - b.advance) / 2;
+        // Laid out in 1/64 pixel, the place cut toward zero as the text engine takes it, so that
+        // the glyphs land on the same sub-pixel positions.
+        const auto fixed = [](qreal v) { return static_cast<int>(v * 64) / 64.0; };
+        *origin = QPointF(fixed(r.x() + lineX), fixed(r.y() + yoff));
+    }
+    return bounds;
 }
 
 // One line of DrawText: its text and the index of the character a '&' marks (-1: none).
@@ -268,6 +353,43 @@ Layout layoutText(const QString& all, const RECT& rect, UINT format, const Font&
 }
 
 }  // namespace
+
+void DrawTextLine(QPainter& p, const Font& font, const QRect& rect, int flags, const QString& text)
+{
+    if (!boxLineFits(p, font.qfont, flags, text)) {
+        p.setFont(font.qfont);
+        p.drawText(rect, flags, text);
+        return;
+    }
+    const BoxLine& b = boxLine(font, text);
+    QPointF origin;
+    const QRectF bounds = boxBounds(b, rect, flags, &origin);
+    // QPainter clips to the rectangle only when the text reaches outside it.
+    const bool clip = !(flags & Qt::TextDontClip) && !QRectF(rect).contains(bounds);
+    if (clip) {
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+    }
+    for (const QGlyphRun& run : b.runs) p.drawGlyphRun(origin, run);
+    if (clip) p.restore();
+}
+
+QRect TextLineBounds(QPainter& p, const Font& font, const QRect& rect, int flags, const QString& text)
+{
+    if (!boxLineFits(p, font.qfont, flags, text)) {
+        p.setFont(font.qfont);
+        return p.boundingRect(rect, flags, text);
+    }
+    return boxBounds(boxLine(font, text), rect, flags, nullptr).toAlignedRect();
+}
+
+int TextAdvance(const Font& font, const QString& text)
+{
+    if (text.isEmpty()) return 0;
+    return shape(font, text).width;
+}
+
+void SetKeptDrawing(bool kept) { keptDrawing = kept; }
 
 QFont makeQFont(const LOGFONT& lf)
 {

@@ -29,7 +29,8 @@ struct HDC__ {
     bool windowArea = false;        // GetWindowDC: origin at the window's corner, non-client included
     bool paintContext = false;      // made by BeginPaint
     QImage* surface = nullptr;      // where the pixels go
-    QPainter* ownPainter = nullptr; // a memory context's own painter (the drawing layer sets it)
+    QPainter* ownPainter = nullptr; // a memory context's own painter (the drawing layer sets it; begun on
+                                    // the surface by DcPainter when first drawn with)
     QPoint origin;                  // surface position of the context's (0, 0)
     QRegion clip;                   // surface region the context may touch
     QRegion paintRegion;            // BeginPaint: the update region being painted (surface coordinates)

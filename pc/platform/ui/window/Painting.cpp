@@ -57,7 +57,11 @@ enum class ChildMode { Default, All, None };
 void markPending(Window* w)
 {
     const std::uint64_t gen = ws().geometryGen;
-    for (Window* a = w; a && a->settledGen == gen; a = a->parent) a->settledGen = 0;
+    for (Window* a = w; a; a = a->parent) {
+        if (a->parent) a->parent->scanGen = 0;
+        if (a->settledGen != gen) break;
+        a->settledGen = 0;
+    }
 }
 
 void invalidateTree(Window* w, const QRegion& region, bool erase, ChildMode mode, bool frame)
@@ -145,10 +149,20 @@ Window* WindowSystem::findPaintWindow(Window* w, HWND)
     if (!w->update.isEmpty() || w->ncDirty) return w;
     // Transparent windows paint after their siblings, so what lies under them is already there.
     Window* transparent = nullptr;
-    for (Window* c : w->children) {
+    // The children before the last find were passed without one, and nothing below has been
+    // invalidated since, so a full repaint does not walk all the painted ones again for each find.
+    const std::size_t from = w->scanGen == geometryGen ? std::min(w->scanFrom, w->children.size()) : 0;
+    for (std::size_t i = from; i < w->children.size(); ++i) {
+        Window* c = w->children[i];
         if (c->exStyle & WS_EX_TRANSPARENT) continue;
-        if (Window* r = findPaintWindow(c, nullptr)) return r;
+        if (Window* r = findPaintWindow(c, nullptr)) {
+            w->scanFrom = i;
+            w->scanGen = geometryGen;
+            return r;
+        }
     }
+    w->scanFrom = w->children.size();
+    w->scanGen = geometryGen;
     for (Window* c : w->children) {
         if (!(c->exStyle & WS_EX_TRANSPARENT)) continue;
         if ((transparent = findPaintWindow(c, nullptr))) return transparent;
@@ -167,7 +181,12 @@ void WindowSystem::flushPresent() {}
 
 QPainter* DcPainter(HDC dc)
 {
-    if (dc && dc->ownPainter) return dc->ownPainter;  // a memory context of the drawing layer
+    if (dc && dc->ownPainter) {
+        // A memory context of the drawing layer: its painter begins when something draws, not
+        // when a bitmap is selected (most are only copied from).
+        if (!dc->ownPainter->isActive() && dc->surface) dc->ownPainter->begin(dc->surface);
+        return dc->ownPainter->isActive() ? dc->ownPainter : nullptr;
+    }
     if (!dc || !liveDcs().count(dc)) return nullptr;
     Window* w = ws().find(dc->hwnd);
     if (!w) return nullptr;

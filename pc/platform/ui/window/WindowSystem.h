@@ -97,6 +97,11 @@ struct Window {
     // The search for the next window to paint found nothing to paint in this window and below it
     // while the geometry generation had this value (0: not known).
     std::uint64_t settledGen = 0;
+    // Children before index scanFrom were passed by that search without a find (settled, hidden or
+    // left for the transparent pass) while the geometry generation was scanGen; the search starts
+    // there. Anything invalidated below this window puts it back to 0.
+    std::size_t scanFrom = 0;
+    std::uint64_t scanGen = 0;
 
     std::unique_ptr<TopLevel> top;
 

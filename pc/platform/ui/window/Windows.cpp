@@ -67,6 +67,7 @@ void keepOwnedAbove(Window* w)
 void linkChild(Window* parent, Window* w, HWND after)
 {
     auto& list = parent ? parent->children : ws().topLevels;
+    if (parent) parent->scanGen = 0;  // the paint search's place in the list
     list.erase(std::remove(list.begin(), list.end(), w), list.end());
     if (!parent) {
         // Top-most windows stay above the others.
@@ -96,6 +97,7 @@ void linkChild(Window* parent, Window* w, HWND after)
 void unlink(Window* w)
 {
     auto& list = w->parent ? w->parent->children : ws().topLevels;
+    if (w->parent) w->parent->scanGen = 0;
     list.erase(std::remove(list.begin(), list.end(), w), list.end());
 }
 

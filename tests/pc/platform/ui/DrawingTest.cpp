@@ -1,6 +1,7 @@
 // Device contexts, GDI objects and operations, text and fonts, images with alpha, printing.
 #include "afx/Dc.h"
 #include "gdi/DrawingLog.h"
+#include "gdi/GdiInternal.h"
 #include "gdi/GdiPlus.h"
 #include "gdi/ResourceApi.h"
 #include "SpyWindow.h"
@@ -628,6 +629,65 @@ TEST_F(Text, KeptLayoutsDrawThePixelsOfQPainter)
             DrawText(canvas.dc, c.text, -1, &box, DT_SINGLELINE | DT_NOCLIP);
             SelectObject(canvas.dc, old);
             EXPECT_EQ(canvas.image(), want) << c.text << " round " << round;
+        }
+    }
+}
+
+TEST_F(Text, KeptLinesInABoxDrawThePixelsOfQPainter)
+{
+    // The controls draw their one-line texts from kept layouts: each must give what
+    // QPainter::drawText(box, flags, text) draws, placed, aligned and clipped alike, also for boxes
+    // of odd heights (half-pixel centring), boxes too small for the text and spaces at the ends.
+    struct Case {
+        const char* text;
+        int height;
+        int weight;
+        const char* face;
+        QRect box;
+        int flags;
+    };
+    const int single = Qt::TextSingleLine;
+    const Case cases[] = {
+        {"100", -11, FW_NORMAL, "Arial", {4, 3, 60, 17}, Qt::AlignLeft | Qt::AlignVCenter | single},
+        {"-12.5", -12, FW_NORMAL, "Arial", {4, 3, 60, 18}, Qt::AlignLeft | Qt::AlignVCenter | single},
+        {"Gain +6.0dB ", -12, FW_BOLD, "Arial", {2, 2, 150, 21}, Qt::AlignRight | Qt::AlignVCenter | single},
+        {"  Q 1.41  ", -13, FW_NORMAL, "Tahoma", {2, 2, 150, 20}, Qt::AlignHCenter | Qt::AlignVCenter | single},
+        {"Centre", -15, FW_NORMAL, "Arial", {0, 0, 151, 25}, Qt::AlignCenter | single},
+        {"Bottom Wy", -14, FW_NORMAL, "Times New Roman", {1, 0, 120, 27}, Qt::AlignLeft | Qt::AlignBottom | single},
+        {"Top", -12, FW_NORMAL, "Arial", {1, 1, 120, 20}, Qt::AlignRight | Qt::AlignTop},
+        {"Too wide for its box", -13, FW_NORMAL, "Arial", {10, 4, 50, 9}, Qt::AlignHCenter | Qt::AlignVCenter | single},
+        {"Unclipped wide text", -13, FW_NORMAL, "Arial", {10, 4, 50, 9},
+         Qt::AlignRight | Qt::AlignVCenter | single | Qt::TextDontClip},
+        {"输出通道 1", -14, FW_NORMAL, "SimSun", {3, 2, 150, 23}, Qt::AlignLeft | Qt::AlignVCenter | single},
+        {"混音 Mix", -13, FW_BOLD, "Arial", {3, 2, 150, 22}, Qt::AlignHCenter | Qt::AlignVCenter | single},
+        // Handed to QPainter itself: several lines, wrapping.
+        {"Two\nlines", -12, FW_NORMAL, "Arial", {3, 2, 150, 34}, Qt::AlignLeft | Qt::AlignTop},
+        {"wrapped words in a box", -12, FW_NORMAL, "Arial", {3, 2, 60, 34}, Qt::AlignLeft | Qt::TextWordWrap},
+    };
+    for (const Case& c : cases) {
+        CFont font;
+        font.CreateFont(c.height, 0, 0, 0, c.weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, c.face);
+        const auto* record = static_cast<const ui::gdi::Font*>(ui::gdi::lookup(font.GetSafeHandle()));
+        ASSERT_NE(record, nullptr);
+        const QString text = QString::fromUtf8(c.text);
+        QImage want(170, 40, QImage::Format_RGB32);
+        want.fill(QColor(27, 27, 27));
+        QRect wantBounds;
+        {
+            QPainter p(&want);
+            p.setFont(record->qfont);
+            p.setPen(QColor(250, 240, 10));
+            p.drawText(c.box, c.flags, text, &wantBounds);
+        }
+        for (int round = 0; round < 2; ++round) {  // laid out, then kept
+            QImage got(170, 40, QImage::Format_RGB32);
+            got.fill(QColor(27, 27, 27));
+            QPainter p(&got);
+            p.setPen(QColor(250, 240, 10));
+            ui::gdi::DrawTextLine(p, *record, c.box, c.flags, text);
+            EXPECT_EQ(ui::gdi::TextLineBounds(p, *record, c.box, c.flags, text), wantBounds) << c.text;
+            p.end();
+            EXPECT_EQ(got, want) << c.text << " round " << round;
         }
     }
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using ui::test::SpyWindow;
 using ui::test::UiTestEnv;
 
@@ -70,6 +73,34 @@ TEST_F(Painting, ParentInvalidationReachesOnlyTheChildrenItOverlaps)
     env.pump();
     EXPECT_EQ(top.count(WM_PAINT), 1);
     EXPECT_EQ(a.count(WM_PAINT), 0);
+}
+
+TEST_F(Painting, ASiblingInvalidatedWhileALaterOnePaintsIsPaintedAgain)
+{
+    // The paint search resumes after the siblings it has passed; one of them (or a child of one)
+    // invalidated by a later sibling's paint must still be found, in this full repaint and in the
+    // next.
+    std::vector<std::unique_ptr<SpyWindow>> row;
+    for (int i = 0; i < 6; ++i) row.push_back(std::make_unique<SpyWindow>(top, RECT{10 + 40 * i, 10, 40 + 40 * i, 40}));
+    SpyWindow inner(*row[1], {2, 2, 12, 12});
+    env.pump();
+    for (int round = 0; round < 2; ++round) {
+        int again = 0;
+        row[4]->onMessage = [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m == WM_PAINT && again++ == 0) {
+                InvalidateRect(*row[0], nullptr, TRUE);
+                InvalidateRect(inner, nullptr, TRUE);
+            }
+            return std::nullopt;
+        };
+        for (auto& w : row) w->clear();
+        inner.clear();
+        RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        env.pump();
+        EXPECT_EQ(row[0]->count(WM_PAINT), 2) << round;
+        EXPECT_EQ(inner.count(WM_PAINT), 2) << round;
+        for (int i : {1, 2, 3, 4, 5}) EXPECT_EQ(row[static_cast<std::size_t>(i)]->count(WM_PAINT), 1) << i << " round " << round;
+    }
 }
 
 TEST_F(Painting, ChildPixelsLieOverTheParentAndStayInsideIt)
