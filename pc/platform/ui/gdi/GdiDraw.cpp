@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 
 namespace ui::gdi {
@@ -56,6 +57,7 @@ public:
     }
     void draw(DrawScope& d, const QColor& pen, const QColor* gaps)
     {
+        if (drawDirect(d, pen, gaps)) return;
         d->setBrush(Qt::NoBrush);
         if (gaps && !off_.isEmpty()) {
             d->setPen(QPen(*gaps, 0));
@@ -68,6 +70,36 @@ public:
     }
 
 private:
+    // Opaque pixels put straight into a 32-bit surface within the clip: what the painter's
+    // one-pixel points give (each point's pixel, gaps first), without a painter.
+    bool drawDirect(DrawScope& d, const QColor& pen, const QColor* gaps)
+    {
+        if (!KeptDrawing() || d->compositionMode() != QPainter::CompositionMode_SourceOver || pen.alpha() != 255 ||
+            (gaps && gaps->alpha() != 255))
+            return false;
+        HDC dc = d.dc();
+        DcState& s = d.st();
+        if (s.printer || !dc->surface) return false;
+        QImage& out = *dc->surface;
+        if (out.format() != QImage::Format_RGB32 || !out.isDetached()) return false;
+        const QRegion clip = deviceClip(dc, s).translated(dc->origin) & out.rect();
+        const QRect bounds = clip.boundingRect();
+        const bool simple = clip.rectCount() == 1;
+        const QPoint shift = logicalOffset(s.a) + dc->origin;
+        auto* const bits = const_cast<uchar*>(out.constBits());  // detached: no copy to make
+        const qsizetype stride = out.bytesPerLine();
+        const auto put = [&](const QPolygon& points, QRgb value) {
+            for (const QPoint& logical : points) {
+                const QPoint p = logical + shift;
+                if (!bounds.contains(p) || (!simple && !clip.contains(p))) continue;
+                reinterpret_cast<QRgb*>(bits + p.y() * stride)[p.x()] = value;
+            }
+        };
+        if (gaps) put(off_, gaps->rgb());
+        put(on_, pen.rgb());
+        return true;
+    }
+
     std::vector<int> runs_;
     std::size_t run_ = 0;
     int inRun_ = 0;
@@ -320,7 +352,80 @@ void blit(DrawScope& d, const QRect& target, QImage piece, DWORD rop)
     d->drawImage(target.topLeft(), piece);
 }
 
+// SRCCOPY, SRCAND and SRCPAINT between two 32-bit surfaces (a monochrome source taking the
+// target's text and background colours), written straight into the target within its clip: the
+// pixels QPainter gives (the raster operations keep the target opaque), without a painter's state
+// to save, clip and restore for every picture. False when it does not apply; the caller draws
+// through QPainter.
+bool directBlit(HDC dc, const QRect& target, HDC source, QPoint from, DWORD rop)
+{
+    if (!KeptDrawing() || (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT)) return false;
+    DcState* t = state(dc);
+    DcState* s = state(source);
+    if (!t || !s || t->printer || s->printer || !dc->surface || !source->surface || dc->surface == source->surface) return false;
+    QImage& out = *dc->surface;
+    const QImage& in = *source->surface;
+    // Writing into an image shared with another would change that one too.
+    if (out.format() != QImage::Format_RGB32 || in.format() != QImage::Format_RGB32 || !out.isDetached()) return false;
+    if (monochrome(dc)) return false;
+    const bool mono = monochrome(source);
+    const QRect src = QRect(from, target.size()).translated(logicalOffset(s->a)).translated(source->origin);
+    if (!in.rect().contains(src)) return false;  // black beyond the edge: the long way
+    const QRect device = target.translated(logicalOffset(t->a));
+    const QRegion clip = deviceClip(dc, *t) & device;
+    const QRgb fore = toQColor(t->a.text).rgb(), back = toQColor(t->a.background).rgb();
+    const QPoint toSurface = dc->origin;
+    const QPoint toSource = src.topLeft() - device.topLeft();
+    auto* const bits = const_cast<uchar*>(out.constBits());  // detached: no copy to make
+    for (const QRect& r : clip) {
+        const QRect onSurface = r.translated(toSurface) & out.rect();
+        if (onSurface.isEmpty()) continue;
+        const QPoint shift = toSource - toSurface;
+        for (int y = onSurface.top(); y <= onSurface.bottom(); ++y) {
+            auto* o = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * out.bytesPerLine()) + onSurface.left();
+            const auto* i = reinterpret_cast<const QRgb*>(in.constScanLine(y + shift.y())) + onSurface.left() + shift.x();
+            const int n = onSurface.width();
+            if (mono) {
+                for (int x = 0; x < n; ++x) {
+                    const QRgb v = (i[x] & 0xFFFFFF) ? back : fore;
+                    o[x] = rop == SRCCOPY ? v : rop == SRCAND ? ((v & o[x]) | 0xFF000000) : ((v | o[x]) | 0xFF000000);
+                }
+            } else if (rop == SRCCOPY) {
+                std::memcpy(o, i, static_cast<std::size_t>(n) * sizeof(QRgb));
+            } else if (rop == SRCAND) {
+                for (int x = 0; x < n; ++x) o[x] = (i[x] & o[x]) | 0xFF000000;
+            } else {
+                for (int x = 0; x < n; ++x) o[x] = i[x] | o[x] | 0xFF000000;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool DirectFill(HDC dc, const QRect& logical, COLORREF colour)
+{
+    if (!KeptDrawing() || !logical.isValid()) return false;
+    DcState* t = state(dc);
+    if (!t || t->printer || !dc->surface) return false;
+    QImage& out = *dc->surface;
+    if (out.format() != QImage::Format_RGB32 || !out.isDetached() || monochrome(dc)) return false;
+    const QRect device = logical.translated(logicalOffset(t->a));
+    const QRgb value = toQColor(colour).rgb();
+    auto* const bits = const_cast<uchar*>(out.constBits());  // detached: no copy to make
+    for (const QRect& r : deviceClip(dc, *t) & device) {
+        const QRect onSurface = r.translated(dc->origin) & out.rect();
+        if (onSurface.isEmpty()) continue;
+        // One row filled, the others copied from it (the copy is the faster loop).
+        const auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * out.bytesPerLine()) + onSurface.left(); };
+        const QRgb* first = row(onSurface.top());
+        std::fill(row(onSurface.top()), row(onSurface.top()) + onSurface.width(), value);
+        for (int y = onSurface.top() + 1; y <= onSurface.bottom(); ++y)
+            std::memcpy(row(y), first, static_cast<std::size_t>(onSurface.width()) * sizeof(QRgb));
+    }
+    return true;
+}
 
 }  // namespace ui::gdi
 
@@ -422,6 +527,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
     HGDIOBJ__* o = lookup(brush);
     if (!rect || !o || o->kind != Kind::Brush) return 0;
+    const auto* b = static_cast<const Brush*>(o);
+    if (b->log.lbStyle == BS_SOLID && DirectFill(dc, halfOpen(rect->left, rect->top, rect->right, rect->bottom), b->log.lbColor)) return 1;
     DrawScope d(dc);
     if (!d) return 0;
     fillRectWithBrush(d, *static_cast<Brush*>(o), halfOpen(rect->left, rect->top, rect->right, rect->bottom));
@@ -488,6 +595,7 @@ BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int
     if (!needsSource(rop)) return PatBlt(dc, x, y, width, height, rop);
     if (width <= 0 || height <= 0) return FALSE;
     notePicture(dc, source, QRect(sx, sy, width, height), QRect(x, y, width, height));
+    if (directBlit(dc, QRect(x, y, width, height), source, QPoint(sx, sy), rop)) return TRUE;
     if (DcState* s = state(source); s && rop == SRCCOPY && source->surface && dc->surface != source->surface &&
                                     !monochrome(source) && !monochrome(dc)) {
         // A plain copy between two colour surfaces draws straight from the source, without taking

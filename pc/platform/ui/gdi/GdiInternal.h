@@ -177,16 +177,28 @@ public:
     QPainter* operator->() const { return p_; }
     QPainter& painter() const { return *p_; }
     DcState& st() const { return *st_; }
+    HDC dc() const { return dc_; }
     // A colour as this context can show it (black or white on a monochrome bitmap).
     QColor colour(COLORREF c) const;
 
 private:
     QPainter* p_ = nullptr;
     DcState* st_ = nullptr;
+    HDC dc_ = nullptr;
     bool mono_ = false;
 };
 
 // Logical to device offset of dc (device = logical + offset).
 QPoint logicalOffset(const Attributes& a);
+// The clip of dc in device units: what the window system lets it touch, cut by its own clip.
+QRegion deviceClip(HDC dc, DcState& s);
+// Fills a logical rectangle of dc with an opaque colour straight into its 32-bit surface, within
+// its clip: the pixels of QPainter::fillRect without a painter. False when it does not apply
+// (monochrome, printer, shared or other surfaces, an empty rectangle); the caller draws through
+// QPainter.
+bool DirectFill(HDC dc, const QRect& logical, COLORREF colour);
+// False while a test asks for the reference drawing (SetKeptDrawing(false)): everything through
+// QPainter itself.
+bool KeptDrawing();
 
 }  // namespace ui::gdi

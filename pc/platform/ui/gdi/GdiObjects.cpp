@@ -119,17 +119,6 @@ std::optional<QPoint> surfacePixel(HDC dc, DcState& s, QPoint device)
     return p;
 }
 
-// The clip of dc in device units: what the window system lets it touch, cut by its own clip.
-QRegion deviceClip(HDC dc, DcState& s)
-{
-    QRegion r;
-    if (s.memory) r = QRegion(dc->surface ? dc->surface->rect() : QRect());
-    else if (s.printer) r = QRegion(QRect(0, 0, s.printer->width(), s.printer->height()));
-    else r = DcClipRegion(dc);
-    if (s.a.clip) r &= *s.a.clip;
-    return r;
-}
-
 int regionKind(const QRegion& r)
 {
     if (r.isEmpty()) return NULLREGION;
@@ -245,7 +234,17 @@ bool monochrome(HDC dc)
 
 QPoint logicalOffset(const Attributes& a) { return a.viewportOrg - a.windowOrg; }
 
-DrawScope::DrawScope(HDC dc)
+QRegion deviceClip(HDC dc, DcState& s)
+{
+    QRegion r;
+    if (s.memory) r = QRegion(dc->surface ? dc->surface->rect() : QRect());
+    else if (s.printer) r = QRegion(QRect(0, 0, s.printer->width(), s.printer->height()));
+    else r = DcClipRegion(dc);
+    if (s.a.clip) r &= *s.a.clip;
+    return r;
+}
+
+DrawScope::DrawScope(HDC dc) : dc_(dc)
 {
     st_ = state(dc);
     if (!st_) return;

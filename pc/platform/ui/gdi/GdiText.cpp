@@ -390,6 +390,7 @@ int TextAdvance(const Font& font, const QString& text)
 }
 
 void SetKeptDrawing(bool kept) { keptDrawing = kept; }
+bool KeptDrawing() { return keptDrawing; }
 
 QFont makeQFont(const LOGFONT& lf)
 {
@@ -469,6 +470,11 @@ int GetTextFace(HDC dc, int size, LPTSTR face)
 
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCTSTR text, UINT length, const INT*)
 {
+    // A rectangle filled with the background colour and no text (FillSolidRect).
+    if (rect && (options & ETO_OPAQUE) && (!text || length == 0 || !*text)) {
+        if (DcState* s = state(dc); s && DirectFill(dc, QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), s->a.background))
+            return TRUE;
+    }
     DrawScope d(dc);
     if (!d) return FALSE;
     DcState& s = d.st();

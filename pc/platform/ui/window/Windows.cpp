@@ -1023,9 +1023,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         zChanged = true;
     }
     w->rect = newRect;
+    const DWORD styleBefore = w->style;
     if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
-    s.touchGeometry();
+    // A call that changes nothing (controls that size themselves to their picture in every paint)
+    // keeps the clip regions, geometry caches and the paint search's state.
+    if (moved || resized || zChanged || w->style != styleBefore || (flags & SWP_FRAMECHANGED)) s.touchGeometry();
 
     if (w->top) {
         if (resized) {

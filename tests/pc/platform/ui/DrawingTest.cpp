@@ -126,6 +126,206 @@ TEST_F(Drawing, MaskDrawingShowsTheBackgroundWhereTheSpriteHasItsKeyColour)
     DeleteDC(maskDc);
 }
 
+TEST_F(Drawing, BlockTransfersWriteThePixelsOfQPainter)
+{
+    // Copies and the mask operations between 32-bit surfaces are written straight into the
+    // target; they must give the pixels QPainter draws for them (the reference drawing), alpha
+    // byte included, with the target's clip, origins and edges, onto a memory context and onto a
+    // window, from colour and monochrome sources.
+    constexpr int W = 40, H = 30;
+    SpyWindow top(nullptr, {0, 0, 60, 50}, WS_POPUP | WS_VISIBLE);
+    env.pump();
+    const auto pattern = [](int x, int y, int seed) {
+        return RGB(static_cast<BYTE>(x * 37 + y * 11 + seed), static_cast<BYTE>(x * 5 + y * 29 + seed * 3), static_cast<BYTE>((x ^ y) * 13 + seed));
+    };
+    Canvas colour(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) SetPixel(colour.dc, x, y, pattern(x, y, 7));
+    HDC monoDc = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateBitmap(W, H, 1, 1, nullptr);
+    HGDIOBJ oldMono = SelectObject(monoDc, mono);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) SetPixel(monoDc, x, y, (x * 3 + y) % 5 < 2 ? kWhite : kBlack);
+    struct Case {
+        DWORD rop;
+        bool monoSource;
+        bool window;
+        bool clipped;
+        bool shifted;  // viewport origin moved
+        QRect to;      // logical target
+    };
+    const Case cases[] = {
+        {SRCCOPY, false, false, false, false, {3, 4, 20, 15}},
+        {SRCCOPY, false, false, true, true, {-5, 2, 30, 20}},
+        {SRCAND, false, false, false, false, {0, 0, 40, 30}},
+        {SRCPAINT, false, false, true, false, {10, 5, 25, 20}},
+        {SRCAND, true, false, false, true, {1, 1, 30, 25}},
+        {SRCPAINT, true, false, true, false, {2, 3, 33, 21}},
+        {SRCCOPY, true, false, false, false, {0, 0, 40, 30}},
+        {SRCCOPY, false, true, false, false, {5, 5, 30, 20}},
+        {SRCAND, true, true, true, true, {-3, 4, 40, 30}},
+        {SRCPAINT, false, true, false, false, {30, 30, 40, 30}},
+    };
+    for (const Case& c : cases) {
+        QImage results[2];
+        for (int kept = 0; kept < 2; ++kept) {
+            ui::gdi::SetKeptDrawing(kept == 1);
+            Canvas memoryTarget(W + 10, H + 10);
+            HDC target = c.window ? GetDC(top) : memoryTarget.dc;
+            for (int y = 0; y < H + 10; ++y)
+                for (int x = 0; x < W + 10; ++x) SetPixel(target, x, y, pattern(x, y, 91));
+            SetTextColor(target, RGB(20, 200, 60));
+            SetBkColor(target, RGB(250, 30, 140));
+            if (c.shifted) SetViewportOrgEx(target, 3, -2, nullptr);
+            if (c.clipped) {
+                HRGN a = CreateRectRgn(4, 4, 18, 30);
+                HRGN b = CreateRectRgn(22, 0, 45, 12);
+                CombineRgn(a, a, b, RGN_OR);
+                SelectClipRgn(target, a);
+                DeleteObject(a);
+                DeleteObject(b);
+            }
+            EXPECT_TRUE(BitBlt(target, c.to.x(), c.to.y(), c.to.width(), c.to.height(), c.monoSource ? monoDc : colour.dc, 0, 0, c.rop));
+            if (c.window) {
+                results[kept] = ui::Framebuffer(top)->copy(0, 0, W + 10, H + 10);
+                ReleaseDC(top, target);
+            } else {
+                results[kept] = static_cast<ui::gdi::Bitmap*>(ui::gdi::lookup(memoryTarget.bitmap))->image.copy();
+            }
+        }
+        ui::gdi::SetKeptDrawing(true);
+        EXPECT_EQ(results[1], results[0]) << "rop " << std::hex << c.rop << std::dec << " mono " << c.monoSource << " window " << c.window
+                                          << " clipped " << c.clipped;
+    }
+    SelectObject(monoDc, oldMono);
+    DeleteObject(mono);
+    DeleteDC(monoDc);
+}
+
+TEST_F(Drawing, SolidFillsWriteThePixelsOfQPainter)
+{
+    // Solid fills (FillRect with a solid or a system-colour brush, ExtTextOut's opaque rectangle
+    // without text) are written straight into the target; they must give QPainter's pixels, with
+    // the clip, the origins and rectangles reaching past the edges or turned inside out.
+    SpyWindow top(nullptr, {0, 0, 60, 50}, WS_POPUP | WS_VISIBLE);
+    env.pump();
+    HBRUSH solid = CreateSolidBrush(RGB(12, 200, 99));
+    struct Case {
+        bool window;
+        bool clipped;
+        bool shifted;
+        RECT r;
+        int how;  // 0 solid brush, 1 system-colour brush, 2 opaque ExtTextOut
+    };
+    const Case cases[] = {
+        {false, false, false, {2, 3, 30, 20}, 0}, {false, true, true, {-4, -4, 70, 70}, 1},
+        {false, false, true, {20, 10, 5, 3}, 2},  {true, false, false, {1, 1, 59, 49}, 0},
+        {true, true, false, {10, 0, 45, 40}, 2},  {true, true, true, {0, 5, 50, 45}, 1},
+    };
+    for (const Case& c : cases) {
+        QImage results[2];
+        for (int kept = 0; kept < 2; ++kept) {
+            ui::gdi::SetKeptDrawing(kept == 1);
+            Canvas memoryTarget(50, 40, RGB(1, 2, 3));
+            HDC target = c.window ? GetDC(top) : memoryTarget.dc;
+            if (c.window) {
+                RECT all{0, 0, 60, 50};
+                FillRect(target, &all, GetStockObject(WHITE_BRUSH));
+            }
+            if (c.shifted) SetWindowOrgEx(target, -3, 2, nullptr);
+            if (c.clipped) {
+                HRGN a = CreateRectRgn(4, 4, 18, 30);
+                HRGN b = CreateRectRgn(22, 0, 45, 12);
+                CombineRgn(a, a, b, RGN_OR);
+                SelectClipRgn(target, a);
+                DeleteObject(a);
+                DeleteObject(b);
+            }
+            if (c.how == 0) FillRect(target, &c.r, solid);
+            if (c.how == 1) FillRect(target, &c.r, GetSysColorBrush(COLOR_HIGHLIGHT));
+            if (c.how == 2) {
+                SetBkColor(target, RGB(240, 120, 7));
+                ExtTextOut(target, 0, 0, ETO_OPAQUE, &c.r, "", 0, nullptr);
+            }
+            if (c.window) {
+                results[kept] = ui::Framebuffer(top)->copy(0, 0, 60, 50);
+                ReleaseDC(top, target);
+            } else {
+                results[kept] = static_cast<ui::gdi::Bitmap*>(ui::gdi::lookup(memoryTarget.bitmap))->image.copy();
+            }
+        }
+        ui::gdi::SetKeptDrawing(true);
+        EXPECT_EQ(results[1], results[0]) << "window " << c.window << " clipped " << c.clipped << " how " << c.how;
+    }
+    DeleteObject(solid);
+}
+
+TEST_F(Drawing, OnePixelLinesWriteThePixelsOfQPainter)
+{
+    // One-pixel pens put their pixels straight into the target; lines, frames and polygons must
+    // give the pixels of the painter's own points, with dotted pens' opaque gaps, the clip, the
+    // origins and raster operations (which go through the painter).
+    SpyWindow top(nullptr, {0, 0, 60, 50}, WS_POPUP | WS_VISIBLE);
+    env.pump();
+    struct Case {
+        bool window;
+        bool clipped;
+        bool shifted;
+        int style;
+        int rop2;
+    };
+    const Case cases[] = {
+        {false, false, false, PS_SOLID, R2_COPYPEN}, {false, true, true, PS_DOT, R2_COPYPEN},
+        {true, false, true, PS_DASHDOT, R2_COPYPEN}, {true, true, false, PS_SOLID, R2_COPYPEN},
+        {false, true, false, PS_SOLID, R2_XORPEN},   {true, false, false, PS_DOT, R2_NOT},
+    };
+    const POINT shape[] = {{3, 3}, {40, 8}, {52, 44}, {20, 30}, {-6, 47}, {8, 12}};
+    for (const Case& c : cases) {
+        QImage results[2];
+        for (int kept = 0; kept < 2; ++kept) {
+            ui::gdi::SetKeptDrawing(kept == 1);
+            Canvas memoryTarget(50, 40, RGB(90, 2, 3));
+            HDC target = c.window ? GetDC(top) : memoryTarget.dc;
+            if (c.window) {
+                RECT all{0, 0, 60, 50};
+                FillRect(target, &all, GetStockObject(WHITE_BRUSH));
+            }
+            if (c.shifted) SetViewportOrgEx(target, 2, -3, nullptr);
+            if (c.clipped) {
+                HRGN a = CreateRectRgn(4, 4, 18, 30);
+                HRGN b = CreateRectRgn(22, 0, 45, 12);
+                CombineRgn(a, a, b, RGN_OR);
+                SelectClipRgn(target, a);
+                DeleteObject(a);
+                DeleteObject(b);
+            }
+            HPEN pen = CreatePen(c.style, 1, RGB(250, 200, 10));
+            HBRUSH brush = CreateSolidBrush(RGB(30, 60, 200));
+            HGDIOBJ oldPen = SelectObject(target, pen);
+            HGDIOBJ oldBrush = SelectObject(target, brush);
+            SetROP2(target, c.rop2);
+            SetBkMode(target, OPAQUE);
+            SetBkColor(target, RGB(0, 255, 120));
+            Polygon(target, shape, 6);
+            Rectangle(target, 12, 5, 33, 25);
+            MoveToEx(target, 0, 39, nullptr);
+            LineTo(target, 49, 1);
+            SelectObject(target, oldPen);
+            SelectObject(target, oldBrush);
+            DeleteObject(pen);
+            DeleteObject(brush);
+            if (c.window) {
+                results[kept] = ui::Framebuffer(top)->copy(0, 0, 60, 50);
+                ReleaseDC(top, target);
+            } else {
+                results[kept] = static_cast<ui::gdi::Bitmap*>(ui::gdi::lookup(memoryTarget.bitmap))->image.copy();
+            }
+        }
+        ui::gdi::SetKeptDrawing(true);
+        EXPECT_EQ(results[1], results[0]) << "window " << c.window << " clipped " << c.clipped << " style " << c.style << " rop2 " << c.rop2;
+    }
+}
+
 TEST_F(Drawing, StretchingByTwoReplicatesEveryPixel)
 {
     Canvas src(3, 2), dst(8, 6);
