@@ -334,6 +334,11 @@ TEST_F(CFStaticTest, DragStepsShowThePixelsOfAPlotDrawnAnew)
                 check("report");
             }
         }
+        // Steps in a row, each composing only what it changes over the one before, checked at the
+        // end.
+        for (const CPoint& p : {CPoint{centre.x + 10, YOf(9)}, CPoint{centre.x + 40, YOf(-4)}, CPoint{centre.x - 20, YOf(1)}})
+            Move(p);
+        check("steps in a row");
         env.mouseUp(graph.m_hWnd, steps[3]);
         env.pump();
         // The right Q handle, dragged out and back.

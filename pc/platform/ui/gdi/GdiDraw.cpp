@@ -529,6 +529,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
     if (!rect || !o || o->kind != Kind::Brush) return 0;
     const auto* b = static_cast<const Brush*>(o);
     if (b->log.lbStyle == BS_SOLID && DirectFill(dc, halfOpen(rect->left, rect->top, rect->right, rect->bottom), b->log.lbColor)) return 1;
+    if (b->log.lbStyle == BS_NULL) return state(dc) ? 1 : 0;  // nothing to draw (a transparent control's background)
     DrawScope d(dc);
     if (!d) return 0;
     fillRectWithBrush(d, *static_cast<Brush*>(o), halfOpen(rect->left, rect->top, rect->right, rect->bottom));
