@@ -79,7 +79,7 @@ private:
             return false;
         HDC dc = d.dc();
         DcState& s = d.st();
-        if (s.printer || !dc->surface) return false;
+        if (s.printer || !dc->surface || (!s.memory && !ui::IsWindowDc(dc))) return false;
         QImage& out = *dc->surface;
         if (out.format() != QImage::Format_RGB32 || !out.isDetached()) return false;
         const QRegion clip = deviceClip(dc, s).translated(dc->origin) & out.rect();
@@ -363,6 +363,7 @@ bool directBlit(HDC dc, const QRect& target, HDC source, QPoint from, DWORD rop)
     DcState* t = state(dc);
     DcState* s = state(source);
     if (!t || !s || t->printer || s->printer || !dc->surface || !source->surface || dc->surface == source->surface) return false;
+    if (!t->memory && !ui::IsWindowDc(dc)) return false;  // a window context already released
     QImage& out = *dc->surface;
     const QImage& in = *source->surface;
     // Writing into an image shared with another would change that one too.
@@ -408,7 +409,7 @@ bool DirectFill(HDC dc, const QRect& logical, COLORREF colour)
 {
     if (!KeptDrawing() || !logical.isValid()) return false;
     DcState* t = state(dc);
-    if (!t || t->printer || !dc->surface) return false;
+    if (!t || t->printer || !dc->surface || (!t->memory && !ui::IsWindowDc(dc))) return false;
     QImage& out = *dc->surface;
     if (out.format() != QImage::Format_RGB32 || !out.isDetached() || monochrome(dc)) return false;
     const QRect device = logical.translated(logicalOffset(t->a));

@@ -392,8 +392,23 @@ int TextAdvance(const Font& font, const QString& text)
 void SetKeptDrawing(bool kept) { keptDrawing = kept; }
 bool KeptDrawing() { return keptDrawing; }
 
-QFont makeQFont(const LOGFONT& lf)
+QFont makeQFont(const LOGFONT& given)
 {
+    // Kept per logical font: windows make their fonts anew in every paint, and a Qt font shared
+    // with the one made before keeps its loaded font engine (a new one looks it up again).
+    struct KeyHash {
+        std::size_t operator()(const LOGFONT& k) const { return qHashBits(&k, sizeof k); }
+    };
+    struct KeyEq {
+        bool operator()(const LOGFONT& a, const LOGFONT& b) const { return std::memcmp(&a, &b, sizeof a) == 0; }
+    };
+    thread_local std::unordered_map<LOGFONT, QFont, KeyHash, KeyEq> made;
+    LOGFONT lf = given;
+    // Only the face name up to its end counts.
+    const std::size_t faceLength = strnlen(lf.lfFaceName, LF_FACESIZE);
+    std::memset(lf.lfFaceName + faceLength, 0, LF_FACESIZE - faceLength);
+    if (auto it = made.find(lf); it != made.end()) return it->second;
+    if (made.size() >= 256) made.clear();
     QFont f;
     f.setFamily(mappedFace(lf));
     f.setFamilies({mappedFace(lf), "Liberation Sans", kChineseFallback});
@@ -415,6 +430,7 @@ QFont makeQFont(const LOGFONT& lf)
         em = std::max(1, static_cast<int>(static_cast<long long>(lf.lfHeight) * 1000 / cell));
     }
     f.setPixelSize(std::clamp(em, 1, 2000));
+    made.emplace(lf, f);
     return f;
 }
 
