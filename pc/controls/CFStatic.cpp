@@ -156,6 +156,7 @@ struct CCFStatic::Layers {
     // window still shows back: a drag step then composes and shows only what it changes.
     std::vector<int> changedTop, changedBottom;  // per strip of 32 columns
     bool onScreen = false;
+    bool composed = false;  // back holds a whole composition from these layers
 
     std::uint32_t* Row(std::vector<std::uint32_t>& v, int y) { return v.data() + static_cast<std::size_t>(y) * w; }
     void Take(std::vector<std::uint32_t>& into) { into.assign(work.bits, work.bits + static_cast<std::size_t>(w) * h); }
@@ -836,7 +837,13 @@ BOOL CCFStatic::DrawKept(CDC& window)
         around(hot_->GetRightQRect(), 1, 1);
     }
     if (shown) around(shown->GetLabelRect(), 1, 120);
-    const bool partly = dragStep_ && L.onScreen && !made && L.handlesKept && L.changedTop.size() == changedTop.size();
+    // Back holds the last composition: unless layers were made anew, composing again changes only
+    // the rows of what changed now and what changed then (any redraw: what is not on a layer is
+    // the current channel's curve, the shown band's area, the live handle and the hot parts). A
+    // drag step shows only those; any other redraw shows the whole plot (the frame may have
+    // covered it).
+    const bool partly = L.composed && !made && L.handlesKept && L.changedTop.size() == changedTop.size();
+    const bool showPartly = partly && dragStep_ && L.onScreen;
     std::vector<int> top(static_cast<std::size_t>(strips), 0), bottom(static_cast<std::size_t>(strips), H);
     if (partly)
         for (std::size_t k = 0; k < top.size(); ++k) {
@@ -941,7 +948,7 @@ BOOL CCFStatic::DrawKept(CDC& window)
             return FALSE;
         }
     }
-    if (!partly) {
+    if (!showPartly) {
         window.BitBlt(plot_.left, plot_.top, W, H, &L.back.dc, plot_.left, plot_.top, SRCCOPY);
     } else {
         for (int k = 0; k < strips; ++k) {
@@ -951,5 +958,6 @@ BOOL CCFStatic::DrawKept(CDC& window)
         }
     }
     L.onScreen = true;
+    L.composed = true;
     return TRUE;
 }

@@ -352,6 +352,14 @@ TEST_F(CFStaticTest, DragStepsShowThePixelsOfAPlotDrawnAnew)
         }
         env.mouseUp(graph.m_hWnd, {q.x - 10, q.y});
         env.pump();
+        // Values set elsewhere (the view's boxes) and the graph redrawn: the band's width, which
+        // moves no handle, then its gain.
+        band.SetBandwidthIndex(band.GetBandwidthIndex() + 3);
+        graph.Redraw(-1);
+        check("width set");
+        band.SetGainCode(band.GetGainCode() + 30);
+        graph.Redraw(-1);
+        check("gain set");
         // Another band picked up, and the grey curves shown changed by the view.
         Move(Channel(5).GetBand(3)->GetBandPointRect().CenterPoint());
         check("pick-up");
