@@ -312,10 +312,19 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
         // This paint covers the children under the region. The invalidation gave them the same
         // region, but one that painted at once since (UpdateWindow after a new value) spent it and
         // would stay covered: each paints again after this window.
+        const bool oneRect = region.rectCount() == 1;
         for (Window* c : w->children) {
             if (!(c->style & WS_VISIBLE)) continue;
             const QRect cr = s.surfaceRect(c);
-            if (region.intersects(cr)) invalidateTree(c, region & cr, erase, ChildMode::Default, true);
+            if (!region.intersects(cr)) continue;
+            if (oneRect && (c->erase || !erase)) {
+                // Still waiting to paint all of its piece inside its client area (a full repaint
+                // reached it with this window): nothing to add, and its own paint covers its
+                // children again.
+                const QRect piece = region.boundingRect() & cr;
+                if (s.surfaceClient(c).contains(piece) && c->update.rectCount() == 1 && c->update.boundingRect().contains(piece)) continue;
+            }
+            invalidateTree(c, region & cr, erase, ChildMode::Default, true);
         }
     }
     HDC dc = makeDc(w, false, true, region);
