@@ -951,10 +951,14 @@ BOOL CCFStatic::DrawKept(CDC& window)
     if (!showPartly) {
         window.BitBlt(plot_.left, plot_.top, W, H, &L.back.dc, plot_.left, plot_.top, SRCCOPY);
     } else {
-        for (int k = 0; k < strips; ++k) {
-            const int left = k * kStrip, width = std::min(kStrip, W - left);
+        // Neighbouring strips with the same rows go in one copy.
+        for (int k = 0; k < strips;) {
             const int t = top[static_cast<std::size_t>(k)], b = bottom[static_cast<std::size_t>(k)];
+            int end = k + 1;
+            while (end < strips && top[static_cast<std::size_t>(end)] == t && bottom[static_cast<std::size_t>(end)] == b) ++end;
+            const int left = k * kStrip, width = std::min(end * kStrip, W) - left;
             if (b > t) window.BitBlt(plot_.left + left, plot_.top + t, width, b - t, &L.back.dc, plot_.left + left, plot_.top + t, SRCCOPY);
+            k = end;
         }
     }
     L.onScreen = true;
