@@ -383,8 +383,9 @@ bool directBlit(HDC dc, const QRect& target, HDC source, QPoint from, DWORD rop)
         if (onSurface.isEmpty()) continue;
         const QPoint shift = toSource - toSurface;
         for (int y = onSurface.top(); y <= onSurface.bottom(); ++y) {
-            auto* o = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * out.bytesPerLine()) + onSurface.left();
-            const auto* i = reinterpret_cast<const QRgb*>(in.constScanLine(y + shift.y())) + onSurface.left() + shift.x();
+            // Two different images: the rows never overlap.
+            QRgb* __restrict o = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * out.bytesPerLine()) + onSurface.left();
+            const QRgb* __restrict i = reinterpret_cast<const QRgb*>(in.constScanLine(y + shift.y())) + onSurface.left() + shift.x();
             const int n = onSurface.width();
             if (mono) {
                 for (int x = 0; x < n; ++x) {

@@ -264,6 +264,8 @@ retry:
             if (f && s.visible(f) && (!f->update.isEmpty() || f->ncDirty)) w = f;
         } else {
             for (Window* t : s.topLevels) {
+                // Hidden and searched-and-empty windows first: they need no question to the host.
+                if (!(t->style & WS_VISIBLE) || t->settledGen == s.geometryGen) continue;
                 if (t->top && t->top->widget && t->top->widget->isMinimized()) continue;
                 if ((w = s.findPaintWindow(t, nullptr))) break;
             }
