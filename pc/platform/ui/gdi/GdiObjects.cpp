@@ -213,9 +213,26 @@ HGDIOBJ adopt(std::unique_ptr<HGDIOBJ__> object)
     return o;
 }
 
+namespace {
+
+// A memory or printing context of the drawing layer (the last one found is remembered until a
+// context dies).
+bool isOwnDc(HDC dc)
+{
+    static HDC known = nullptr;
+    static std::uint64_t knownAt = 0;
+    if (dc == known && knownAt == dcDeaths) return true;
+    if (!ownDcs().count(dc)) return false;
+    known = dc;
+    knownAt = dcDeaths;
+    return true;
+}
+
+}  // namespace
+
 DcState* state(HDC dc)
 {
-    if (!dc || (!IsWindowDc(dc) && !ownDcs().count(dc))) return nullptr;
+    if (!dc || (!isOwnDc(dc) && !IsWindowDc(dc))) return nullptr;
     if (!dc->drawing) {
         auto s = std::make_unique<DcState>();
         s->a.pen = ObjRef(stockObject(BLACK_PEN));
@@ -312,6 +329,7 @@ BOOL DeleteDC(HDC dc)
     if (!dc || !ownDcs().count(dc)) return FALSE;
     if (DcState* s = state(dc); s && s->docStarted) EndDoc(dc);
     ownDcs().erase(dc);
+    ++ui::dcDeaths;
     delete dc;  // the state lets go of its objects
     return TRUE;
 }

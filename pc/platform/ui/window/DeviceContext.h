@@ -48,5 +48,8 @@ QPainter* DcPainter(HDC dc);
 QRegion DcClipRegion(HDC dc);
 // True while dc is a live context made by the window system.
 bool IsWindowDc(HDC dc);
+// Moves on whenever a context dies (ReleaseDC, EndPaint, DeleteDC): a context found live since it
+// last moved is live still, so the checks of a handle that is used again and again stay cheap.
+inline std::uint64_t dcDeaths = 0;
 
 }  // namespace ui

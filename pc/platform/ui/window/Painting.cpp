@@ -41,6 +41,7 @@ HDC makeDc(Window* w, bool windowArea, bool paint, const QRegion& paintRegion)
 void releaseDc(HDC dc)
 {
     if (!liveDcs().erase(dc)) return;
+    ++dcDeaths;
     if (Window* w = ws().find(dc->hwnd)) {
         Window* t = ws().topOf(w);
         if (t->top->painterState == dc) t->top->painterState = nullptr;
@@ -187,7 +188,7 @@ QPainter* DcPainter(HDC dc)
         if (!dc->ownPainter->isActive() && dc->surface) dc->ownPainter->begin(dc->surface);
         return dc->ownPainter->isActive() ? dc->ownPainter : nullptr;
     }
-    if (!dc || !liveDcs().count(dc)) return nullptr;
+    if (!IsWindowDc(dc)) return nullptr;
     Window* w = ws().find(dc->hwnd);
     if (!w) return nullptr;
     TopLevel& t = *ws().topOf(w)->top;
@@ -215,7 +216,17 @@ QRegion DcClipRegion(HDC dc)
     return dc->clip.translated(-dc->origin);
 }
 
-bool IsWindowDc(HDC dc) { return dc && liveDcs().count(dc); }
+bool IsWindowDc(HDC dc)
+{
+    static HDC known = nullptr;
+    static std::uint64_t knownAt = 0;
+    if (!dc) return false;
+    if (dc == known && knownAt == dcDeaths) return true;
+    if (!liveDcs().count(dc)) return false;
+    known = dc;
+    knownAt = dcDeaths;
+    return true;
+}
 
 void InvalidateClientRegion(HWND hwnd, const QRegion& clientRegion, bool erase)
 {
