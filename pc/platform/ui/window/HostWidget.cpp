@@ -136,6 +136,12 @@ void HostWidget::syncFromWindow()
     syncing_ = false;
 }
 
+void HostWidget::reassertGeometry()
+{
+    agreed_ = QRect();
+    syncFromWindow();
+}
+
 void HostWidget::applyOwner()
 {
     Window* w = ws().find(hwnd_);

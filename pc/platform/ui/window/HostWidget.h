@@ -24,6 +24,8 @@ public:
     void syncFromWindow();
     // The host's geometry as the window system last agreed it (set or reported).
     QRect agreedGeometry() const { return agreed_; }
+    // Puts the window system's rectangle back on the host over what the host last reported.
+    void reassertGeometry();
     // The window is gone: events arriving until the widget is deleted are ignored.
     void detachWindow() { hwnd_ = nullptr; }
     HWND window() const { return hwnd_; }

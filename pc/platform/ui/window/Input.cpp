@@ -404,6 +404,15 @@ void WindowSystem::translateInput(const InputEvent& ev)
         if (!host) return;
         const QRect g = static_cast<HostWidget*>(host)->agreedGeometry();
         if (g == top->rect) return;
+        // A window without a caption has nothing the user could move or size it by through the window
+        // manager: where it stands is the program's to say. What the manager reports for it is its own
+        // placement when the window is mapped, or a passing position while it takes the window into its
+        // frame (a block window reported at 0,0 and then where it stood was left believed at 0,0);
+        // the window goes back where the window system has it.
+        if ((top->style & WS_CAPTION) != WS_CAPTION && !(top->style & (WS_MINIMIZE | WS_MAXIMIZE))) {
+            static_cast<HostWidget*>(host)->reassertGeometry();
+            return;
+        }
         SetWindowPos(topHandle, nullptr, g.x(), g.y(), g.width(), g.height(), SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
