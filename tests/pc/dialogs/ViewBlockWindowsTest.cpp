@@ -180,7 +180,8 @@ TEST_F(ViewBlockWindowsTest, TheHiddenSystemButtonsHandlerRunsTheLimiterDialog)
 }
 
 // What each top-level window was when its host first put it on the screen (its rectangle and edge),
-// and how often the host moved or resized it after that.
+// and how often the window system moved or resized it after that. (A window manager reports passing
+// positions of its own while it frames a window; those are not the window's moves.)
 class FirstShowRecorder : public QObject {
 public:
     struct Shown {
@@ -188,6 +189,7 @@ public:
         CRect rect;
         DWORD exStyle = 0;
         int changesAfter = 0;
+        CRect last;  // the window system's rectangle when last seen
     };
     FirstShowRecorder() { QCoreApplication::instance()->installEventFilter(this); }
     ~FirstShowRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -206,11 +208,16 @@ protected:
         const HWND hwnd = host->window();
         if (event->type() == QEvent::Show && !Find(hwnd)) {
             const QRect g = host->geometry();
-            shown.push_back({hwnd, CRect(g.x(), g.y(), g.x() + g.width(), g.y() + g.height()),
-                             static_cast<DWORD>(::GetWindowLong(hwnd, GWL_EXSTYLE)), 0});
+            const CRect first(g.x(), g.y(), g.x() + g.width(), g.y() + g.height());
+            shown.push_back({hwnd, first, static_cast<DWORD>(::GetWindowLong(hwnd, GWL_EXSTYLE)), 0, first});
         } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && host->isVisible()) {
+            CRect now;
+            ::GetWindowRect(hwnd, &now);
             for (Shown& s : shown)
-                if (s.hwnd == hwnd) ++s.changesAfter;
+                if (s.hwnd == hwnd && now != s.last) {
+                    ++s.changesAfter;
+                    s.last = now;
+                }
         }
         return false;
     }
@@ -251,8 +258,9 @@ TEST_F(ViewBlockWindowsTest, EveryWindowShowsItsFirstFrameWhereAndAsLargeAsItSta
     env.pump();
     CRect home;
     Main()->GetWindowRect(&home);
-    // Where it opened, then most of it past the work area's bottom right corner, as a user may drag it.
-    const CPoint places[] = {home.TopLeft(), CPoint(area.right - 400, area.bottom - 250)};
+    // Where it opened, then most of it past the work area's bottom right corner, as a user may drag it
+    // (its block buttons still on the screen, for the clicks).
+    const CPoint places[] = {home.TopLeft(), CPoint(area.right - 520, area.bottom - 250)};
     for (const CPoint& place : places) {
         const bool nearEdge = place != home.TopLeft();
         Main()->SetWindowPos(nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -287,7 +295,10 @@ TEST_F(ViewBlockWindowsTest, EveryWindowShowsItsFirstFrameWhereAndAsLargeAsItSta
             } else {
                 EXPECT_EQ(rect.TopLeft(), CPoint(anchor.left + c.dx, anchor.bottom + c.dy));
             }
-            EXPECT_EQ(first->rect, rect) << "first shown where and as large as it stays";
+            EXPECT_EQ(first->rect, rect) << "first shown where and as large as it stays: " << first->rect.left << ","
+                                         << first->rect.top << " " << first->rect.Width() << "x" << first->rect.Height()
+                                         << " against " << rect.left << "," << rect.top << " " << rect.Width() << "x"
+                                         << rect.Height();
             EXPECT_EQ(first->exStyle & WS_EX_STATICEDGE, 0u) << "first shown without an edge";
             EXPECT_EQ(first->changesAfter, 0) << "neither moved nor resized once shown";
 

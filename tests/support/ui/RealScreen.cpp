@@ -211,6 +211,15 @@ QMargins RealScreen::frameExtents(unsigned long window) const
     return m;
 }
 
+unsigned long RealScreen::focus() const
+{
+    Display* d = dpyOf(display_);
+    Window w = 0;
+    int revert = 0;
+    XGetInputFocus(d, &w, &revert);
+    return w == PointerRoot ? 0 : w;
+}
+
 std::string RealScreen::describeWindowAt(QPoint p) const
 {
     Display* d = dpyOf(display_);

@@ -294,6 +294,19 @@ struct UiTestEnv::Real {
             ADD_FAILURE() << "no X key for Qt key " << qtKey;
             return;
         }
+        // The window manager gives the keyboard to the window it was asked to activate, in its own time:
+        // a person typing waits for the window to show it has it.
+        const unsigned long want = XWindowOf(active);
+        for (const auto end = Clock::now() + deadline(); x->focus() != want;) {
+            if (Clock::now() > end) {
+                fail("the X keyboard focus stays on window " + std::to_string(x->focus()) + ", not on the active window " +
+                         Describe(active) + " (" + std::to_string(want) + ")",
+                     x->pointer());
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         bool known = true;
         const auto got = give([&] { known = x->key(sym, down); }, [down](const InputEvent& e) {
             return e.kind == (down ? InputEvent::KeyDown : InputEvent::KeyUp);
@@ -434,6 +447,10 @@ void UiTestEnv::checkScreen(const char* step) const
     std::optional<Mismatch> m;
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // What the window manager reported meanwhile (a window placed, framed, activated) the window
+        // system takes first, as its message loop would before the next input: the screen is compared
+        // with what it believes after that.
+        if (ws().takeHostReports()) seen = SeenNow();
         r->x->sync();
         m = CompareScreen(*r->x);
         if (!m) {
@@ -513,6 +530,10 @@ void UiTestEnv::idle()
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     checkScreen("while a loop waits");
+    // What arrived meanwhile (a host's input, another thread's post while the screen was compared)
+    // goes first: a step runs only when the loop has nothing left to take.
+    MSG pending;
+    if (PeekMessage(&pending, nullptr, 0, 0, PM_NOREMOVE)) return;
     if (!steps_.empty()) {
         auto step = std::move(steps_.front());
         steps_.pop_front();

@@ -157,6 +157,23 @@ void WindowSystem::queueInput(InputEvent ev)
     input.push_back(std::move(ev));
 }
 
+bool WindowSystem::takeHostReports()
+{
+    bool took = false;
+    for (auto it = input.begin(); it != input.end();) {
+        if (it->kind != InputEvent::Activate && it->kind != InputEvent::HostGeometry && it->kind != InputEvent::HostState) {
+            ++it;
+            continue;
+        }
+        const InputEvent ev = std::move(*it);
+        it = input.erase(it);
+        translateInput(ev);
+        took = true;
+        it = input.begin();  // taking one may have queued or taken others
+    }
+    return took;
+}
+
 bool WindowSystem::nextInput(MSG* msg, bool remove)
 {
     while (readyInput.empty() && !input.empty()) {
@@ -212,6 +229,7 @@ void WindowSystem::translateInput(const InputEvent& ev)
     case InputEvent::Wheel: {
         cursorPos = ev.screen;
         pointerTop = topHandle;
+        if (ev.kind == InputEvent::ButtonDown) activationAsked = nullptr;  // the user's click decides now
         m.pt = CPoint(ev.screen.x(), ev.screen.y());
         if (ev.kind == InputEvent::ButtonDown) setKey(keyState, kButtonVk[ev.button], true, false);
         if (ev.kind == InputEvent::ButtonUp) setKey(keyState, kButtonVk[ev.button], false, false);
@@ -367,6 +385,12 @@ void WindowSystem::translateInput(const InputEvent& ev)
         // Only what the host still holds active by now counts: activations the window system asked
         // for itself may arrive late and out of date.
         // Windows that never take the activation (drop-down lists) stay out of it whatever the host says.
+        // A host still reporting itself active while the window system's own choice has not reached the
+        // window manager (a popup just opened over the main window) is out of date.
+        if (const Window* asked = find(activationAsked); asked && asked != top && (asked->style & WS_VISIBLE) &&
+            active == activationAsked && asked->top && asked->top->widget && !asked->top->widget->isActiveWindow())
+            return;
+        activationAsked = nullptr;
         if ((top->style & WS_VISIBLE) && !(top->exStyle & WS_EX_NOACTIVATE) && top->top && top->top->widget &&
             top->top->widget->isActiveWindow()) {
             // A disabled window (the owner of a modal dialog) hands the activation to the topmost
@@ -404,12 +428,12 @@ void WindowSystem::translateInput(const InputEvent& ev)
         if (!host) return;
         const QRect g = static_cast<HostWidget*>(host)->agreedGeometry();
         if (g == top->rect) return;
-        // A window without a caption has nothing the user could move or size it by through the window
-        // manager: where it stands is the program's to say. What the manager reports for it is its own
+        // A window without a caption or sizing frame has nothing the user could move or size it by through
+        // the window manager: where it stands is the program's to say. What the manager reports for it is its own
         // placement when the window is mapped, or a passing position while it takes the window into its
         // frame (a block window reported at 0,0 and then where it stood was left believed at 0,0);
         // the window goes back where the window system has it.
-        if ((top->style & WS_CAPTION) != WS_CAPTION && !(top->style & (WS_MINIMIZE | WS_MAXIMIZE))) {
+        if ((top->style & WS_CAPTION) != WS_CAPTION && !(top->style & (WS_THICKFRAME | WS_MINIMIZE | WS_MAXIMIZE))) {
             static_cast<HostWidget*>(host)->reassertGeometry();
             return;
         }
@@ -449,6 +473,7 @@ void WindowSystem::setActive(HWND hwnd, bool byClick)
     if (w->top && w->top->widget && w->top->widget->isVisible()) {
         raiseHosts(w);
         w->top->widget->activateWindow();
+        activationAsked = w->top->widget->isActiveWindow() ? nullptr : hwnd;
     }
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(byClick ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(hwnd) ? 1 : 0), reinterpret_cast<LPARAM>(old));
@@ -474,6 +499,7 @@ void WindowSystem::windowGone(Window* w)
     if (focus == h) focus = nullptr;
     if (capture == h) capture = nullptr;
     if (active == h) active = nullptr;
+    if (activationAsked == h) activationAsked = nullptr;
     if (trackWindow == h) { trackWindow = nullptr; trackFlags = 0; }
     if (lastClickWindow == h) lastClickWindow = nullptr;
     if (underPointer == h) underPointer = nullptr;

@@ -195,6 +195,9 @@ public:
     HWND focus = nullptr;
     HWND capture = nullptr;
     HWND active = nullptr;
+    // The window whose host was asked to take the activation and has not reported it yet: until it does,
+    // a host's report that another window is active is out of date (the window manager has not caught up).
+    HWND activationAsked = nullptr;
     BYTE keyState[256] = {};
     BYTE asyncKeyState[256] = {};
     QPoint cursorPos;
@@ -282,6 +285,9 @@ public:
     void queueInput(InputEvent ev);
     bool nextInput(MSG* msg, bool remove);
     void translateInput(const InputEvent& ev);
+    // Takes what the hosts reported about their windows (placed, moved, activated, minimized) ahead of
+    // the input still queued; true when there was any.
+    bool takeHostReports();
     void windowGone(Window* w);
     HWND hitTest(Window* top, QPoint screen, LRESULT* code);
     void checkMouseLeave(QPoint screen);
