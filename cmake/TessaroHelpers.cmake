@@ -24,9 +24,10 @@ endfunction()
 # tessaro_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [REALX])
 # One GoogleTest executable; every test case becomes a CTest test.
 # REALX (UI tests on UiTestEnv): with TESSARO_REALX_TESTS on, every case is registered a second time as
-# realx.<case>, labels realx and ui, run by ui_realx_run on an X server with a window manager of its own.
+# realx.<case>, labels realx and ui, run by ui_realx_run on an X server with a window manager of its own;
+# REALX_EXCLUDE (a GoogleTest filter pattern) keeps cases off that run, each with its reason beside it.
 function(tessaro_add_test)
-  cmake_parse_arguments(T "REALX" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "REALX" "NAME;TIMEOUT;REALX_EXCLUDE" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   if(NOT T_TIMEOUT)
@@ -40,8 +41,13 @@ function(tessaro_add_test)
     # set for this registration alone.
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR "$<TARGET_FILE:ui_realx_run>")
     math(EXPR realx_timeout "${T_TIMEOUT} * 2")
+    set(realx_filter)
+    if(T_REALX_EXCLUDE)
+      set(realx_filter TEST_FILTER "-${T_REALX_EXCLUDE}")
+    endif()
     gtest_discover_tests(${T_NAME}
       TEST_PREFIX "realx."
+      ${realx_filter}
       DISCOVERY_TIMEOUT 60
       PROPERTIES TIMEOUT ${realx_timeout} LABELS "realx;ui")
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR "")

@@ -301,8 +301,10 @@ void HostWidget::resizeEvent(QResizeEvent*) { queueGeometry(); }
 
 void HostWidget::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::ActivationChange && hwnd_ && isActiveWindow() && ws().active != hwnd_)
-        queueHostEvent(InputEvent::Activate);
+    if (e->type() == QEvent::ActivationChange && hwnd_ && isActiveWindow()) {
+        if (ws().activationAsked == hwnd_) ws().activationAsked = nullptr;  // the window manager caught up
+        if (ws().active != hwnd_) queueHostEvent(InputEvent::Activate);
+    }
     // The window manager maximized, minimized or restored the window.
     if (e->type() == QEvent::WindowStateChange && !syncing_) queueHostEvent(InputEvent::HostState);
     QWidget::changeEvent(e);
