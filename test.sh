@@ -3,7 +3,8 @@
 #   ./test.sh [ctest arguments]              AddressSanitizer and UndefinedBehaviorSanitizer (clang, so the
 #                                            fuzz targets are real libFuzzer binaries) in build-test/
 #   ./test.sh --optimised [ctest arguments]  the configuration ./run.sh builds (default compiler, optimised,
-#                                            no sanitizers) with the tests, in build-opt/
+#                                            no sanitizers) with the tests, in build-opt/; the UI tests run
+#                                            offscreen and again on an X server with a window manager
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./scripts/install-deps.sh
@@ -18,7 +19,8 @@ export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 jobs=${TESSARO_JOBS:-$(nproc)}
 if [ $optimised = 1 ]; then
   build=${TESSARO_BUILD_DIR:-build-opt}
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_BENCH=OFF >/dev/null
+  # The UI tests also run on an X server with a window manager (Xvfb + openbox) in this build.
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_BENCH=OFF -DTESSARO_REALX_TESTS=ON >/dev/null
 else
   build=${TESSARO_BUILD_DIR:-build-test}
   cmake -S . -B "$build" -G Ninja \

@@ -1071,6 +1071,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     if (!w->parent && w->top && w->top->widget) {
         if ((flags & SWP_SHOWWINDOW) && !w->top->widget->isVisible()) {
+            // A window shown without the activation does not take the keyboard from the window manager
+            // either (it would focus a newly mapped window: keys meant for the active window went to a
+            // progress window shown over it).
+            w->top->widget->setAttribute(Qt::WA_ShowWithoutActivating,
+                                         (flags & SWP_NOACTIVATE) || (w->exStyle & WS_EX_NOACTIVATE));
             w->top->widget->show();
             w->top->widget->syncFromWindow();  // the native window exists now: it can learn its owner
         }
