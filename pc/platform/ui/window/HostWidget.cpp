@@ -172,6 +172,7 @@ bool HostWidget::event(QEvent* e)
 
 void HostWidget::paintEvent(QPaintEvent* e)
 {
+    queueGeometry();  // a position held back until the window was shown counts now
     Window* w = ws().find(hwnd_);
     if (!w || !w->top) return;
     QPainter p(this);
@@ -291,6 +292,9 @@ void HostWidget::queueGeometry()
     // What the window system set itself is no news; what the host reports is agreed at once, so
     // the window system's next sync does not push an older rectangle back.
     if (syncing_ || !hwnd_ || geometry() == agreed_) return;
+    // Until the window manager has framed and shown the window, where Qt sees it is a passing position
+    // (0,0 inside the frame that is still being placed), not a move.
+    if (HostHasWindowManager() && (!windowHandle() || !windowHandle()->isExposed()) && geometry().size() == agreed_.size()) return;
     agreed_ = geometry();
     queueHostEvent(InputEvent::HostGeometry);
 }
