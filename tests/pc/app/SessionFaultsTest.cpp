@@ -264,9 +264,14 @@ std::unique_ptr<ParameterImageBlocks> ModelAsImage(CKTV_Data& model)
     return modelImage;
 }
 
-bool SameImage(const ParameterImageBlocks& a, const ParameterImageBlocks& b)
+testing::AssertionResult SameImage(const ParameterImageBlocks& a, const ParameterImageBlocks& b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    for (std::size_t i = 0; i < sizeof a; ++i)
+        if (x[i] != y[i])
+            return testing::AssertionFailure() << "byte " << i << " was " << int(x[i]) << ", is " << int(y[i]);
+    return testing::AssertionSuccess();
 }
 
 TEST_F(SessionFaults, CorruptFilesShowTheirMessageAndChangeNothingOnScreenInTheModelOrOnTheBoard)
@@ -281,6 +286,12 @@ TEST_F(SessionFaults, CorruptFilesShowTheirMessageAndChangeNothingOnScreenInTheM
     Type(COutputDlg::kGainEdit + 3, "-6");
     const int at = Board::kOutputsAt + kChannel * Board::kOutputBytes + 3 * 8 + kBandGainOffset;
     ASSERT_TRUE(PumpUntil([&] { return plugged->board.PresetBytes(0, at, 2) == Bytes{(200 - 60 + 400) & 0xFF, (200 - 60 + 400) >> 8}; }));
+    // The board's status (volume 60, sound on) reaches the image one value per status poll; the whole
+    // image is compared below, so every value must be in before that.
+    ASSERT_TRUE(PumpUntil([] {
+        CSingleLock lock(&ModelLock, TRUE);
+        return SystemBlock[kSysMasterVolume] == 60 && SystemBlock[kSysMasterVolume + 1] == 0 && SystemBlock[kSysMasterMute] == 1;
+    }));
 
     // Good files to cut and spoil, made by the program itself.
     AllMusicFilePath = FilePath("good.dspa").c_str();
