@@ -87,35 +87,48 @@ struct Shaped {
 
 bool keptDrawing = true;
 
+// Layouts kept by the logical font, not the handle (many windows make their font anew for every
+// paint), and the text.
+struct LayoutKey {
+    LOGFONT log;
+    QString text;
+    bool operator==(const LayoutKey& o) const { return std::memcmp(&log, &o.log, sizeof log) == 0 && text == o.text; }
+};
+struct LayoutKeyHash {
+    std::size_t operator()(const LayoutKey& k) const { return qHashBits(&k.log, sizeof k.log, qHash(k.text)); }
+};
+template <class Layout>
+using KeptLayouts = std::unordered_map<LayoutKey, Layout, LayoutKeyHash>;
+
+// The kept layout of the text, made by make() when there is none (or when reuse is off).
+template <class Layout, class Make>
+const Layout& keptLayout(KeptLayouts<Layout>& cache, const Font& font, const QString& text, bool reuse, Make make)
+{
+    LayoutKey key{font.log, text};
+    if (auto it = cache.find(key); it != cache.end() && reuse) return it->second;
+    // Texts that only pass once (numbers typed, values dragged) must not grow it without end.
+    if (cache.size() >= 2048 || !reuse) cache.clear();
+    return cache.emplace(std::move(key), make()).first->second;
+}
+
 const Shaped& shape(const Font& font, const QString& text)
 {
-    // By the logical font, not the handle: many windows make their font anew for every paint.
-    struct Key {
-        LOGFONT log;
-        QString text;
-        bool operator==(const Key& o) const { return std::memcmp(&log, &o.log, sizeof log) == 0 && text == o.text; }
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const { return qHashBits(&k.log, sizeof k.log, qHash(k.text)); }
-    };
-    thread_local std::unordered_map<Key, Shaped, KeyHash> cache;
-    Key key{font.log, text};
-    if (auto it = cache.find(key); it != cache.end() && keptDrawing) return it->second;
-    // Texts that only pass once (numbers typed, values dragged) must not grow it without end.
-    if (cache.size() >= 2048 || !keptDrawing) cache.clear();
-    Shaped s;
-    s.width = metricsOf(font.qfont).horizontalAdvance(text);
-    QTextLayout layout(text, font.qfont, const_cast<QImage*>(&metricsDevice()));
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e6);
-    layout.endLayout();
-    s.ascent = line.ascent();
-    s.runs = layout.glyphRuns();
-    return cache.emplace(std::move(key), std::move(s)).first->second;
+    thread_local KeptLayouts<Shaped> cache;
+    return keptLayout(cache, font, text, keptDrawing, [&] {
+        Shaped s;
+        s.width = metricsOf(font.qfont).horizontalAdvance(text);
+        QTextLayout layout(text, font.qfont, const_cast<QImage*>(&metricsDevice()));
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        s.ascent = line.ascent();
+        s.runs = layout.glyphRuns();
+        return s;
+    });
 }
 
 // Draws text with its baseline at (x, baseline) as QPainter::drawText does; the kept glyphs give
@@ -147,34 +160,25 @@ struct BoxLine {
 
 const BoxLine& boxLine(const Font& font, const QString& text)
 {
-    struct Key {
-        LOGFONT log;
-        QString text;
-        bool operator==(const Key& o) const { return std::memcmp(&log, &o.log, sizeof log) == 0 && text == o.text; }
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const { return qHashBits(&k.log, sizeof k.log, qHash(k.text)); }
-    };
-    thread_local std::unordered_map<Key, BoxLine, KeyHash> cache;
-    Key key{font.log, text};
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    if (cache.size() >= 2048) cache.clear();
-    BoxLine b;
-    QTextLayout layout(text, font.qfont, const_cast<QImage*>(&metricsDevice()));
-    QTextOption option;
-    option.setAlignment(Qt::AlignLeft);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(0x01000000);
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    b.height = line.height();
-    b.natural = line.naturalTextWidth();
-    b.advance = line.horizontalAdvance();
-    b.runs = layout.glyphRuns();
-    return cache.emplace(std::move(key), std::move(b)).first->second;
+    thread_local KeptLayouts<BoxLine> cache;
+    return keptLayout(cache, font, text, true, [&] {
+        BoxLine b;
+        QTextLayout layout(text, font.qfont, const_cast<QImage*>(&metricsDevice()));
+        QTextOption option;
+        option.setAlignment(Qt::AlignLeft);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        b.height = line.height();
+        b.natural = line.naturalTextWidth();
+        b.advance = line.horizontalAdvance();
+        b.runs = layout.glyphRuns();
+        return b;
+    });
 }
 
 // Whether a kept line gives what QPainter::drawText(rect, flags, text) draws: one plain line

@@ -120,6 +120,13 @@ void say(const std::string& line)
     std::fflush(stdout);
 }
 
+// "msg <who> WM_LBUTTONDOWN|WM_LBUTTONUP x y", in client coordinates.
+void sayButton(const std::string& who, UINT message, LPARAM lParam)
+{
+    say("msg " + who + (message == WM_LBUTTONDOWN ? " WM_LBUTTONDOWN " : " WM_LBUTTONUP ") +
+        std::to_string(GET_X_LPARAM(lParam)) + " " + std::to_string(GET_Y_LPARAM(lParam)));
+}
+
 HWND windowNamed(const std::string& name)
 {
     for (HWND h : {mainWnd, dialogWnd, viewWnd, blockWnd, modalWnd, comboList()})
@@ -268,8 +275,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-        say("msg " + who + (message == WM_LBUTTONDOWN ? " WM_LBUTTONDOWN " : " WM_LBUTTONUP ") +
-            std::to_string(GET_X_LPARAM(lParam)) + " " + std::to_string(GET_Y_LPARAM(lParam)));
+        sayButton(who, message, lParam);
         return 0;
     case WM_DISPLAYCHANGE:
         say("msg " + who + " WM_DISPLAYCHANGE " + std::to_string(LOWORD(lParam)) + " " + std::to_string(HIWORD(lParam)));
@@ -326,8 +332,7 @@ LRESULT CALLBACK viewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-        say(std::string("msg view") + (message == WM_LBUTTONDOWN ? " WM_LBUTTONDOWN " : " WM_LBUTTONUP ") +
-            std::to_string(GET_X_LPARAM(lParam)) + " " + std::to_string(GET_Y_LPARAM(lParam)));
+        sayButton("view", message, lParam);
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == kOpenBlockId) openBlock();
@@ -351,8 +356,7 @@ LRESULT CALLBACK blockProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-        say(std::string("msg block") + (message == WM_LBUTTONDOWN ? " WM_LBUTTONDOWN " : " WM_LBUTTONUP ") +
-            std::to_string(GET_X_LPARAM(lParam)) + " " + std::to_string(GET_Y_LPARAM(lParam)));
+        sayButton("block", message, lParam);
         return 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
