@@ -23,11 +23,19 @@ FakeMplayer::FakeMplayer()
         "paused=0\n"
                              // t: hundredths of a second since boot, read without starting a program.
         "tick() { read up rest < /proc/uptime; t=${up%.*}${up#*.}; }\n"
+                             // c: the CPU this shell has used, in clock ticks (hundredths), user and system.
+        "cpu() { read -r s < /proc/$$/stat; set -- ${s##*) }; c=$((${12} + ${13})); }\n"
                              // Works like a probe on a busy machine: for the given hundredths, a tenth of
-                             // a second of CPU then a pause of a fifth; or, given \"spin\", without a pause.
+                             // a second of CPU then a pause of a fifth; or, given \"spin\", without a pause;
+                             // or, given \"cpu\", until it has used that much CPU.
         "work() {\n"
         "  [ -f \"$dir/probe-work\" ] || return 0\n"
         "  read length pattern < \"$dir/probe-work\"\n"
+        "  if [ \"$pattern\" = cpu ]; then\n"
+        "    cpu; end=$((c + length))\n"
+        "    while [ $c -lt $end ]; do cpu; done\n"
+        "    return 0\n"
+        "  fi\n"
         "  tick; end=$((t + length))\n"
         "  while [ $t -lt $end ]; do\n"
         "    burst=$((t + 10))\n"
@@ -75,9 +83,10 @@ void FakeMplayer::setPositionAnswers(const QByteArray& lines)
     write("position", lines);
 }
 
-void FakeMplayer::setProbeWork(int hundredths, bool pauses)
+void FakeMplayer::setProbeWork(int hundredths, Work how)
 {
-    write("probe-work", QByteArray::number(hundredths) + (pauses ? " pauses\n" : " spin\n"));
+    const char* pattern = how == Work::Pauses ? " pauses\n" : how == Work::Spins ? " spin\n" : " cpu\n";
+    write("probe-work", QByteArray::number(hundredths) + pattern);
 }
 
 void FakeMplayer::exitAtOnce()

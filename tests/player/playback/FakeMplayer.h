@@ -19,9 +19,14 @@ public:
     void setProbeAnswers(const QByteArray& lines);
   // Printed at each "get_time_pos".
     void setPositionAnswers(const QByteArray& lines);
-  // The probe works this long (in hundredths of a second) before it answers: in bursts of a tenth of a
-  // second with pauses between, as a probe that the machine's load slows down, or without pauses.
-    void setProbeWork(int hundredths, bool pauses);
+  // How the probe works before it answers.
+    enum class Work {
+        Pauses,    // bursts of a tenth of a second with pauses between, as a probe the machine's load slows down
+        Spins,     // without pauses
+        UsesItsCpu // without pauses until it has used that much CPU itself, however little the machine gives it
+    };
+  // The probe works this long (in hundredths of a second: of the clock, or of its own CPU) before it answers.
+    void setProbeWork(int hundredths, Work how);
   // Later starts exit at once without a word.
     void exitAtOnce();
 

@@ -516,21 +516,23 @@ TEST_F(PlayerTest, ProbeTimeOutWaitsForAProbeThatIsStillWorking)
     struct Case {
         const char* what;
         int hundredths; // how long the probe works before it answers
-        bool pauses;
+        FakeMplayer::Work how;
         int rivals; // busy programs on the probe's CPU
         bool answered;
     };
     const Case cases[] = {
-        {"slowed down by the machine's load, past two periods", 500, true, 0, true},
+        {"slowed down by the machine's load, past two periods", 500, FakeMplayer::Work::Pauses, 0, true},
         // Always ready to run, but given a thirty-first of its CPU: well under a tenth of a second of CPU in a
         // period.
-        {"sharing its CPU with thirty busy programs, past two periods", 500, false, 30, true},
-        {"working on past its own two seconds of CPU", 1500, false, 0, false},
+        {"sharing its CPU with thirty busy programs, past two periods", 500, FakeMplayer::Work::Spins, 30, true},
+        // Counted in its own CPU: on a machine so loaded that fifteen seconds of the clock gave it less than
+        // two seconds of CPU, a probe working by the clock would answer before its budget was spent.
+        {"working on past its own two seconds of CPU", 1500, FakeMplayer::Work::UsesItsCpu, 0, false},
     };
     fake_.setProbeAnswers("ANS_AUDIO_CODEC='ffvorbis'\nANS_AUDIO_SAMPLES='44100 Hz, 2 ch.'\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fake_.setProbeWork(c.hundredths, c.pauses);
+        fake_.setProbeWork(c.hundredths, c.how);
         records_.clear();
         player_->SetFilePath(file("tone.ogg"), "ogg");
         QProcess* child = player_->mplayerProcess;
