@@ -134,6 +134,12 @@ void BM_EqGraphDragStep(benchmark::State& state)
     const CPoint steps[] = {{grab.x + 40, 94}, {grab.x + 40, 166}};
     QImage floorImage(945, 270, QImage::Format_RGB32);
     floorImage.fill(QColor(27, 27, 27));
+    QImage scratch(160, 40, QImage::Format_RGB32);
+    QPolygonF other;
+    for (int x = 0; x < 120; x += 4) other << QPointF(x + 0.5, 20.5 + (x % 3));
+    QPen otherPen(Qt::white, 2.0);
+    otherPen.setCapStyle(Qt::FlatCap);
+    otherPen.setJoinStyle(Qt::MiterJoin);
     using Clock = std::chrono::steady_clock;
     Clock::duration drags{}, floors{};
     double dragCpu = 0, floorCpu = 0;
@@ -145,6 +151,16 @@ void BM_EqGraphDragStep(benchmark::State& state)
         bench.graph.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(steps[i]));
         const double c1 = ThreadCpuSeconds();
         const auto t1 = Clock::now();
+        // The drawing layer keeps the outline of the last curve it stroked, and the step has just
+        // stroked this one: the floor makes its own outline, as the step made its own (its curve
+        // was new), so another curve is stroked first, untimed.
+        {
+            QPainter p(&scratch);
+            p.setRenderHint(QPainter::Antialiasing);
+            ui::gdi::StrokePolyline(p, other, otherPen);
+        }
+        const double c1b = ThreadCpuSeconds();
+        const auto t1b = Clock::now();
         {
             QPainter p(&floorImage);
             DrawStepFloor(p, *bench.model->GetOutput(0), *band);
@@ -152,9 +168,9 @@ void BM_EqGraphDragStep(benchmark::State& state)
         const double c2 = ThreadCpuSeconds();
         const auto t2 = Clock::now();
         drags += t1 - t0;
-        floors += t2 - t1;
+        floors += t2 - t1b;
         dragCpu += c1 - c0;
-        floorCpu += c2 - c1;
+        floorCpu += c2 - c1b;
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         i ^= 1;
     }
