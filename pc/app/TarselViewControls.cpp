@@ -418,6 +418,7 @@ void CTarselView::ShowCrossover()
         if (!out) return;
         const CFilter* hp = out->GetHpf();
         const CFilter* lp = out->GetLpf();
+        if (!hp || !lp) return;
         hpFreq = hp->GetFreq(), hpFamily = hp->GetFamily(), hpSlope = hp->GetSlope();
         lpFreq = lp->GetFreq(), lpFamily = lp->GetFamily(), lpSlope = lp->GetSlope();
     }

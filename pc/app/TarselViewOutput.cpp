@@ -70,8 +70,9 @@ LRESULT CTarselView::OnGraphChanged(WPARAM item, LPARAM)
     const int band = static_cast<int>(item);
     if (band == kGraphHpf || band == kGraphLpf) {
         const bool high = band == kGraphHpf;
-        const int hz = (high ? current->GetHpf() : current->GetLpf())->GetFreq();
-        (high ? m_hpfSpin : m_lpfSpin).SetPos(hz);
+        const CFilter* filter = high ? current->GetHpf() : current->GetLpf();
+        if (!filter) return 0;
+        (high ? m_hpfSpin : m_lpfSpin).SetPos(filter->GetFreq());
         if (high)
             ApplyHpfToLinked(0);
         else
