@@ -3,6 +3,7 @@
 #include "window/WindowSystem.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -12,9 +13,102 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <poll.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
 namespace ui {
 
 namespace {
+
+// A connection of our own to the X server, for what Qt does not ask the window manager (null when
+// there is no server to reach).
+xcb_connection_t* ownConnection()
+{
+    static xcb_connection_t* const connection = [] {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return static_cast<xcb_connection_t*>(nullptr);
+        }
+        return c;
+    }();
+    return connection;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The 32-bit items of a window's property (empty when it has none of that type).
+std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 1024), nullptr), &std::free);
+    if (!reply || reply->type != type || reply->format != 32) return {};
+    const auto* items = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<uint32_t>(items, items + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// Asks the window manager for the frame it will put around `window` when it is mapped, and waits
+// for the answer (_NET_FRAME_EXTENTS: left, right, top, bottom) for at most a few seconds.
+std::optional<QMargins> askFrameExtents(xcb_window_t window)
+{
+    xcb_connection_t* c = ownConnection();
+    if (!c) return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t supported = atomNamed(c, "_NET_SUPPORTED");
+    const xcb_atom_t request = atomNamed(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atomNamed(c, "_NET_FRAME_EXTENTS");
+    const std::vector<uint32_t> known = property32(c, root, supported, XCB_ATOM_ATOM);
+    if (request == XCB_ATOM_NONE || std::find(known.begin(), known.end(), request) == known.end()) return std::nullopt;
+
+    // An answer left from an earlier showing is not taken for this one.
+    xcb_delete_property(c, window, extents);
+    const uint32_t watch = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &watch);
+    xcb_client_message_event_t ask;
+    std::memset(&ask, 0, sizeof ask);
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = window;
+    ask.type = request;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(c);
+
+    std::optional<QMargins> frame;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
+        const std::vector<uint32_t> v = property32(c, window, extents, XCB_ATOM_CARDINAL);
+        if (v.size() == 4) {
+            frame = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+            break;
+        }
+        // The notice of the answer may have come in with the reply just read.
+        if (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) {
+            std::free(e);
+            continue;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
+    }
+    const uint32_t none = 0;
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &none);
+    xcb_flush(c);
+    return frame;
+}
 
 int buttonIndex(Qt::MouseButton b)
 {
@@ -140,6 +234,14 @@ void HostWidget::reassertGeometry()
 {
     agreed_ = QRect();
     syncFromWindow();
+}
+
+std::optional<QMargins> HostWidget::frameBeforeShow()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || isVisible()) return std::nullopt;
+    // The window manager judges the native window by its type and size hints: both are set first.
+    syncFromWindow();
+    return askFrameExtents(static_cast<xcb_window_t>(winId()));
 }
 
 void HostWidget::applyOwner()

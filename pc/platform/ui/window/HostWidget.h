@@ -8,10 +8,13 @@
 
 #include "window/WindowDefs.h"
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
 #include <QWidget>
+
+#include <optional>
 
 namespace ui {
 
@@ -26,6 +29,9 @@ public:
     QRect agreedGeometry() const { return agreed_; }
     // Puts the window system's rectangle back on the host over what the host last reported.
     void reassertGeometry();
+    // The frame (caption and border) the window manager will draw around the hidden host once it is
+    // shown, as the window manager tells it beforehand; nothing when it cannot tell.
+    std::optional<QMargins> frameBeforeShow();
     // The window is gone: events arriving until the widget is deleted are ignored.
     void detachWindow() { hwnd_ = nullptr; }
     HWND window() const { return hwnd_; }

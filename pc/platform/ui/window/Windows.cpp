@@ -991,6 +991,37 @@ BOOL IsWindowEnabled(HWND hwnd)
 
 // ---- position and Z order ------------------------------------------------------------------------------
 
+namespace {
+
+// Where a dialog about to be shown at `r` stands once the window manager has mapped it: a window
+// manager keeps a newly mapped dialog's whole frame (the caption and border it draws around the
+// host) on the work area, where our placement kept only the host's own rectangle. The dialog goes
+// there before it is shown, so that its first frame is where it stays.
+QPoint placedOnShow(Window* w, const QRect& r)
+{
+    if (w->parent || !w->owner || !hostDecorated(w) || (w->style & (WS_MINIMIZE | WS_MAXIMIZE))) return r.topLeft();
+    auto* host = w->top ? static_cast<HostWidget*>(w->top->widget) : nullptr;
+    if (!host || host->isVisible()) return r.topLeft();
+    const std::optional<QMargins> frame = host->frameBeforeShow();
+    if (!frame) return r.topLeft();
+    const QRect outer = r.marginsAdded(*frame);
+    const QRect& area = ws().workArea;
+    QPoint shift;
+    // As the window manager does: not past the right and bottom edges, then not past the left and
+    // top ones, on each axis where the frame fits at all.
+    if (outer.width() <= area.width()) {
+        if (outer.right() > area.right()) shift.rx() = area.right() - outer.right();
+        if (outer.left() + shift.x() < area.left()) shift.rx() = area.left() - outer.left();
+    }
+    if (outer.height() <= area.height()) {
+        if (outer.bottom() > area.bottom()) shift.ry() = area.bottom() - outer.bottom();
+        if (outer.top() + shift.y() < area.top()) shift.ry() = area.top() - outer.top();
+    }
+    return r.topLeft() + shift;
+}
+
+}  // namespace
+
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     WindowSystem& s = ws();
@@ -1010,6 +1041,16 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (!w) return FALSE;
     }
     flags = wp.flags;
+    if (flags & SWP_SHOWWINDOW) {
+        const QPoint placed = placedOnShow(w, QRect(wp.x, wp.y, std::max(0, wp.cx), std::max(0, wp.cy)));
+        w = s.find(hwnd);
+        if (!w) return FALSE;
+        if (placed != QPoint(wp.x, wp.y)) {
+            wp.x = placed.x();
+            wp.y = placed.y();
+            flags &= ~SWP_NOMOVE;
+        }
+    }
     const bool wasVisible = s.visible(w);
     const QRegion oldArea = wasVisible ? s.clipArea(w) : QRegion();
     const QRect newRect(wp.x, wp.y, std::max(0, wp.cx), std::max(0, wp.cy));
