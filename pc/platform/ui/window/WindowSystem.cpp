@@ -47,11 +47,27 @@ WindowSystem& WindowSystem::instance()
     return s;
 }
 
+namespace {
+
+std::size_t foundSlot(HWND hwnd) { return (reinterpret_cast<std::uintptr_t>(hwnd) >> 2) & 1023; }
+
+}  // namespace
+
 Window* WindowSystem::find(HWND hwnd) const
 {
     if (!hwnd) return nullptr;
+    std::atomic<Window*>& slot = found[foundSlot(hwnd)];
+    if (Window* w = slot.load(std::memory_order_relaxed); w && w->handle == hwnd) return w;
     auto it = windows.find(hwnd);
-    return it == windows.end() ? nullptr : it->second.get();
+    if (it == windows.end()) return nullptr;
+    slot.store(it->second.get(), std::memory_order_relaxed);
+    return it->second.get();
+}
+
+void WindowSystem::forget(HWND hwnd)
+{
+    std::atomic<Window*>& slot = found[foundSlot(hwnd)];
+    if (Window* w = slot.load(std::memory_order_relaxed); w && w->handle == hwnd) slot.store(nullptr, std::memory_order_relaxed);
 }
 
 Window* WindowSystem::topOf(Window* w) const

@@ -165,6 +165,9 @@ public:
 
     // ---- state, public to the platform layer's own files ----
     std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+    // The windows found last, by the low bits of their handles (handles are never given out twice):
+    // a paint asks for the same few windows many times, and the map's lookup is the slower one.
+    mutable std::atomic<Window*> found[1024] = {};
     std::vector<std::unique_ptr<WindowClass>> classes;
     std::vector<Window*> topLevels;        // Z order of top-level windows, topmost first
     std::uint64_t nextHandle = 0x10;
@@ -248,6 +251,8 @@ public:
 
     // ---- helpers ----
     Window* find(HWND hwnd) const;
+    // Called before a window's record goes out of `windows`.
+    void forget(HWND hwnd);
     Window* topOf(Window* w) const;
     std::uint64_t now() const;
     bool onUiThread() const { return std::this_thread::get_id() == uiThread; }
@@ -315,7 +320,11 @@ public:
     void reset();
 };
 
-inline WindowSystem& ws() { return WindowSystem::instance(); }
+inline WindowSystem& ws()
+{
+    static WindowSystem& s = WindowSystem::instance();
+    return s;
+}
 
 // ---- Platform functions for the layer and its test environment ----
 

@@ -582,7 +582,10 @@ BOOL DestroyWindow(HWND hwnd)
         std::lock_guard lock(s.queueMutex);
         for (HWND h : subtree) s.liveHandles.erase(h);
     }
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) s.windows.erase(*it);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        s.forget(*it);
+        s.windows.erase(*it);
+    }
     s.touchGeometry();
     return TRUE;
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using ui::test::SpyWindow;
 using ui::test::UiTestEnv;
 
@@ -193,6 +196,25 @@ TEST_F(WindowTree, OwnedWindowsKeepTheirOwnerAndGoFirst)
     const HWND h = owned.hwnd();
     DestroyWindow(top);
     EXPECT_FALSE(IsWindow(h)) << "owned windows go with their owner";
+}
+
+// Handles are looked up many times in a paint, through a table of the windows found last: many
+// more windows than that table has places, some of them gone, are each still found exactly.
+TEST_F(WindowTree, EveryHandleFindsItsOwnWindowAmongThousands)
+{
+    std::vector<std::unique_ptr<SpyWindow>> windows;
+    for (UINT id = 1; id <= 2500; ++id) {
+        windows.push_back(std::make_unique<SpyWindow>(top, RECT{0, 0, 4, 4}, WS_CHILD, id));
+        ASSERT_EQ(GetDlgCtrlID(windows.back()->hwnd()), static_cast<int>(id));
+    }
+    std::vector<HWND> handles;
+    for (auto& w : windows) handles.push_back(w->hwnd());
+    for (std::size_t i = 0; i < handles.size(); i += 3) DestroyWindow(handles[i]);
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        const bool gone = i % 3 == 0;
+        ASSERT_EQ(IsWindow(handles[i]) != FALSE, !gone) << i;
+        ASSERT_EQ(GetDlgCtrlID(handles[i]), gone ? 0 : static_cast<int>(i + 1)) << i;
+    }
 }
 
 }  // namespace
