@@ -1,5 +1,6 @@
 // What drawing put on the screens, in the terms QPainter takes: pictures copied from bitmaps into
-// off-screen pictures, texts and anti-aliased lines, with their places on the context drawn on.
+// off-screen pictures or from loaded pictures into windows, texts and anti-aliased lines, with
+// their places on the context drawn on.
 // The benchmarks draw the same straight into one image, to compare a repaint with what the toolkit
 // itself needs for those pixels. Nothing is noted while no log is set.
 #pragma once

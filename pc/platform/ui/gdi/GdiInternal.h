@@ -66,6 +66,7 @@ struct Bitmap : HGDIOBJ__ {
     QImage image;  // RGB32; a monochrome bitmap holds only black and white
     int bitsPixel = 32;
     HDC selectedIn = nullptr;
+    bool picture = false;  // loaded from the resources (not a buffer the program draws in)
 };
 
 struct Region : HGDIOBJ__ {

@@ -769,6 +769,7 @@ HBITMAP LoadBitmap(HINSTANCE, LPCTSTR name)
     HBITMAP h = makeBitmap(img.width(), img.height(), 32);
     if (!h) return nullptr;
     static_cast<Bitmap*>(h)->image = img.convertToFormat(QImage::Format_RGB32);
+    static_cast<Bitmap*>(h)->picture = true;
     return h;
 }
 
