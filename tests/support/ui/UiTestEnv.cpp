@@ -3,12 +3,14 @@
 #include "RealScreen.h"
 
 #include "afx/Wnd.h"
+#include "window/HostWidget.h"
 #include "window/WindowSystem.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QEnterEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -158,6 +160,9 @@ std::optional<Mismatch> CompareScreen(RealScreen& x)
 {
     const QRect bounds = x.bounds();
     QRegion covered;
+    // The toolkit's own windows (a popup menu, a message box) lie above the windows they belong to.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !dynamic_cast<HostWidget*>(w)) covered += w->frameGeometry();
     for (Window* t : ws().topLevels) {
         if (!Shown(t)) continue;
         const QRegion shape = ScreenShape(t);
@@ -621,6 +626,52 @@ void UiTestEnv::sendMouse(HWND hwnd, POINT client, int type, Qt::MouseButton but
     QMouseEvent ev(t, local, local, w->mapToGlobal(local.toPoint()), t == QEvent::MouseMove ? Qt::NoButton : button, buttons_,
                    Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
+}
+
+void UiTestEnv::pointerOnQtWindow(QWidget* window, QPoint local)
+{
+    if (!window) {
+        ADD_FAILURE() << "no window to move the pointer onto";
+        return;
+    }
+    if (!real_) {
+        QMouseEvent ev(QEvent::MouseMove, QPointF(local), QPointF(window->mapToGlobal(local)), Qt::NoButton, buttons_,
+                       Qt::NoModifier);
+        QApplication::sendEvent(window, &ev);
+        return;
+    }
+    // The window's own motion (or entry) at a point, whenever Qt delivers it.
+    class Arrival : public QObject {
+    public:
+        QPoint at;
+        bool seen = false;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->pos() == at) seen = true;
+            if (e->type() == QEvent::Enter && static_cast<QEnterEvent*>(e)->pos() == at) seen = true;
+            return false;
+        }
+    } arrival;
+    window->installEventFilter(&arrival);
+    // As a hand does, in several small motions that end on the point, each taken before the next:
+    // Qt drops a motion with a later one queued, and a popup menu takes no notice of the first few
+    // motions near where the pointer was when it opened.
+    const QPoint path[] = {{2, 0}, {1, 0}, {2, 0}, {1, 0}, {2, 0}, {1, 0}, {2, 0}, {0, 0}};
+    for (const QPoint& step : path) {
+        arrival.at = local + step;
+        arrival.seen = false;
+        if (real_->x->pointer() == window->mapToGlobal(arrival.at)) continue;  // no motion to wait for
+        real_->x->moveTo(window->mapToGlobal(arrival.at));
+        for (const auto end = Clock::now() + real_->deadline(); !arrival.seen && Clock::now() < end;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (!arrival.seen) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    window->removeEventFilter(&arrival);
+    const QPoint p = window->mapToGlobal(local);
+    EXPECT_TRUE(arrival.seen) << "the pointer moved to " << p.x() << "," << p.y() << " but the window had no motion there";
 }
 
 void UiTestEnv::mouseMove(HWND hwnd, POINT client) { sendMouse(hwnd, client, QEvent::MouseMove, Qt::NoButton); }

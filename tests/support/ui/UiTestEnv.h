@@ -28,6 +28,7 @@
 #include "window/WindowApi.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -36,6 +37,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+class QWidget;
 
 namespace ui::test {
 
@@ -62,6 +65,10 @@ public:
     void wheel(HWND hwnd, POINT client, int delta);
     // The pointer leaves the top-level window of hwnd.
     void mouseLeave(HWND hwnd);
+    // The pointer moves onto a point of one of the toolkit's own windows (a popup menu), given in its
+    // coordinates: a Qt motion event offscreen; on a real X server the pointer itself, waited for
+    // until the window has had the motion.
+    void pointerOnQtWindow(QWidget* window, QPoint local);
     // Keys go to the active window's host widget.
     void keyDown(int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false);
     void keyUp(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);

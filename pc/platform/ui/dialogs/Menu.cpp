@@ -5,7 +5,10 @@
 #include "window/WindowSystem.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 
 #include <map>
 #include <memory>
@@ -147,8 +150,73 @@ bool offers(const std::vector<ui::PopupMenuItem>& items, UINT id, bool grayedAbo
     return false;
 }
 
+// How long the pointer rests on a sub-menu's item before the sub-menu opens, as the system's menu
+// show delay.
+constexpr UINT kSubMenuDelayMs = 400;
+
+// The sub-menu item the pointer rests on, and the window system's timer that opens it.
+struct PendingSubMenu {
+    QPointer<QMenu> menu;
+    QPointer<QAction> item;
+    UINT_PTR timer = 0;
+};
+PendingSubMenu g_pending;
+
+void forgetPendingSubMenu()
+{
+    if (g_pending.timer) KillTimer(nullptr, g_pending.timer);
+    g_pending = PendingSubMenu{};
+}
+
+void CALLBACK openPendingSubMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    const PendingSubMenu p = g_pending;
+    forgetPendingSubMenu();
+    // Still the item under the pointer (Qt highlights it): its sub-menu opens now.
+    if (p.menu && p.item && p.menu->isVisible() && p.menu->activeAction() == p.item && p.item->menu() &&
+        !p.item->menu()->isVisible())
+        p.menu->setActiveAction(p.item);
+}
+
+// Qt highlights the item under the pointer; the style leaves sub-menus shut, and this opens one when
+// the pointer has rested on its item for the delay (at once when it is clicked).
+class SubMenuOpener : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(object);
+        if (!menu) return false;
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            QAction* a = menu->actionAt(static_cast<QMouseEvent*>(event)->pos());
+            if (g_pending.menu == menu && g_pending.item == a) break;
+            forgetPendingSubMenu();
+            if (a && a->menu() && a->isEnabled() && !a->menu()->isVisible())
+                g_pending = {menu, a, SetTimer(nullptr, 0, kSubMenuDelayMs, openPendingSubMenu)};
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            if (QAction* a = menu->actionAt(static_cast<QMouseEvent*>(event)->pos()); a && a->menu() && a->isEnabled()) {
+                forgetPendingSubMenu();
+                menu->setActiveAction(a);
+            }
+            break;
+        case QEvent::Hide:
+            if (g_pending.menu == menu) forgetPendingSubMenu();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 void fillQMenu(QMenu& menu, const std::vector<ui::PopupMenuItem>& items, UINT* chosen)
 {
+    menu.installEventFilter(new SubMenuOpener(&menu));
     for (const ui::PopupMenuItem& it : items) {
         if (it.separator) {
             menu.addSeparator();
@@ -187,6 +255,7 @@ UINT trackWithQt(const ui::PopupMenuRequest& request)
     else if (request.flags & TPM_VCENTERALIGN) at.ry() -= size.height() / 2;
     menu.popup(at);
     ui::RunModalService([&] { return closed; });
+    forgetPendingSubMenu();
     return chosen;
 }
 

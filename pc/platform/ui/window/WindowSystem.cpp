@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QOpenGLContext>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QTranslator>
 
@@ -139,6 +140,20 @@ void LoadToolkitTranslation()
         delete translator;
 }
 
+// The toolkit's look, except that a popup menu opens no sub-menu by itself: the window system's menu
+// tracking opens it when the pointer has rested on its item, on the window system's clock (so tests
+// drive it in virtual time). No sloppy closing either: it runs on Qt's own timer.
+class PlatformStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* ret) const override
+    {
+        if (hint == SH_Menu_SubMenuPopupDelay) return -1;
+        if (hint == SH_Menu_SloppySubMenus) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
 }  // namespace
 
 void StartPlatform(int& argc, char** argv)
@@ -147,6 +162,8 @@ void StartPlatform(int& argc, char** argv)
         // Layout is at 96 DPI whatever the screen says.
         QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
         CreateApplication(argc, argv);
+        // Menus read the style when they are made: it is in place before any is.
+        QApplication::setStyle(new PlatformStyle(QApplication::style()->objectName()));
         LoadToolkitTranslation();
     }
     WindowSystem& s = ws();

@@ -9,14 +9,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using ui::test::SpyWindow;
@@ -137,7 +133,9 @@ TEST_F(MenuTest, NestedSubMenusAreDescribedAndEditedByCommand)
     EXPECT_FALSE(IsMenu(sub));
 }
 
-// The role menu of the resources shown for real and a pointer moved over it as a user moves it.
+// The role menu of the resources shown for real and a pointer moved over it as a user moves it:
+// the item under it is highlighted at once, and a sub-menu opens when the pointer has rested on its
+// item for the menu delay (400 ms on the window system's clock), not before.
 TEST_F(MenuTest, ThePointerHighlightsItemsAndRestingOnASubMenuOpensIt)
 {
     ui::ScopedModalDrivers none;
@@ -145,38 +143,43 @@ TEST_F(MenuTest, ThePointerHighlightsItemsAndRestingOnASubMenuOpensIt)
     ASSERT_TRUE(menu.LoadMenu(455));
     CMenu* roles = menu.GetSubMenu(1);
     ASSERT_NE(roles, nullptr);
-    auto move = [](QMenu* m, QAction* a) {
-        const QPoint at = m->actionGeometry(a).center();
-        QMouseEvent e(QEvent::MouseMove, at, m->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(m, &e);
+    auto moveOnto = [this](QMenu* m, QAction* a, QPoint offset = {}) {
+        env.pointerOnQtWindow(m, m->actionGeometry(a).center() + offset);
     };
-    // Qt's own sub-menu delay runs on the real clock: the state is waited for, with a deadline.
-    auto waitFor = [](const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    };
+    QMenu* popup = nullptr;
+    QMenu* sub = nullptr;
     env.whenIdle([&] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(popup, nullptr);
         const QList<QAction*> items = popup->actions();
         ASSERT_GE(items.size(), 3);
         const QImage rest = popup->grab().toImage();
-        move(popup, items[0]);
+        moveOnto(popup, items[0]);
         EXPECT_EQ(popup->activeAction(), items[0]) << "the item under the pointer";
         const QImage lit = popup->grab().toImage();
         const QRect row = popup->actionGeometry(items[0]);
         EXPECT_NE(rest.copy(row), lit.copy(row)) << "the item looks highlighted";
-        move(popup, items[1]);  // "前置", a sub-menu
+        moveOnto(popup, items[1]);  // "前置", a sub-menu
         EXPECT_EQ(popup->activeAction(), items[1]);
-        QMenu* sub = items[1]->menu();
+        sub = items[1]->menu();
         ASSERT_NE(sub, nullptr);
-        EXPECT_TRUE(waitFor([&] { return sub->isVisible(); })) << "resting on it opens the sub-menu";
+        env.advance(300);
+    });
+    env.whenIdle([&] {
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->isVisible()) << "shut before the delay";
+        // Moving on within the same item does not start the delay again.
+        moveOnto(popup, popup->activeAction(), QPoint(6, 0));
+        env.advance(99);
+    });
+    env.whenIdle([&] {
+        EXPECT_FALSE(sub->isVisible()) << "shut 1 ms before the delay";
+        env.advance(1);
+    });
+    env.whenIdle([&] {
+        EXPECT_TRUE(sub->isVisible()) << "resting on it for the delay opens the sub-menu";
         if (sub->isVisible()) {
-            move(sub, sub->actions().at(0));
+            moveOnto(sub, sub->actions().at(0));
             EXPECT_EQ(sub->activeAction(), sub->actions().at(0));
         }
         popup->hide();
