@@ -578,6 +578,11 @@ TEST_F(XHost, AModalDialogOffersNeitherMinimizeNorMaximizeAndGoesOnlyWithItsOwne
     EXPECT_EQ(hints[2] & (32 | 64), 0u) << text;
     const std::string actions = x_->xprop(modal, "_NET_WM_ALLOWED_ACTIONS");
     EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+    // The main window, with both boxes, keeps both. (openbox lists minimize for every dialog whatever
+    // its hints say: it honours the motif hints only for the title, border, move and resize.)
+    const std::string mainActions = x_->xprop(main_, "_NET_WM_ALLOWED_ACTIONS");
+    for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        EXPECT_NE(mainActions.find(action), std::string::npos) << mainActions;
 
     // A window manager that minimizes it anyway minimizes its owner with it, and both come back
     // together: the main window is never left without its dialog.
