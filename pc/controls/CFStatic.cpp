@@ -232,6 +232,9 @@ void CCFStatic::OnPaint()
     if (layers_) layers_->onScreen = false;
     {
         CPaintDC dc(this);
+        // The plot drawn next covers all of its rectangle: the frame leaves it out.
+        const bool plotDrawn = mode_ == 0 || (mode_ == 4 && DrawsChannelPlot() && channel_ && bands_);
+        if (plotDrawn) dc.ExcludeClipRect(&plot_);
         DrawFrame(&dc);
     }
     Redraw(selected_);
@@ -239,7 +242,13 @@ void CCFStatic::OnPaint()
 
 void CCFStatic::DrawFrame(CDC* pDC)
 {
-    CMemDC dc(pDC, &client_, TRUE);
+    // Straight into the paint context: nothing reaches the screen before the paint ends, so a
+    // buffer the size of the control would only be copied in and out again.
+    CDC& dc = *pDC;
+    const int saved = dc.SaveDC();
+    dc.SetBkMode(OPAQUE);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.SetROP2(R2_COPYPEN);
     CBrush fill(kBackground);
     CPen edge(PS_SOLID, 1, RGB(0, 0, 0));
     CBrush* oldBrush = dc.SelectObject(&fill);
@@ -263,6 +272,7 @@ void CCFStatic::DrawFrame(CDC* pDC)
     dc.TextOut(x(10000) - 10, plot_.bottom, CString("10K"));
     dc.TextOut(x(20000) - 15, plot_.bottom, CString("20K"));
     dc.SelectObject(oldFont);
+    dc.RestoreDC(saved);
 }
 
 void CCFStatic::DrawCurve(CDC& dc, const CKTV_OutData& channel, COLORREF colour)
