@@ -362,8 +362,13 @@ HDC CreateCompatibleDC(HDC)
     s->defaultBitmap = std::make_unique<Bitmap>();
     s->defaultBitmap->stock = true;
     s->defaultBitmap->bitsPixel = 1;
-    s->defaultBitmap->image = QImage(1, 1, QImage::Format_RGB32);
-    s->defaultBitmap->image.fill(Qt::black);
+    // One black pixel shared by every new context until one draws on it (drawing makes its own copy).
+    static const QImage blank = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        return image;
+    }();
+    s->defaultBitmap->image = blank;
     liveObjects().insert(s->defaultBitmap.get());
     s->bitmap = ObjRef(s->defaultBitmap.get());
     selectSurface(dc, *s, s->defaultBitmap.get());
