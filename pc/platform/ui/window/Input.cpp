@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <cstdlib>
 #include <map>
@@ -19,6 +20,15 @@ namespace ui {
 namespace {
 
 constexpr UINT kDoubleClickMs = 500;
+
+// A window manager may iconify a dialog on its own, without its owner (openbox iconifies the owner
+// with it; others need not): a disabled owner handing the activation to it would then be left taking
+// no input with nothing on the screen to answer. The dialog comes back first (the window manager maps
+// it again; Qt activates it once it is mapped).
+void bringBackIconified(QWidget* host)
+{
+    if (host->windowState() & Qt::WindowMinimized) host->setWindowState(host->windowState() & ~Qt::WindowMinimized);
+}
 
 CursorResourceLoader cursorLoader = nullptr;
 
@@ -400,6 +410,7 @@ void WindowSystem::translateInput(const InputEvent& ev)
                 // A Qt dialog over it (a message box) takes the host's activation back.
                 for (QObject* c : top->top->widget->children())
                     if (auto* dialog = qobject_cast<QWidget*>(c); dialog && dialog->isWindow() && dialog->isVisible()) {
+                        bringBackIconified(dialog);
                         dialog->raise();
                         dialog->activateWindow();
                         return;
@@ -413,6 +424,7 @@ void WindowSystem::translateInput(const InputEvent& ev)
                     }
             }
             Window* t = take ? find(take) : nullptr;
+            if (t && t != top && t->top && t->top->widget) bringBackIconified(t->top->widget);
             if (t && active == take && t->top && t->top->widget) {
                 // Already active for the window system: the host gets it back, on top.
                 raiseHosts(t);

@@ -597,4 +597,31 @@ TEST_F(XHost, AModalDialogOffersNeitherMinimizeNorMaximizeAndGoesOnlyWithItsOwne
     EXPECT_TRUE(app_.waitState({{"main-enabled", "1"}}, &s));
 }
 
+TEST_F(XHost, ADisabledOwnerActivatedBringsBackItsModalDialogIconifiedAlone)
+{
+    // The modal dialog is the only window the main window owns.
+    app_.command("hide-dialog");
+    clickAt(main_, kOpenModal.x(), kOpenModal.y());
+    const std::string modal = reportedWindow("modal-x");
+    ASSERT_NE(modal, "0");
+    App::State s;
+    ASSERT_TRUE(app_.waitState({{"active", "modal"}, {"main-enabled", "0"}}, &s)) << s["active"];
+
+    // A window manager that iconifies a dialog without its owner (openbox iconifies the owner with
+    // it, as long as the dialog is transient for it; here the link is taken away first).
+    x_->tool("xprop", {"-id", QString::fromStdString(modal), "-remove", "WM_TRANSIENT_FOR"});
+    ASSERT_TRUE(WaitUntil([&] { return transientFor(modal).empty(); }));
+    x_->xdotool({"windowminimize", QString::fromStdString(modal)});
+    // The main window, disabled, is what the user has left to click: the dialog comes back and takes
+    // the activation (the window manager's own focus on the main window may already have done it).
+    clickAt(main_, kMainBlank.x(), kMainBlank.y());
+    EXPECT_TRUE(WaitUntil([&] { return x_->geometry(modal).viewable; })) << "the dialog stays iconified";
+    EXPECT_NE(x_->xprop(modal, "WM_STATE").find("Normal"), std::string::npos) << x_->xprop(modal, "WM_STATE");
+    EXPECT_TRUE(app_.waitState({{"active", "modal"}, {"main-iconic", "0"}}, &s)) << s["active"];
+    EXPECT_TRUE(WaitUntil([&] { return x_->focusWindow() == modal; })) << "X focus is on " << x_->focusWindow();
+    expectOnTop("modal", modal);
+    app_.command("end-modal");
+    EXPECT_TRUE(app_.waitState({{"main-enabled", "1"}}, &s));
+}
+
 }  // namespace
