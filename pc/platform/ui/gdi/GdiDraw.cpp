@@ -376,14 +376,13 @@ bool directBlit(HDC dc, const QRect& target, HDC source, QPoint from, DWORD rop)
     const QRect src = QRect(from, target.size()).translated(logicalOffset(s->a)).translated(source->origin);
     if (!in.rect().contains(src)) return false;  // black beyond the edge: the long way
     const QRect device = target.translated(logicalOffset(t->a));
-    const QRegion clip = deviceClip(dc, *t) & device;
     const QRgb fore = toQColor(t->a.text).rgb(), back = toQColor(t->a.background).rgb();
     const QPoint toSurface = dc->origin;
     const QPoint toSource = src.topLeft() - device.topLeft();
     auto* const bits = const_cast<uchar*>(out.constBits());  // detached: no copy to make
-    for (const QRect& r : clip) {
+    const auto copy = [&](const QRect& r) {
         const QRect onSurface = r.translated(toSurface) & out.rect();
-        if (onSurface.isEmpty()) continue;
+        if (onSurface.isEmpty()) return;
         const QPoint shift = toSource - toSurface;
         for (int y = onSurface.top(); y <= onSurface.bottom(); ++y) {
             // Two different images: the rows never overlap.
@@ -403,6 +402,11 @@ bool directBlit(HDC dc, const QRect& target, HDC source, QPoint from, DWORD rop)
                 for (int x = 0; x < n; ++x) o[x] = i[x] | o[x] | 0xFF000000;
             }
         }
+    };
+    if (QRect single; deviceClipRect(dc, *t, device, &single)) {
+        copy(single);
+    } else {
+        for (const QRect& r : deviceClip(dc, *t) & device) copy(r);
     }
     return true;
 }
@@ -419,15 +423,20 @@ bool DirectFill(HDC dc, const QRect& logical, COLORREF colour)
     const QRect device = logical.translated(logicalOffset(t->a));
     const QRgb value = toQColor(colour).rgb();
     auto* const bits = const_cast<uchar*>(out.constBits());  // detached: no copy to make
-    for (const QRect& r : deviceClip(dc, *t) & device) {
+    const auto fill = [&](const QRect& r) {
         const QRect onSurface = r.translated(dc->origin) & out.rect();
-        if (onSurface.isEmpty()) continue;
+        if (onSurface.isEmpty()) return;
         // One row filled, the others copied from it (the copy is the faster loop).
         const auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * out.bytesPerLine()) + onSurface.left(); };
         const QRgb* first = row(onSurface.top());
         std::fill(row(onSurface.top()), row(onSurface.top()) + onSurface.width(), value);
         for (int y = onSurface.top() + 1; y <= onSurface.bottom(); ++y)
             std::memcpy(row(y), first, static_cast<std::size_t>(onSurface.width()) * sizeof(QRgb));
+    };
+    if (QRect single; deviceClipRect(dc, *t, device, &single)) {
+        fill(single);
+    } else {
+        for (const QRect& r : deviceClip(dc, *t) & device) fill(r);
     }
     return true;
 }

@@ -193,6 +193,9 @@ private:
 QPoint logicalOffset(const Attributes& a);
 // The clip of dc in device units: what the window system lets it touch, cut by its own clip.
 QRegion deviceClip(HDC dc, DcState& s);
+// The same within a device rectangle when the clip is one rectangle (or none): without the
+// regions' allocations. False when it is not; deviceClip gives it then.
+bool deviceClipRect(HDC dc, DcState& s, const QRect& device, QRect* out);
 // Fills a logical rectangle of dc with an opaque colour straight into its 32-bit surface, within
 // its clip: the pixels of QPainter::fillRect without a painter. False when it does not apply
 // (monochrome, printer, shared or other surfaces, an empty rectangle); the caller draws through

@@ -311,6 +311,19 @@ bool monochrome(HDC dc)
 
 QPoint logicalOffset(const Attributes& a) { return a.viewportOrg - a.windowOrg; }
 
+bool deviceClipRect(HDC dc, DcState& s, const QRect& device, QRect* out)
+{
+    QRect r;
+    if (s.memory) r = dc->surface ? dc->surface->rect() : QRect();
+    else if (s.printer || !ui::DcClipRect(dc, &r)) return false;
+    if (s.a.clip) {
+        if (s.a.clip->rectCount() > 1) return false;
+        r &= s.a.clip->boundingRect();
+    }
+    *out = r & device;
+    return true;
+}
+
 QRegion deviceClip(HDC dc, DcState& s)
 {
     QRegion r;

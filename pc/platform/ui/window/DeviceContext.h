@@ -46,6 +46,8 @@ namespace ui {
 QPainter* DcPainter(HDC dc);
 // The context's clip region in its own coordinates (what drawing can reach).
 QRegion DcClipRegion(HDC dc);
+// The same as one rectangle, when it is one (or empty); false when it has several.
+bool DcClipRect(HDC dc, QRect* rect);
 // True while dc is a live context made by the window system.
 bool IsWindowDc(HDC dc);
 // Moves on whenever a context dies (ReleaseDC, EndPaint, DeleteDC): a context found live since it

@@ -216,6 +216,18 @@ QRegion DcClipRegion(HDC dc)
     return dc->clip.translated(-dc->origin);
 }
 
+bool DcClipRect(HDC dc, QRect* rect)
+{
+    if (!IsWindowDc(dc)) {
+        *rect = QRect();
+        return true;
+    }
+    if (Window* w = ws().find(dc->hwnd); w && dc->geometryGen != ws().geometryGen) computeClip(dc, w);
+    if (dc->clip.rectCount() > 1) return false;
+    *rect = dc->clip.boundingRect().translated(-dc->origin);
+    return true;
+}
+
 bool IsWindowDc(HDC dc)
 {
     static HDC known = nullptr;

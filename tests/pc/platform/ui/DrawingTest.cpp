@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,8 @@ TEST_F(Drawing, BlockTransfersWriteThePixelsOfQPainter)
         bool clipped;
         bool shifted;  // viewport origin moved
         QRect to;      // logical target
+        bool oneRect = false;  // the clip is one rectangle
+        bool covered = false;  // the window clips a child out of its contexts
     };
     const Case cases[] = {
         {SRCCOPY, false, false, false, false, {3, 4, 20, 15}},
@@ -165,12 +168,21 @@ TEST_F(Drawing, BlockTransfersWriteThePixelsOfQPainter)
         {SRCCOPY, false, true, false, false, {5, 5, 30, 20}},
         {SRCAND, true, true, true, true, {-3, 4, 40, 30}},
         {SRCPAINT, false, true, false, false, {30, 30, 40, 30}},
+        {SRCCOPY, false, false, true, true, {-5, 2, 30, 20}, true},
+        {SRCCOPY, false, true, true, false, {2, 2, 40, 30}, true},
+        {SRCCOPY, false, true, false, false, {2, 2, 40, 30}, false, true},
+        {SRCAND, true, true, true, true, {-3, 4, 40, 30}, true, true},
     };
     for (const Case& c : cases) {
         QImage results[2];
         for (int kept = 0; kept < 2; ++kept) {
             ui::gdi::SetKeptDrawing(kept == 1);
             Canvas memoryTarget(W + 10, H + 10);
+            std::unique_ptr<SpyWindow> child;
+            if (c.covered) {
+                SetWindowLongPtr(top, GWL_STYLE, GetWindowLongPtr(top, GWL_STYLE) | WS_CLIPCHILDREN);
+                child = std::make_unique<SpyWindow>(top, RECT{12, 8, 25, 20});
+            }
             HDC target = c.window ? GetDC(top) : memoryTarget.dc;
             for (int y = 0; y < H + 10; ++y)
                 for (int x = 0; x < W + 10; ++x) SetPixel(target, x, y, pattern(x, y, 91));
@@ -180,7 +192,8 @@ TEST_F(Drawing, BlockTransfersWriteThePixelsOfQPainter)
             if (c.clipped) {
                 HRGN a = CreateRectRgn(4, 4, 18, 30);
                 HRGN b = CreateRectRgn(22, 0, 45, 12);
-                CombineRgn(a, a, b, RGN_OR);
+                if (c.oneRect) SetRectRgn(a, 4, 3, 33, 25);
+                else CombineRgn(a, a, b, RGN_OR);
                 SelectClipRgn(target, a);
                 DeleteObject(a);
                 DeleteObject(b);
@@ -195,7 +208,7 @@ TEST_F(Drawing, BlockTransfersWriteThePixelsOfQPainter)
         }
         ui::gdi::SetKeptDrawing(true);
         EXPECT_EQ(results[1], results[0]) << "rop " << std::hex << c.rop << std::dec << " mono " << c.monoSource << " window " << c.window
-                                          << " clipped " << c.clipped;
+                                          << " clipped " << c.clipped << " one rectangle " << c.oneRect << " covered " << c.covered;
     }
     SelectObject(monoDc, oldMono);
     DeleteObject(mono);
@@ -216,11 +229,13 @@ TEST_F(Drawing, SolidFillsWriteThePixelsOfQPainter)
         bool shifted;
         RECT r;
         int how;  // 0 solid brush, 1 system-colour brush, 2 opaque ExtTextOut
+        bool oneRect = false;  // the clip is one rectangle
     };
     const Case cases[] = {
         {false, false, false, {2, 3, 30, 20}, 0}, {false, true, true, {-4, -4, 70, 70}, 1},
         {false, false, true, {20, 10, 5, 3}, 2},  {true, false, false, {1, 1, 59, 49}, 0},
         {true, true, false, {10, 0, 45, 40}, 2},  {true, true, true, {0, 5, 50, 45}, 1},
+        {false, true, true, {-4, -4, 70, 70}, 0, true}, {true, true, false, {10, 0, 45, 40}, 2, true},
     };
     for (const Case& c : cases) {
         QImage results[2];
@@ -236,7 +251,8 @@ TEST_F(Drawing, SolidFillsWriteThePixelsOfQPainter)
             if (c.clipped) {
                 HRGN a = CreateRectRgn(4, 4, 18, 30);
                 HRGN b = CreateRectRgn(22, 0, 45, 12);
-                CombineRgn(a, a, b, RGN_OR);
+                if (c.oneRect) SetRectRgn(a, 4, 3, 33, 25);
+                else CombineRgn(a, a, b, RGN_OR);
                 SelectClipRgn(target, a);
                 DeleteObject(a);
                 DeleteObject(b);
@@ -255,7 +271,7 @@ TEST_F(Drawing, SolidFillsWriteThePixelsOfQPainter)
             }
         }
         ui::gdi::SetKeptDrawing(true);
-        EXPECT_EQ(results[1], results[0]) << "window " << c.window << " clipped " << c.clipped << " how " << c.how;
+        EXPECT_EQ(results[1], results[0]) << "window " << c.window << " clipped " << c.clipped << " one rectangle " << c.oneRect << " how " << c.how;
     }
     DeleteObject(solid);
 }
