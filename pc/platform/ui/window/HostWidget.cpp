@@ -262,6 +262,20 @@ void HostWidget::applyOwner()
         windowHandle()->setTransientParent(owner->windowHandle());
 }
 
+void HostWidget::activate()
+{
+    // Qt keeps an activation asked of a window not mapped yet until its map arrives and asks then, even
+    // when the window has been hidden meanwhile, and takes its own request for the keyboard focus coming
+    // in: keys typed into the window shown under it went to the hidden one (a progress window shown and
+    // hidden before the X server had mapped it). The host asks itself once it is mapped and still wanted.
+    if (HostHasWindowManager() && !testAttribute(Qt::WA_Mapped)) {
+        activateWhenMapped_ = true;
+        return;
+    }
+    activateWhenMapped_ = false;
+    activateWindow();
+}
+
 bool HostWidget::event(QEvent* e)
 {
     // Tab and Backtab belong to the window system's own dialog handling.
@@ -277,6 +291,10 @@ void HostWidget::paintEvent(QPaintEvent* e)
     queueGeometry();  // a position held back until the window was shown counts now
     Window* w = ws().find(hwnd_);
     if (!w || !w->top) return;
+    if (activateWhenMapped_ && testAttribute(Qt::WA_Mapped)) {
+        activateWhenMapped_ = false;
+        if (ws().active == hwnd_) activateWindow();
+    }
     QPainter p(this);
     for (const QRect& r : e->region()) p.drawImage(r, w->top->framebuffer, r);
     QRect caret;
@@ -378,6 +396,12 @@ void HostWidget::closeEvent(QCloseEvent* e)
     ev.kind = InputEvent::Close;
     ev.top = hwnd_;
     ws().queueInput(std::move(ev));
+}
+
+void HostWidget::hideEvent(QHideEvent* e)
+{
+    activateWhenMapped_ = false;
+    QWidget::hideEvent(e);
 }
 
 void HostWidget::queueHostEvent(int kind)

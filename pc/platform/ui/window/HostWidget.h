@@ -32,6 +32,9 @@ public:
     // The frame (caption and border) the window manager will draw around the hidden host once it is
     // shown, as the window manager tells it beforehand; nothing when it cannot tell.
     std::optional<QMargins> frameBeforeShow();
+    // Asks for the activation: at once when the native window is mapped (or there is no window manager),
+    // else when it is.
+    void activate();
     // The window is gone: events arriving until the widget is deleted are ignored.
     void detachWindow() { hwnd_ = nullptr; }
     HWND window() const { return hwnd_; }
@@ -50,6 +53,7 @@ protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void leaveEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -66,6 +70,7 @@ private:
     HWND hwnd_;
     bool syncing_ = false;
     bool flagsApplied_ = false;
+    bool activateWhenMapped_ = false;
     Qt::WindowFlags appliedFlags_;
     QRect agreed_;
     QSize fixedSize_;       // the size held fixed for a window without a sizing frame (empty: none)

@@ -484,7 +484,7 @@ void WindowSystem::setActive(HWND hwnd, bool byClick)
     }
     if (w->top && w->top->widget && w->top->widget->isVisible()) {
         raiseHosts(w);
-        w->top->widget->activateWindow();
+        static_cast<HostWidget*>(w->top->widget)->activate();
         activationAsked = w->top->widget->isActiveWindow() ? nullptr : hwnd;
     }
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
