@@ -175,7 +175,9 @@ Window* WindowSystem::findPaintWindow(Window* w, HWND)
 void WindowSystem::present(Window* top, const QRegion& region)
 {
     if (!top || !top->top || !top->top->widget || region.isEmpty()) return;
-    top->top->widget->update(region);
+    // Most contexts cover one rectangle, which the widget takes without cutting regions.
+    if (region.rectCount() == 1) top->top->widget->update(region.boundingRect());
+    else top->top->widget->update(region);
 }
 
 void WindowSystem::flushPresent() {}
