@@ -122,11 +122,18 @@ struct DcState : DcExtension {
     ~DcState() override;
     Attributes a;
     std::vector<Attributes> saved;
-    // Memory contexts: the selected bitmap and the painter on it.
+    // Memory contexts: the selected bitmap and the painter on it (made when first drawn with: window
+    // contexts draw with their window's painter, and most memory contexts are only copied from).
     bool memory = false;
     ObjRef bitmap;
     std::unique_ptr<Bitmap> defaultBitmap;  // the 1 x 1 monochrome bitmap a new memory context holds
-    QPainter painter;
+    std::unique_ptr<QPainter> ownPainter;
+    QPainter* painter() override
+    {
+        if (!ownPainter) ownPainter = std::make_unique<QPainter>();
+        return ownPainter.get();
+    }
+    bool painting() const { return ownPainter && ownPainter->isActive(); }
     // Printing contexts.
     QPagedPaintDevice* printer = nullptr;
     bool docStarted = false;

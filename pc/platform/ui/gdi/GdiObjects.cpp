@@ -187,11 +187,11 @@ int regionKind(const QRegion& r)
 
 void selectSurface(HDC dc, DcState& s, Bitmap* b)
 {
-    if (s.painter.isActive()) s.painter.end();
+    if (s.painting()) s.ownPainter->end();
     dc->surface = &b->image;
     b->selectedIn = dc;
     // Begun by DcPainter at the first drawing call.
-    dc->ownPainter = b->image.isNull() ? nullptr : &s.painter;
+    dc->ownPainter = !b->image.isNull();
 }
 
 HDC newOwnDc()
@@ -209,7 +209,7 @@ QRect normalised(int l, int t, int r, int b) { return QRect(QPoint(std::min(l, r
 DcState::~DcState()
 {
     if ((permanent || temporary) && gDcGone) gDcGone(permanent, temporary);
-    if (painter.isActive()) painter.end();
+    if (painting()) ownPainter->end();
     if (Bitmap* b = bitmap.as<Bitmap>()) b->selectedIn = nullptr;
     bitmap = ObjRef();
     if (defaultBitmap) liveObjects().erase(defaultBitmap.get());
@@ -1071,8 +1071,8 @@ int StartDoc(HDC dc, const DOCINFO* info)
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QString::fromUtf8(info->lpszOutput));
     }
-    if (!s->painter.begin(s->printer)) return -1;
-    dc->ownPainter = &s->painter;
+    if (!s->painter()->begin(s->printer)) return -1;
+    dc->ownPainter = true;
     s->docStarted = true;
     s->pages = 0;
     return 1;
@@ -1100,8 +1100,8 @@ int EndDoc(HDC dc)
 {
     DcState* s = state(dc);
     if (!s || !s->docStarted) return -1;
-    s->painter.end();
-    dc->ownPainter = nullptr;
+    if (s->painting()) s->ownPainter->end();
+    dc->ownPainter = false;
     s->docStarted = s->pageStarted = false;
     return 1;
 }

@@ -21,6 +21,8 @@ namespace ui {
 // What the drawing layer keeps in a context (selected objects, colours, modes, origins, saved states).
 struct DcExtension {
     virtual ~DcExtension() = default;
+    // A memory or printing context's own painter, made when first asked for.
+    virtual QPainter* painter() { return nullptr; }
 };
 }  // namespace ui
 
@@ -29,8 +31,9 @@ struct HDC__ {
     bool windowArea = false;        // GetWindowDC: origin at the window's corner, non-client included
     bool paintContext = false;      // made by BeginPaint
     QImage* surface = nullptr;      // where the pixels go
-    QPainter* ownPainter = nullptr; // a memory context's own painter (the drawing layer sets it; begun on
-                                    // the surface by DcPainter when first drawn with)
+    bool ownPainter = false;        // draws with its drawing state's own painter (a memory context with a
+                                    // bitmap, begun on the surface by DcPainter when first drawn with, or a
+                                    // printing context)
     QPoint origin;                  // surface position of the context's (0, 0)
     QRegion clip;                   // surface region the context may touch
     QRegion paintRegion;            // BeginPaint: the update region being painted (surface coordinates)

@@ -185,10 +185,12 @@ void WindowSystem::flushPresent() {}
 QPainter* DcPainter(HDC dc)
 {
     if (dc && dc->ownPainter) {
-        // A memory context of the drawing layer: its painter begins when something draws, not
-        // when a bitmap is selected (most are only copied from).
-        if (!dc->ownPainter->isActive() && dc->surface) dc->ownPainter->begin(dc->surface);
-        return dc->ownPainter->isActive() ? dc->ownPainter : nullptr;
+        // A memory context of the drawing layer: its painter is made and begins when something
+        // draws, not when a bitmap is selected (most are only copied from).
+        QPainter* p = dc->drawing ? dc->drawing->painter() : nullptr;
+        if (!p) return nullptr;
+        if (!p->isActive() && dc->surface) p->begin(dc->surface);
+        return p->isActive() ? p : nullptr;
     }
     if (!IsWindowDc(dc)) return nullptr;
     Window* w = ws().find(dc->hwnd);
