@@ -1,17 +1,16 @@
 // Update regions, the paint cycle and the device contexts handed out for windows.
 #include "window/DeviceContext.h"
 #include "window/HostWidget.h"
+#include "window/PointerSet.h"
 #include "window/WindowSystem.h"
-
-#include <unordered_set>
 
 namespace ui {
 
 namespace {
 
-std::unordered_set<HDC>& liveDcs()
+PointerSet<HDC__>& liveDcs()
 {
-    static std::unordered_set<HDC> s;
+    static PointerSet<HDC__> s;
     return s;
 }
 
