@@ -59,28 +59,55 @@ std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_a
     return std::vector<uint32_t>(items, items + xcb_get_property_value_length(reply.get()) / 4);
 }
 
-// Asks the window manager for the frame it will put around `window` when it is mapped, and waits
-// for the answer (_NET_FRAME_EXTENTS: left, right, top, bottom) for at most a few seconds.
+// Copies a property of any type and format from one window to another (nothing when it has none).
+void copyProperty(xcb_connection_t* c, xcb_window_t from, xcb_window_t to, xcb_atom_t name)
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, from, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr),
+        &std::free);
+    if (!reply || reply->type == XCB_ATOM_NONE) return;
+    const int bytes = xcb_get_property_value_length(reply.get());
+    const int unit = reply->format / 8;
+    if (unit <= 0) return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, to, name, reply->type, reply->format, static_cast<uint32_t>(bytes / unit),
+                        xcb_get_property_value(reply.get()));
+}
+
+// Asks the window manager for the frame it would put around `window` if it were mapped now, and
+// waits for the answer (_NET_FRAME_EXTENTS: left, right, top, bottom) for at most a few seconds.
+// The question is asked about a stand-in that is never mapped, carrying the window's type, size
+// hints, motif hints and owner: the window manager's look at a window (it takes it in for a moment
+// to see its decorations) is kept away from the host's own native window.
 std::optional<QMargins> askFrameExtents(xcb_window_t window)
 {
     xcb_connection_t* c = ownConnection();
     if (!c) return std::nullopt;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t root = screen->root;
     const xcb_atom_t supported = atomNamed(c, "_NET_SUPPORTED");
     const xcb_atom_t request = atomNamed(c, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = atomNamed(c, "_NET_FRAME_EXTENTS");
     const std::vector<uint32_t> known = property32(c, root, supported, XCB_ATOM_ATOM);
     if (request == XCB_ATOM_NONE || std::find(known.begin(), known.end(), request) == known.end()) return std::nullopt;
 
-    // An answer left from an earlier showing is not taken for this one.
-    xcb_delete_property(c, window, extents);
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+    if (!geometry) return std::nullopt;
+    const xcb_window_t standIn = xcb_generate_id(c);
     const uint32_t watch = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &watch);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn, root, geometry->x, geometry->y, std::max<uint16_t>(geometry->width, 1),
+                      std::max<uint16_t>(geometry->height, 1), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_EVENT_MASK, &watch);
+    for (const char* name : {"_NET_WM_WINDOW_TYPE", "_MOTIF_WM_HINTS", "_NET_WM_STATE"})
+        copyProperty(c, window, standIn, atomNamed(c, name));
+    for (xcb_atom_t name : {xcb_atom_t{XCB_ATOM_WM_NORMAL_HINTS}, xcb_atom_t{XCB_ATOM_WM_TRANSIENT_FOR}, xcb_atom_t{XCB_ATOM_WM_HINTS}})
+        copyProperty(c, window, standIn, name);
+
     xcb_client_message_event_t ask;
     std::memset(&ask, 0, sizeof ask);
     ask.response_type = XCB_CLIENT_MESSAGE;
     ask.format = 32;
-    ask.window = window;
+    ask.window = standIn;
     ask.type = request;
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ask));
@@ -90,7 +117,7 @@ std::optional<QMargins> askFrameExtents(xcb_window_t window)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     for (;;) {
         while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
-        const std::vector<uint32_t> v = property32(c, window, extents, XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> v = property32(c, standIn, extents, XCB_ATOM_CARDINAL);
         if (v.size() == 4) {
             frame = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
             break;
@@ -104,9 +131,10 @@ std::optional<QMargins> askFrameExtents(xcb_window_t window)
         pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
         if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
     }
-    const uint32_t none = 0;
-    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &none);
+    xcb_destroy_window(c, standIn);
     xcb_flush(c);
+    // Events about the stand-in that came meanwhile are of no use.
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
     return frame;
 }
 
