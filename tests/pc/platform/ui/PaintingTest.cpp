@@ -103,6 +103,73 @@ TEST_F(Painting, ASiblingInvalidatedWhileALaterOnePaintsIsPaintedAgain)
     }
 }
 
+TEST_F(Painting, AWindowHiddenOrDestroyedWithAPendingPaintIsNotPaintedAndHoldsUpNoOther)
+{
+    std::vector<std::unique_ptr<SpyWindow>> row;
+    for (int i = 0; i < 6; ++i) row.push_back(std::make_unique<SpyWindow>(top, RECT{10 + 40 * i, 10, 40 + 40 * i, 40}));
+    SpyWindow hiddenInner(*row[3], {2, 2, 12, 12});
+    fill(*row[5], kRed);
+    env.pump();
+    for (int round = 0; round < 2; ++round) {
+        // While the second window paints, the fourth (with a child) is hidden and the fifth destroyed,
+        // both still waiting for their paint.
+        int paints = 0;
+        row[1]->onMessage = [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m == WM_PAINT && paints++ == 0) {
+                ShowWindow(*row[3], SW_HIDE);
+                if (round == 0) DestroyWindow(*row[4]);
+            }
+            return std::nullopt;
+        };
+        for (auto& w : row) w->clear();
+        hiddenInner.clear();
+        RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        env.pump();
+        EXPECT_EQ(row[3]->count(WM_PAINT), 0) << round;
+        EXPECT_EQ(hiddenInner.count(WM_PAINT), 0) << round;
+        EXPECT_EQ(row[4]->count(WM_PAINT), 0) << round;
+        for (int i : {0, 1, 2, 5}) EXPECT_EQ(row[static_cast<std::size_t>(i)]->count(WM_PAINT), 1) << i << " round " << round;
+        EXPECT_EQ(env.pixel(*row[5], {5, 5}), kRed) << round;
+        ShowWindow(*row[3], SW_SHOW);
+        env.pump();
+        EXPECT_EQ(row[3]->count(WM_PAINT), 1) << "shown again, it paints " << round;
+        EXPECT_EQ(hiddenInner.count(WM_PAINT), 1) << round;
+    }
+}
+
+TEST_F(Painting, TransparentChildrenPaintAfterTheirSiblingsAndAgainWhenInvalidatedMeanwhile)
+{
+    SpyWindow clearA(top, {10, 10, 60, 60}, WS_CHILD | WS_VISIBLE, 0, WS_EX_TRANSPARENT);
+    SpyWindow a(top, {20, 20, 40, 40});
+    SpyWindow clearB(top, {100, 10, 150, 60}, WS_CHILD | WS_VISIBLE, 0, WS_EX_TRANSPARENT);
+    SpyWindow b(top, {110, 20, 130, 40});
+    SpyWindow clearInner(clearA, {2, 2, 8, 8});
+    for (SpyWindow* w : {&top, &clearA, &a, &b, &clearInner}) record(*w);
+    env.pump();
+    for (int round = 0; round < 2; ++round) {
+        // The second transparent child's paint invalidates the first one, already painted, and the
+        // child inside it: both paint again.
+        int clearBPaints = 0;
+        clearB.onMessage = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m != WM_PAINT) return std::nullopt;
+            order.emplace_back(h, m);
+            if (clearBPaints++ == 0) {
+                InvalidateRect(clearA, nullptr, TRUE);
+                InvalidateRect(clearInner, nullptr, TRUE);
+            }
+            return std::nullopt;
+        };
+        order.clear();
+        RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        env.pump();
+        std::vector<HWND> painted;
+        for (const auto& [h, m] : order)
+            if (m == WM_PAINT) painted.push_back(h);
+        const std::vector<HWND> expected = {top, a, b, clearA, clearInner, clearB, clearA, clearInner};
+        EXPECT_EQ(painted, expected) << round;
+    }
+}
+
 TEST_F(Painting, ChildPixelsLieOverTheParentAndStayInsideIt)
 {
     fill(top, kGrey);
