@@ -21,22 +21,45 @@ function(tessaro_add_child_dirs)
   endforeach()
 endfunction()
 
-# tessaro_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [REALX])
+# Labels the cases a discovery lists in the variable `list` when CTest reads them. The discovery's own
+# PROPERTIES write a list of labels out as separate words, so a program with two labels got only the first.
+function(tessaro_label_discovered_tests list labels)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${list}_labels.cmake)
+  file(WRITE ${script} "if(DEFINED ${list})\n  set_tests_properties(\${${list}} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# tessaro_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [REALX] [REALX_USER_PATH])
 # One GoogleTest executable; every test case becomes a CTest test.
-# REALX (UI tests on UiTestEnv): with TESSARO_REALX_TESTS on, every case is registered a second time as
-# realx.<case>, labels realx and ui, run by ui_realx_run on an X server with a window manager of its own;
-# REALX_EXCLUDE (a GoogleTest filter pattern) keeps cases off that run, each with its reason beside it.
+# REALX (UI tests on UiTestEnv): every case is registered a second time as realx.<case>, labels realx and
+# ui, run by ui_realx_run on an X server with a window manager of its own, when TESSARO_REALX_TESTS is ON;
+# REALX_USER_PATH (the installer's paths through the application: its session, popup commands, dialogs,
+# lists, the language switch) also when it is USER_PATHS. REALX_EXCLUDE (a GoogleTest filter pattern)
+# keeps cases off that run, each with its reason beside it.
+# With TESSARO_TEST_SET APP_E2E only the programs labelled app or e2e are built and registered.
 function(tessaro_add_test)
-  cmake_parse_arguments(T "REALX" "NAME;TIMEOUT;REALX_EXCLUDE" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "REALX;REALX_USER_PATH" "NAME;TIMEOUT;REALX_EXCLUDE" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  if(TESSARO_TEST_SET STREQUAL "APP_E2E" AND NOT "app" IN_LIST T_LABELS AND NOT "e2e" IN_LIST T_LABELS)
+    set_property(TARGET ${T_NAME} PROPERTY EXCLUDE_FROM_ALL TRUE)
+    return()
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
-  if(T_REALX AND TESSARO_REALX_TESTS)
+    TEST_LIST ${T_NAME}_TESTS
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
+  tessaro_label_discovered_tests(${T_NAME}_TESTS "${T_LABELS}")
+  set(realx OFF)
+  if(TESSARO_REALX_TESTS STREQUAL "USER_PATHS")
+    set(realx ${T_REALX_USER_PATH})
+  elseif(TESSARO_REALX_TESTS AND (T_REALX OR T_REALX_USER_PATH))
+    set(realx ON)
+  endif()
+  if(realx)
     # The discovery takes the runner from the target's emulator property when it is called; it is
     # set for this registration alone.
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR "$<TARGET_FILE:ui_realx_run>")
@@ -49,7 +72,9 @@ function(tessaro_add_test)
       TEST_PREFIX "realx."
       ${realx_filter}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT ${realx_timeout} LABELS "realx;ui")
+      TEST_LIST ${T_NAME}_REALX_TESTS
+      PROPERTIES TIMEOUT ${realx_timeout})
+    tessaro_label_discovered_tests(${T_NAME}_REALX_TESTS "realx;${T_LABELS}")
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR "")
     add_dependencies(${T_NAME} ui_realx_run)
   endif()

@@ -111,10 +111,18 @@ bool AppTestBase::StartConnected()
     const auto channel12 = p.board.PresetBytes(0, offsetof(PresetImage, outputs) + 11 * sizeof(OutputChannelImage),
                                                sizeof(OutputChannelImage));
     if (channel12.size() != sizeof(OutputChannelImage)) return false;
+    // The read is over when the transfer window has gone too: the link clears its busy flag when the
+    // data are in, a moment before the window hides and gives the main window back its input. The
+    // send queue and the windows are looked at outside the model's lock, which the link's thread takes
+    // while it holds the queue's.
     return PumpUntil([&] {
-        CSingleLock lock(&ModelLock, TRUE);
-        return View()->IsConnected() && BulkTransferActive.load() == 0 &&
-               std::memcmp(&CurrentPreset.outputs[11], channel12.data(), channel12.size()) == 0;
+        {
+            CSingleLock lock(&ModelLock, TRUE);
+            if (!View()->IsConnected() || BulkTransferActive.load() != 0 ||
+                std::memcmp(&CurrentPreset.outputs[11], channel12.data(), channel12.size()) != 0)
+                return false;
+        }
+        return View()->Channel().GetCount() == 0 && View()->GetTopLevelParent()->IsWindowEnabled();
     });
 }
 
