@@ -394,11 +394,9 @@ LRESULT CBitmapSlider::OnTakeFocus(WPARAM, LPARAM)
 
 BOOL CBitmapSlider::OnEraseBkgnd(CDC*) { return TRUE; }
 
-void CBitmapSlider::DrawPart(CDC& dc, CBitmap& bitmap, CBitmap* mask, int x, int y, int w, int h, int sx, int sy)
+void CBitmapSlider::DrawPart(CDC& dc, CDC& source, CBitmap& bitmap, CBitmap* mask, int x, int y, int w, int h, int sx, int sy)
 {
     if (w <= 0 || h <= 0) return;
-    CDC source;
-    source.CreateCompatibleDC(&dc);
     if (mask && mask->GetSafeHandle()) {
         // AND with the mask (white keeps the background), then OR the bitmap in.
         const COLORREF text = dc.SetTextColor(RGB(0, 0, 0));
@@ -422,25 +420,28 @@ void CBitmapSlider::OnPaint()
     CPaintDC paint(this);
     CMemDC dc(&paint, &controlRect_, transparentChannel_);
     const int at = PositionToPixel(position_);
+    // One memory context for every picture copied in.
+    CDC source;
+    source.CreateCompatibleDC(&dc);
 
     if (channelLoaded_) {
         CBitmap* mask = transparentChannel_ ? &channelMask_ : nullptr;
         CBitmap* activeMask = transparentChannel_ ? &activeChannelMask_ : nullptr;
         if (activeChannel_) {
             if (vertical_) {
-                DrawPart(dc, channel_, mask, 0, at, width_, height_ - at, 0, at);
-                DrawPart(dc, activeChannelBitmap_, activeMask, 0, 0, width_, at, 0, 0);
+                DrawPart(dc, source, channel_, mask, 0, at, width_, height_ - at, 0, at);
+                DrawPart(dc, source, activeChannelBitmap_, activeMask, 0, 0, width_, at, 0, 0);
             } else {
-                DrawPart(dc, channel_, mask, at, 0, width_ - at, height_, at, 0);
-                DrawPart(dc, activeChannelBitmap_, activeMask, 0, 0, at, height_, 0, 0);
+                DrawPart(dc, source, channel_, mask, at, 0, width_ - at, height_, at, 0);
+                DrawPart(dc, source, activeChannelBitmap_, activeMask, 0, 0, at, height_, 0, 0);
             }
         } else {
-            DrawPart(dc, channel_, mask, 0, 0, width_, height_, 0, 0);
+            DrawPart(dc, source, channel_, mask, 0, 0, width_, height_, 0, 0);
         }
     }
 
     if (savedX_ != -1 && thumbBackground_.GetSafeHandle()) {
-        DrawPart(dc, thumbBackground_, nullptr, savedX_, savedY_, thumbWidth_, thumbHeight_, 0, 0);
+        DrawPart(dc, source, thumbBackground_, nullptr, savedX_, savedY_, thumbWidth_, thumbHeight_, 0, 0);
         savedX_ = savedY_ = -1;
     }
 
@@ -461,6 +462,6 @@ void CBitmapSlider::OnPaint()
             savedX_ = x;
             savedY_ = y;
         }
-        DrawPart(dc, picture, mask, x, y, thumbWidth_, thumbHeight_, 0, 0);
+        DrawPart(dc, source, picture, mask, x, y, thumbWidth_, thumbHeight_, 0, 0);
     }
 }

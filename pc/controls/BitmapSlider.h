@@ -89,7 +89,8 @@ private:
     void Post(UINT message);
     void DeleteChannelBitmaps();
     void DeleteThumbBitmaps();
-    void DrawPart(CDC& dc, CBitmap& bitmap, CBitmap* mask, int x, int y, int w, int h, int sx, int sy);
+    // source: a memory context of the paint's, holding its first bitmap again afterwards.
+    void DrawPart(CDC& dc, CDC& source, CBitmap& bitmap, CBitmap* mask, int x, int y, int w, int h, int sx, int sy);
 
     CNumEdit* buddyEdit_ = nullptr;
     HCURSOR handCursor_ = nullptr;

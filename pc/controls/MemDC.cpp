@@ -1,5 +1,7 @@
 #include "MemDC.h"
 
+#include "window/DeviceContext.h"
+
 #include <cassert>
 
 CMemDC::CMemDC(CDC* pDC, const CRect* pRect, BOOL bCopyBackground)
@@ -11,6 +13,13 @@ CMemDC::CMemDC(CDC* pDC, const CRect* pRect, BOOL bCopyBackground)
     else pDC->GetClipBox(&m_rect);
 
     if (m_bMemDC) {
+        if (HDC through = ui::CreatePaintThroughDC(pDC->m_hDC, m_rect)) {
+            Attach(through);
+            m_bThrough = TRUE;
+            // A copy of the screen would be what the window shows there already.
+            if (!bCopyBackground) FillSolidRect(&m_rect, pDC->GetBkColor());
+            return;
+        }
         CreateCompatibleDC(pDC);
         pDC->LPtoDP(&m_rect);
         m_bitmap.CreateCompatibleBitmap(pDC, m_rect.Width(), m_rect.Height());
@@ -38,6 +47,12 @@ void CMemDC::Flush()
 {
     if (m_bFlushed) return;
     m_bFlushed = TRUE;
+    if (m_bThrough) {
+        // The picture is on the window already; what is drawn from now on reaches nothing, as it
+        // would reach only the buffer.
+        ui::LimitWindowDc(m_hDC, QRegion());
+        return;
+    }
     if (!m_bMemDC) return;
     m_pDC->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), this, m_rect.left, m_rect.top, SRCCOPY);
     SelectObject(m_oldBitmap);
@@ -46,6 +61,7 @@ void CMemDC::Flush()
 CMemDC::~CMemDC()
 {
     Flush();
+    if (m_bThrough) ::ReleaseDC(nullptr, Detach());
     if (!m_bMemDC) {
         // Borrowed from the printer context: hand them back so they are not released twice.
         m_hDC = m_hAttribDC = nullptr;

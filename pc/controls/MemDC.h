@@ -2,7 +2,10 @@
 // off-screen bitmap the size of one rectangle, and the finished picture reaches the real context in
 // one block transfer (at Flush, or else at destruction), so nothing flickers. Coordinates are those
 // of the real context. While the real context prints there is no bitmap: drawing goes straight
-// through to the printer.
+// through to the printer. On a window's paint context that can touch all of the rectangle there is
+// no bitmap either: the paint already goes into the window's framebuffer, which reaches the screen
+// only when the paint is over, so drawing goes straight into it (ui::CreatePaintThroughDC), held to
+// the rectangle, with the same start and nothing drawn on the real context after Flush.
 #pragma once
 
 #include "afx/Dc.h"
@@ -26,5 +29,6 @@ private:
     CDC* m_pDC = nullptr;
     CRect m_rect;
     BOOL m_bMemDC = FALSE;
+    BOOL m_bThrough = FALSE;  // drawing straight onto the window's paint
     BOOL m_bFlushed = FALSE;
 };

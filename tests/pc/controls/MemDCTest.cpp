@@ -1,5 +1,5 @@
-// The memory drawing contexts: where their bitmap lies, what it starts with, one copy back, and
-// printing straight through.
+// The memory drawing contexts: where their bitmap lies, what it starts with, one copy back, drawing
+// straight onto a window's paint, and printing straight through.
 #include "SkinTestKit.h"
 
 #include "MYMemDC.h"
@@ -95,6 +95,58 @@ TEST_F(MemoryContexts, CopiesBackExactlyOnce)
         mem.FillSolidRect(&r, RGB(0, 0, 200));
     }
     EXPECT_EQ(at(20, 20), Rgb(kRed)) << "the destructor copies nothing after Flush";
+}
+
+// In a paint, a rectangle the paint context can touch all of is drawn straight onto the window;
+// one it cannot keeps its buffer. Either way the start, the clip, what reads back and Flush are
+// the same.
+TEST_F(MemoryContexts, InAPaintTheyDrawStraightOntoTheWindowWhereThePaintReachesAllOfTheRectangle)
+{
+    struct Case {
+        const char* name;
+        CRect paintClip;
+        bool straight;
+    };
+    const Case cases[] = {
+        {"the whole rectangle is painted", CRect(0, 0, 200, 120), true},
+        {"the paint reaches only some of it", CRect(0, 0, 40, 120), false},
+    };
+    const CRect copied(10, 10, 50, 50), filled(60, 10, 100, 50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND drawnOn = nullptr;
+        COLORREF readBack = 0;
+        window.react = [&](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message != WM_PAINT) return std::nullopt;
+            CPaintDC paint(&window);
+            paint.IntersectClipRect(&c.paintClip);
+            paint.SetBkColor(kRed);
+            {
+                CMemDC mem(&paint, &copied, TRUE);
+                drawnOn = ::WindowFromDC(mem);
+                mem.FillSolidRect(20, 20, 10, 10, kGreen);
+                readBack = mem.GetPixel(25, 25);
+                mem.Flush();
+                mem.FillSolidRect(&copied, RGB(0, 0, 200));
+            }
+            {
+                CMemDC mem(&paint, &filled, FALSE);
+                mem.FillSolidRect(70, 20, 5, 5, kGreen);
+            }
+            return 0;
+        };
+        window.Invalidate();
+        env.pump();
+        window.react = nullptr;
+        EXPECT_EQ(drawnOn == window.m_hWnd, c.straight);
+        EXPECT_EQ(readBack, kGreen);
+        EXPECT_EQ(at(25, 25), Rgb(kGreen));
+        EXPECT_EQ(at(15, 15), Rgb(kParentColour)) << "a copy of the screen, and nothing drawn after Flush";
+        EXPECT_EQ(at(45, 45), Rgb(kParentColour));
+        EXPECT_EQ(at(80, 30), Rgb(c.straight ? kRed : kParentColour)) << "the background colour, where painted";
+        EXPECT_EQ(at(72, 22), Rgb(c.straight ? kGreen : kParentColour));
+        EXPECT_EQ(at(105, 30), Rgb(kParentColour)) << "nothing beyond the rectangle";
+    }
 }
 
 TEST_F(MemoryContexts, PrintingDrawsStraightIntoThePrinter)

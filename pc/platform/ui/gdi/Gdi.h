@@ -152,4 +152,13 @@ HDC CreatePrinterDC(QPagedPaintDevice* device);
 // the table.
 void PinDeviceCaps(int value);
 
+// A context that draws straight onto the window paint context dc where an off-screen buffer of the
+// logical rectangle rect would be drawn and then copied to dc: the paint goes into the window's
+// framebuffer, which reaches the screen only once the paint is over, so the buffer would add nothing
+// but two copies. It maps coordinates as dc does, has a drawing state of its own (as a new memory
+// context has) and is held to rect. Made only when all of rect is within what dc may touch, so that
+// every pixel the buffer would hold is drawn and reads back as the buffer's would; null otherwise, and
+// for any other kind of context. Released with ReleaseDC.
+HDC CreatePaintThroughDC(HDC dc, const RECT& rect);
+
 }  // namespace ui

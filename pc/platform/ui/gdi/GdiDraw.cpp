@@ -326,16 +326,16 @@ QImage scaleNearest(const QImage& src, int w, int h)
     return out;
 }
 
-// A picture copied from one off-screen bitmap into another, or from a loaded picture into a
-// window (a background), for the drawing log; copies between windows and their buffers are not
-// pictures.
+// A picture copied from one off-screen bitmap into another (or into a window context standing in for
+// one, CreatePaintThroughDC), or from a loaded picture into a window (a background), for the drawing
+// log; copies between windows and their buffers are not pictures.
 void notePicture(HDC dc, HDC source, const QRect& from, const QRect& to)
 {
     DrawingLog* log = CurrentDrawingLog();
     DcState* s = state(source);
     DcState* t = state(dc);
     if (!log || !s || !t || !s->memory || !source->surface) return;
-    if (!t->memory && !(s->bitmap.get() && s->bitmap.as<Bitmap>()->picture)) return;
+    if (!t->memory && !dc->standsInForBuffer && !(s->bitmap.get() && s->bitmap.as<Bitmap>()->picture)) return;
     // A copy of the piece: a shared one would make the bitmap's next drawing move its pixels.
     const QImage piece = source->surface->copy(from.translated(logicalOffset(s->a)));
     log->pictures.push_back({piece, piece.rect(), to});

@@ -867,6 +867,25 @@ int GetClipBox(HDC dc, LPRECT rect)
     return regionKind(r);
 }
 
+HDC ui::CreatePaintThroughDC(HDC dc, const RECT& rect)
+{
+    DcState* s = state(dc);
+    if (!s || s->memory || s->printer || !dc->paintContext || !ui::IsWindowDc(dc)) return nullptr;
+    const QRect device = QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)).translated(logicalOffset(s->a));
+    QRect whole;
+    if (device.isEmpty() || !deviceClipRect(dc, *s, device, &whole) || whole != device) return nullptr;
+    HDC through = ui::DuplicateWindowDc(dc, QRegion(device));
+    DcState* t = state(through);
+    if (!t) return nullptr;
+    through->standsInForBuffer = true;
+    t->a.mapMode = s->a.mapMode;
+    t->a.windowOrg = s->a.windowOrg;
+    t->a.viewportOrg = s->a.viewportOrg;
+    t->a.windowExt = s->a.windowExt;
+    t->a.viewportExt = s->a.viewportExt;
+    return through;
+}
+
 int SelectClipRgn(HDC dc, HRGN region)
 {
     DcState* s = state(dc);

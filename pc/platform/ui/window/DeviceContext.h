@@ -38,6 +38,9 @@ struct HDC__ {
     QRegion clip;                   // surface region the context may touch
     QRegion paintRegion;            // BeginPaint: the update region being painted (surface coordinates)
     std::uint64_t geometryGen = 0;  // the window geometry the clip was computed for
+    QRegion limit;                  // DuplicateWindowDc: the region the context is held to (its own coordinates)
+    bool limited = false;
+    bool standsInForBuffer = false;  // draws what would have gone into an off-screen buffer of the window
     std::unique_ptr<ui::DcExtension> drawing;  // the drawing layer's state, made on first use
     virtual ~HDC__() = default;
 };
@@ -53,6 +56,12 @@ QRegion DcClipRegion(HDC dc);
 bool DcClipRect(HDC dc, QRect* rect);
 // True while dc is a live context made by the window system.
 bool IsWindowDc(HDC dc);
+// A further context of the same kind on dc's window and surface, held to limit (in dc's own
+// coordinates) within what dc may touch, with no drawing state yet; null when dc is not a live window
+// context. Released with ReleaseDC.
+HDC DuplicateWindowDc(HDC dc, const QRegion& limit);
+// Holds the window context dc further to limit (in its own coordinates).
+void LimitWindowDc(HDC dc, const QRegion& limit);
 // Moves on whenever a context dies (ReleaseDC, EndPaint, DeleteDC): a context found live since it
 // last moved is live still, so the checks of a handle that is used again and again stay cheap.
 inline std::uint64_t dcDeaths = 0;

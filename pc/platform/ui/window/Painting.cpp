@@ -20,6 +20,7 @@ void computeClip(HDC dc, Window* w)
     dc->origin = dc->windowArea ? s.surfaceRect(w).topLeft() : s.surfaceClient(w).topLeft();
     QRegion vis = s.visibleRegion(w, !dc->windowArea);
     if (dc->paintContext) vis &= dc->paintRegion;
+    if (dc->limited) vis &= dc->limit.translated(dc->origin);
     dc->clip = vis;
     dc->geometryGen = s.geometryGen;
 }
@@ -229,6 +230,42 @@ bool DcClipRect(HDC dc, QRect* rect)
     if (dc->clip.rectCount() > 1) return false;
     *rect = dc->clip.boundingRect().translated(-dc->origin);
     return true;
+}
+
+HDC DuplicateWindowDc(HDC dc, const QRegion& limit)
+{
+    if (!IsWindowDc(dc)) return nullptr;
+    Window* w = ws().find(dc->hwnd);
+    if (!w) return nullptr;
+    auto* d = new HDC__;
+    d->hwnd = dc->hwnd;
+    d->windowArea = dc->windowArea;
+    d->paintContext = dc->paintContext;
+    d->paintRegion = dc->paintRegion;
+    d->surface = dc->surface;
+    d->limit = dc->limited ? limit & dc->limit : limit;
+    d->limited = true;
+    if (dc->geometryGen == ws().geometryGen) {
+        d->origin = dc->origin;
+        d->clip = dc->clip & d->limit.translated(d->origin);
+        d->geometryGen = dc->geometryGen;
+    } else {
+        computeClip(d, w);
+    }
+    liveDcs().insert(d);
+    return d;
+}
+
+void LimitWindowDc(HDC dc, const QRegion& limit)
+{
+    if (!IsWindowDc(dc)) return;
+    Window* w = ws().find(dc->hwnd);
+    if (!w) return;
+    dc->limit = dc->limited ? dc->limit & limit : limit;
+    dc->limited = true;
+    if (dc->limit.isEmpty() && dc->geometryGen == ws().geometryGen) dc->clip = QRegion();
+    else computeClip(dc, w);
+    if (TopLevel& t = *ws().topOf(w)->top; t.painterState == dc) t.painterState = nullptr;
 }
 
 bool IsWindowDc(HDC dc)

@@ -788,6 +788,17 @@ std::string propKey(LPCTSTR name)
     return k;
 }
 
+// Whether name keys the property stored under key, without making a key of it (GetProp comes with
+// every message a subclassed window takes).
+bool isPropKey(const std::string& key, LPCTSTR name)
+{
+    if (IS_INTRESOURCE(name)) return key == propKey(name);
+    std::size_t i = 0;
+    for (; name[i]; ++i)
+        if (i == key.size() || key[i] != static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])))) return false;
+    return i == key.size();
+}
+
 }  // namespace
 
 BOOL SetProp(HWND hwnd, LPCTSTR name, HANDLE data)
@@ -808,9 +819,8 @@ HANDLE GetProp(HWND hwnd, LPCTSTR name)
 {
     Window* w = ws().find(hwnd);
     if (!w || !name) return nullptr;
-    const std::string key = propKey(name);
     for (auto& [k, v] : w->props)
-        if (k == key) return v;
+        if (isPropKey(k, name)) return v;
     return nullptr;
 }
 
