@@ -298,7 +298,7 @@ TEST_F(ViewLanguageTest, TheLockButtonFollowsTheLockInEitherLanguage)
     SwitchLanguage();
     ExpectSkins(lock, lock.english);
     EXPECT_EQ(View()->BackgroundId(), 963u);
-    env.saveSnapshots("main-window-english-locked");
+    env.saveSnapshots("language-switch-english-locked");
     SwitchLanguage();
     ExpectSkins(lock, lock.chinese);
     {
