@@ -31,8 +31,8 @@ endfunction()
 
 # tessaro_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [REALX] [REALX_USER_PATH])
 # One GoogleTest executable; every test case becomes a CTest test.
-# REALX (UI tests on UiTestEnv): every case is registered a second time as realx.<case>, labels realx and
-# ui, run by ui_realx_run on an X server with a window manager of its own, when TESSARO_REALX_TESTS is ON;
+# REALX (UI tests on UiTestEnv): every case is registered a second time as realx.<case>, label realx
+# besides the program's own, run by ui_realx_run on an X server with a window manager of its own, when TESSARO_REALX_TESTS is ON;
 # REALX_USER_PATH (the installer's paths through the application: its session, popup commands, dialogs,
 # lists, the language switch) also when it is USER_PATHS. REALX_EXCLUDE (a GoogleTest filter pattern)
 # keeps cases off that run, each with its reason beside it.
