@@ -239,6 +239,21 @@ std::string RealScreen::describeWindowAt(QPoint p) const
     return text;
 }
 
+bool RealScreen::showsAt(QPoint p, unsigned long window) const
+{
+    Display* d = dpyOf(display_);
+    QuietErrors quiet(d);
+    Window w = root_;
+    for (int depth = 0; depth < 16; ++depth) {
+        Window child = 0;
+        int x = 0, y = 0;
+        if (!XTranslateCoordinates(d, root_, w, p.x(), p.y(), &x, &y, &child) || !child) return false;
+        if (child == window) return true;
+        w = child;
+    }
+    return false;
+}
+
 void RealScreen::sync() const { XSync(dpyOf(display_), False); }
 
 unsigned long RealScreen::keysymFor(int key, const QString& text)

@@ -37,6 +37,8 @@ public:
     QMargins frameExtents(unsigned long window) const;
     // The deepest window under the point, and a few words about it (its name, or its parents').
     std::string describeWindowAt(QPoint screen) const;
+    // Whether window, or a window inside it, is what the server shows at the point.
+    bool showsAt(QPoint screen, unsigned long window) const;
     // The window holding the X keyboard focus (0 when none).
     unsigned long focus() const;
     // Every request so far has been taken by the server.

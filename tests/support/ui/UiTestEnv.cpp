@@ -338,6 +338,15 @@ struct UiTestEnv::Real {
             x->moveTo(p);
             return;
         }
+        // A hand moves into a window once the screen shows it there. Its picture alone does not tell:
+        // a dialog opened again in the same place looks as the one just closed, whose pixels the
+        // screen may still show while the new one is not mapped yet, and a move then reaches no window.
+        if (const unsigned long host = pressTop ? 0 : XWindowOf(expected)) {
+            for (const auto end = Clock::now() + deadline(); !x->showsAt(p, host) && Clock::now() < end;) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
         // A jump into a window gives it only the entry, and Qt drops a motion to where it last saw the
         // pointer as no move (and a motion with a later one queued): the pointer enters beside the
         // point and moves on beside it first, as a hand's many small motions do.
