@@ -96,6 +96,7 @@ void WindowSystem::post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         std::lock_guard lock(queueMutex);
         posted.push_back({m, stamped});
+        postedCount.store(posted.size(), std::memory_order_release);
     }
     wakeHost();
 }
@@ -103,12 +104,14 @@ void WindowSystem::post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 void WindowSystem::processCrossSent()
 {
     for (;;) {
+        if (crossSentCount.load(std::memory_order_acquire) == 0) return;
         SentRequest* r = nullptr;
         {
             std::lock_guard lock(queueMutex);
             if (crossSent.empty()) return;
             r = crossSent.front();
             crossSent.pop_front();
+            crossSentCount.store(crossSent.size(), std::memory_order_release);
         }
         const LRESULT result = SendMessage(r->hwnd, r->message, r->wParam, r->lParam);
         {
@@ -165,6 +168,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SentRequest r{hwnd, message, wParam, lParam};
         std::unique_lock lock(s.queueMutex);
         s.crossSent.push_back(&r);
+        s.crossSentCount.store(s.crossSent.size(), std::memory_order_release);
         lock.unlock();
         s.wakeHost();
         lock.lock();
@@ -211,12 +215,13 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT flags)
     s.caretTick();
 
 retry:
-    {
+    if (s.postedCount.load(std::memory_order_acquire) != 0) {
         std::lock_guard lock(s.queueMutex);
         for (auto it = s.posted.begin(); it != s.posted.end();) {
             const MSG& m = it->msg;
             if (m.hwnd && !s.find(m.hwnd)) {
                 it = s.posted.erase(it);  // its window is gone
+                s.postedCount.store(s.posted.size(), std::memory_order_release);
                 continue;
             }
             if ((hwnd && m.hwnd != hwnd) || !inRange(m.message, lo, hi)) {
@@ -229,7 +234,10 @@ retry:
                 msg->time = static_cast<DWORD>(s.now());
                 msg->pt = CPoint(s.cursorPos.x(), s.cursorPos.y());
             }
-            if (remove) s.posted.erase(it);
+            if (remove) {
+                s.posted.erase(it);
+                s.postedCount.store(s.posted.size(), std::memory_order_release);
+            }
             s.current = *msg;
             return TRUE;
         }
@@ -244,18 +252,13 @@ retry:
     }
     const bool wantsInput = (lo == 0 && hi == 0) || (lo <= WM_MOUSELAST && hi >= WM_KEYFIRST);
     if (!hwnd && wantsInput) {
-        std::size_t postedBefore;
-        {
-            std::lock_guard lock(s.queueMutex);
-            postedBefore = s.posted.size();
-        }
+        const std::size_t postedBefore = s.postedCount.load(std::memory_order_acquire);
         if (s.nextInput(msg, remove)) {
             s.current = *msg;
             return TRUE;
         }
         // Input that only posted something (a mouse-leave notice) must not end the search.
-        std::lock_guard lock(s.queueMutex);
-        if (s.posted.size() != postedBefore) goto retry;
+        if (s.postedCount.load(std::memory_order_acquire) != postedBefore) goto retry;
     }
     if (inRange(WM_PAINT, lo, hi) && s.anyPaintPending) {
         Window* w = nullptr;

@@ -93,6 +93,7 @@ void WindowSystem::reset()
     {
         std::lock_guard lock(queueMutex);
         posted.clear();
+        postedCount.store(0, std::memory_order_release);
     }
     input.clear();
     readyInput.clear();

@@ -182,6 +182,10 @@ public:
     };
     std::deque<Posted> posted;
     std::deque<SentRequest*> crossSent;
+    // The sizes of the two queues, changed under queueMutex with them: the user-interface thread
+    // looks here first and takes the lock only when there is something to take.
+    std::atomic<std::size_t> postedCount{0};
+    std::atomic<std::size_t> crossSentCount{0};
     std::condition_variable sentDone;
     std::atomic<bool> wakePending{false};
     std::atomic<std::uint64_t> liveHandlesGen{0};
