@@ -7,8 +7,11 @@
 
 #include <QCoreApplication>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,62 @@ std::map<HWND, std::unique_ptr<CWnd>>& tempMap()
 }
 
 AfxPreTranslateFilter preTranslateFilter = nullptr;
+
+// The entries of a class's message map and its base maps that take one window message, in the order
+// the search meets them. Maps are constant tables, so what is found once holds for the whole run; a
+// window's class asks for the same few messages over and over (a paint asks each control for its
+// background, colours and drawing), and its map chain can be long.
+class MessageMapIndex {
+public:
+    using Entries = std::vector<const AFX_MSGMAP_ENTRY*>;
+
+    const Entries& lookup(const AFX_MSGMAP* map, UINT key)
+    {
+        Slot& slot = slots_[slotOf(map, key)];
+        if (slot.map == map && slot.key == key) return *slot.entries;
+        auto [it, added] = all_.try_emplace(Key{map, key});
+        if (added) {
+            for (const AFX_MSGMAP* m = map; m; m = m->pfnGetBaseMap ? m->pfnGetBaseMap() : nullptr)
+                for (const AFX_MSGMAP_ENTRY* e = m->lpEntries; e->pfn; ++e)
+                    if (e->nMessage == key) it->second.push_back(e);
+        }
+        slot = Slot{map, key, &it->second};
+        return it->second;
+    }
+
+private:
+    struct Key {
+        const AFX_MSGMAP* map;
+        UINT key;
+        bool operator==(const Key& o) const { return map == o.map && key == o.key; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<const void*>()(k.map) ^ (static_cast<std::size_t>(k.key) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    struct Slot {
+        const AFX_MSGMAP* map = nullptr;
+        UINT key = 0;
+        const Entries* entries = nullptr;
+    };
+    static constexpr std::size_t kSlots = 512;
+    static std::size_t slotOf(const AFX_MSGMAP* map, UINT key)
+    {
+        const auto h = (reinterpret_cast<std::uintptr_t>(map) >> 4) * 31u + key;
+        return (h ^ (h >> 9)) & (kSlots - 1);
+    }
+
+    Slot slots_[kSlots];
+    std::unordered_map<Key, Entries, KeyHash> all_;  // nodes stay put, so the slots' pointers do too
+};
+
+MessageMapIndex& messageMapIndex()
+{
+    thread_local MessageMapIndex index;
+    return index;
+}
 
 void attachOnCreate(HWND hwnd)
 {
@@ -333,18 +392,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         key = WM_CTLCOLOR;
         ctlColor = static_cast<int>(message - WM_CTLCOLORMSGBOX);
     }
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) {
-            if (e->nMessage != key || key == WM_COMMAND || key == WM_NOTIFY) continue;
-            AfxCall call;
-            call.message = message;
-            call.wParam = wParam;
-            call.lParam = lParam;
-            call.nCode = ctlColor;
-            if (e->pfn(this, call)) {
-                if (pResult) *pResult = call.result;
-                return TRUE;
-            }
+    for (const AFX_MSGMAP_ENTRY* e : messageMapIndex().lookup(GetMessageMap(), key)) {
+        AfxCall call;
+        call.message = message;
+        call.wParam = wParam;
+        call.lParam = lParam;
+        call.nCode = ctlColor;
+        if (e->pfn(this, call)) {
+            if (pResult) *pResult = call.result;
+            return TRUE;
         }
     }
     // What the class library's own handlers do when the application has none.
