@@ -64,6 +64,7 @@ struct Window {
     HWND handle = nullptr;
     WindowClass* cls = nullptr;
     WNDPROC proc = nullptr;
+    void* object = nullptr;                // the class-library object attached to this window (CWnd)
     Window* parent = nullptr;              // null for top-level windows
     HWND owner = nullptr;                  // top-level windows only
     std::vector<Window*> children;         // Z order, topmost first
@@ -79,7 +80,6 @@ struct Window {
     LONG_PTR userData = 0;
     std::vector<BYTE> extra;
     HCURSOR classCursorOverride = nullptr;
-    void* object = nullptr;                // the class-library object attached to this window (CWnd)
     std::vector<std::pair<std::string, HANDLE>> props;
     std::optional<QRegion> windowRegion;   // the window's shape, window coordinates (SetWindowRgn)
     HICON iconBig = nullptr;               // WM_SETICON
