@@ -189,8 +189,7 @@ BOOL CFormView::PreTranslateMessage(MSG* pMsg)
     for (CFrameWnd* frame = GetParentFrame(); frame; frame = frame->GetParentFrame()) {
         if (frame->PreTranslateMessage(pMsg)) return TRUE;
     }
-    if (!::GetWindow(m_hWnd, GW_CHILD)) return FALSE;
-    return isKeyMessage(pMsg) && ::IsDialogMessage(m_hWnd, pMsg);
+    return isKeyMessage(pMsg) && ::GetWindow(m_hWnd, GW_CHILD) && ::IsDialogMessage(m_hWnd, pMsg);
 }
 
 void CFormView::ResizeParentToFit(BOOL bShrinkOnly)

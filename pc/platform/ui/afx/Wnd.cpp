@@ -515,9 +515,16 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
 {
-    for (HWND h = pMsg->hwnd; h; h = ::GetAncestor(h, GA_PARENT)) {
-        if (CWnd* w = FromHandlePermanent(h); w && w->PreTranslateMessage(pMsg)) return TRUE;
+    // Every message passes here: the window records are read directly. The parent is taken after
+    // the object's turn, which may have moved or destroyed its window.
+    ui::WindowSystem& s = ui::ws();
+    for (HWND h = pMsg->hwnd; h;) {
+        const ui::Window* w = s.find(h);
+        if (!w) break;
+        if (auto* o = static_cast<CWnd*>(w->object); o && o->PreTranslateMessage(pMsg)) return TRUE;
         if (h == hWndStop) break;
+        w = s.find(h);
+        h = w && w->parent ? w->parent->handle : nullptr;
     }
     return FALSE;
 }
