@@ -68,6 +68,8 @@ const gdi::Font* fontOf(HFONT given)
 
 }  // namespace
 
+const gdi::Font* Control::gdiFont() const { return fontOf(font_); }
+
 QFont Control::font() const
 {
     if (const gdi::Font* f = fontOf(font_)) return f->qfont;

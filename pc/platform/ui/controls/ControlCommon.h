@@ -22,6 +22,10 @@
 
 class QPainter;
 
+namespace ui::gdi {
+struct Font;
+}
+
 namespace ui::ctl {
 
 class Control {
@@ -46,6 +50,8 @@ public:
     QRect clientRect() const;
     QFont font() const;
     HFONT fontHandle() const { return font_; }
+    // The drawing layer's font behind font() (null when there is none at all).
+    const gdi::Font* gdiFont() const;
     // One line of text in the control's font as QPainter::drawText(r, flags, text) draws it, from
     // a layout kept for the font and text (see gdi::DrawTextLine), and its bounds and advance.
     void drawTextLine(QPainter& p, const QRect& r, int flags, const QString& text) const;

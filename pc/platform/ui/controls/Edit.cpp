@@ -7,6 +7,7 @@
 // from WM_CTLCOLOREDIT, or WM_CTLCOLORSTATIC for a read-only or disabled edit, as the system does.
 #include "controls/ControlCommon.h"
 #include "controls/Controls.h"
+#include "gdi/GdiInternal.h"
 #include "window/DeviceContext.h"
 
 #include <QClipboard>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace ui::ctl {
 namespace {
@@ -39,6 +41,7 @@ private:
     int lineTop() const { return std::max(0, (clientRect().height() - lineHeight()) / 2); }
     int textOrigin() const;
     int textOrigin(int width) const;  // given the shown text's advance
+    int textOrigin(int width, const QRect& client) const;
     int xOf(int pos) const;
     int posAt(int x) const;
     void setSel(int anchor, int caret);
@@ -56,6 +59,19 @@ private:
     int wordStart(int pos) const;
     int wordEnd(int pos) const;
 
+    // What a paint shows: the text as a string, its advance and the line height, kept while the
+    // text, the password character and the font stay the same.
+    struct ShownLine {
+        std::u32string text;
+        char32_t password = 0;
+        LOGFONT font{};
+        QString shown;
+        int width = 0;
+        int height = 0;
+    };
+    const ShownLine* shownLine();
+
+    std::optional<ShownLine> shownLine_;
     std::u32string text_;
     std::u32string undo_;
     bool canUndo_ = false;
@@ -82,9 +98,10 @@ QString Edit::substr(int from, int count) const
 
 int Edit::textOrigin() const { return textOrigin(textAdvance(shown())); }
 
-int Edit::textOrigin(int width) const
+int Edit::textOrigin(int width) const { return textOrigin(width, clientRect()); }
+
+int Edit::textOrigin(int width, const QRect& r) const
 {
-    const QRect r = clientRect();
     const int room = r.width() - 2 * kMargin;
     if (width < room) {
         if ((style() & ES_RIGHT) == ES_RIGHT) return r.width() - kMargin - width;
@@ -276,6 +293,23 @@ void Edit::charTyped(char32_t ch)
     }
 }
 
+const Edit::ShownLine* Edit::shownLine()
+{
+    const gdi::Font* f = gdiFont();
+    if (!f) return nullptr;
+    ShownLine* k = shownLine_ ? &*shownLine_ : nullptr;
+    if (k && k->password == password_ && k->text == text_ && std::memcmp(&k->font, &f->log, sizeof(LOGFONT)) == 0) return k;
+    ShownLine made;
+    made.text = text_;
+    made.password = password_;
+    made.font = f->log;
+    made.shown = shown();
+    made.width = textAdvance(made.shown);
+    made.height = lineHeight();
+    shownLine_ = std::move(made);
+    return &*shownLine_;
+}
+
 void Edit::paint(HDC dc)
 {
     const bool grey = readOnly() || !enabled();
@@ -284,12 +318,16 @@ void Edit::paint(HDC dc)
     const QRect r = clientRect();
     QPainter* p = DcPainter(dc);
     if (!p) return;
-    p->save();
-    p->setClipRect(r, Qt::IntersectClip);
-    const int top = lineTop(), h = lineHeight();
-    const QString all = shown();
-    const int width = textAdvance(all);
-    const int origin = textOrigin(width);
+    // The painting context reaches the client area only, so nothing is clipped here; what is put
+    // back afterwards is the pen, and the font that a line drawn by the painter itself sets.
+    const QPen pen = p->pen();
+    const QFont font = p->font();
+    const ShownLine* line = shownLine();
+    const QString all = line ? line->shown : shown();
+    const int width = line ? line->width : textAdvance(all);
+    const int h = line ? line->height : lineHeight();
+    const int top = std::max(0, (r.height() - h) / 2);
+    const int origin = textOrigin(width, r);
     p->setPen(textColour);
     drawTextLine(*p, QRect(origin, top, width + 1, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, all);
     const bool showSel = focused() || (style() & ES_NOHIDESEL);
@@ -300,7 +338,8 @@ void Edit::paint(HDC dc)
         p->setPen(SysColour(COLOR_HIGHLIGHTTEXT));
         drawTextLine(*p, sel, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, substr(selMin(), selMax() - selMin()));
     }
-    p->restore();
+    p->setPen(pen);
+    if (!(p->font() == font)) p->setFont(font);
 }
 
 LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam)
