@@ -58,6 +58,16 @@ struct Font : HGDIOBJ__ {
     Font() : HGDIOBJ__(Kind::Font) {}
     LOGFONT log;
     QFont qfont;
+    // The line of qfont as drawing on the 96-DPI surfaces measures it, made when first asked for.
+    struct Line {
+        int ascent = 0;
+        int descent = 0;
+        int leading = 0;
+    };
+    const Line& line() const;
+
+private:
+    mutable std::optional<Line> line_;
 };
 
 struct Bitmap : HGDIOBJ__ {

@@ -62,6 +62,21 @@ ui::PointerSet<HGDIOBJ__>& liveObjects()
     return s;
 }
 
+// Objects found live lately, by a hash of the handle: drawing looks the same few handles up again
+// and again, and the table of all live objects is mostly out of the processor's cache by then. An
+// object leaving the table leaves this too, so whatever is here is live.
+struct RecentObjects {
+    std::array<HGDIOBJ__*, 64> entries{};
+    static std::size_t slot(HGDIOBJ__* p) { return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ULL) >> 58); }
+};
+RecentObjects recentObjects;
+
+void forgetObject(HGDIOBJ__* o)
+{
+    liveObjects().erase(o);
+    if (HGDIOBJ__*& seen = recentObjects.entries[RecentObjects::slot(o)]; seen == o) seen = nullptr;
+}
+
 // Memory and printing contexts this layer made (window contexts belong to the window system).
 ui::PointerSet<HDC__>& ownDcs()
 {
@@ -152,7 +167,7 @@ DcState::~DcState()
     if (painting()) ownPainter->end();
     if (Bitmap* b = bitmap.as<Bitmap>()) b->selectedIn = nullptr;
     bitmap = ObjRef();
-    if (defaultBitmap) liveObjects().erase(defaultBitmap.get());
+    if (defaultBitmap) forgetObject(defaultBitmap.get());
 }
 
 void ObjRef::release(HGDIOBJ__* p)
@@ -203,7 +218,11 @@ HGDIOBJ__* lookup(HGDIOBJ h)
         return sys[v - 1];
     }
     if (!h) return nullptr;
-    return liveObjects().count(h) ? h : nullptr;
+    HGDIOBJ__*& seen = recentObjects.entries[RecentObjects::slot(h)];
+    if (seen == h) return h;
+    if (!liveObjects().count(h)) return nullptr;
+    seen = h;
+    return h;
 }
 
 HGDIOBJ adopt(std::unique_ptr<HGDIOBJ__> object)
@@ -232,6 +251,15 @@ bool isOwnDc(HDC dc)
 
 DcState* state(HDC dc)
 {
+    // The last two contexts asked about (a copy goes from one to the other), live still while no
+    // context has died since they were found.
+    static HDC knownDc[2] = {};
+    static DcState* knownState[2] = {};
+    static std::uint64_t knownAt = 0;
+    if (knownAt == dcDeaths && dc) {
+        if (dc == knownDc[0]) return knownState[0];
+        if (dc == knownDc[1]) return knownState[1];
+    }
     if (!dc || (!isOwnDc(dc) && !IsWindowDc(dc))) return nullptr;
     if (!dc->drawing) {
         auto s = std::make_unique<DcState>();
@@ -240,7 +268,16 @@ DcState* state(HDC dc)
         s->a.font = ObjRef(stockObject(SYSTEM_FONT));
         dc->drawing = std::move(s);
     }
-    return static_cast<DcState*>(dc->drawing.get());
+    auto* st = static_cast<DcState*>(dc->drawing.get());
+    if (knownAt != dcDeaths) {
+        knownDc[0] = knownDc[1] = nullptr;
+        knownAt = dcDeaths;
+    }
+    knownDc[1] = knownDc[0];
+    knownState[1] = knownState[0];
+    knownDc[0] = dc;
+    knownState[0] = st;
+    return st;
 }
 
 bool monochrome(HDC dc)
@@ -284,10 +321,12 @@ DrawScope::DrawScope(HDC dc) : dc_(dc)
     p_->save();
     if (st_->a.clip) p_->setClipRegion(*st_->a.clip, Qt::IntersectClip);
     p_->translate(logicalOffset(st_->a));
-    p_->setRenderHint(QPainter::Antialiasing, false);
-    p_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Only what differs is set: each setting marks the paint engine's fill and stroke set-up to be
+    // made again.
+    if (p_->renderHints() & (QPainter::Antialiasing | QPainter::SmoothPixmapTransform))
+        p_->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
     p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p_->setOpacity(1.0);
+    if (p_->opacity() != 1.0) p_->setOpacity(1.0);
 }
 
 DrawScope::~DrawScope()
@@ -427,7 +466,7 @@ BOOL DeleteObject(HGDIOBJ object)
     if (v >= 1 && v <= 31) return TRUE;
     if (!object || !liveObjects().count(object)) return FALSE;
     if (object->stock) return TRUE;
-    liveObjects().erase(object);
+    forgetObject(object);
     if (object->selections > 0) object->deleted = true;
     else delete object;
     return TRUE;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace ui::gdi {
@@ -74,7 +75,7 @@ QString toQString(LPCTSTR text, int length)
     return QString::fromUtf8(text, static_cast<int>(strnlen(text, static_cast<std::size_t>(length))));
 }
 
-int lineHeight(const QFontMetrics& fm) { return fm.ascent() + fm.descent(); }
+int lineHeight(const Font::Line& line) { return line.ascent + line.descent; }
 
 // A line of text laid out once: its width as the font's metrics give it and its glyphs, placed with
 // the baseline at the line's ascent. Windows paint the same captions again and again, so the
@@ -226,11 +227,13 @@ QRectF boxBounds(const BoxLine& b, const QRect& rect, int flags, QPointF* origin
 struct TextLine {
     QString text;
     int underline = -1;
-    int width = 0;  // set by the layout
+    int width = 0;   // set by the layout
+    Shaped shaped;   // the same
 };
 
 TextLine stripPrefixes(const QString& in)
 {
+    if (!in.contains(QLatin1Char('&'))) return TextLine{in, -1, 0, {}};
     TextLine out;
     for (int i = 0; i < in.size(); ++i) {
         if (in[i] == '&') {
@@ -303,7 +306,7 @@ std::vector<TextLine> wrapWords(const TextLine& line, int width, const QFontMetr
             if (space < 0) break;
             end = space + 1;
         }
-        TextLine piece{t.mid(start, lastFit - start), -1};
+        TextLine piece{t.mid(start, lastFit - start), -1, 0, {}};
         if (line.underline >= start && line.underline < lastFit) piece.underline = line.underline - start;
         out.push_back(piece);
         start = lastFit;
@@ -319,10 +322,17 @@ struct Layout {
     int lineHeight = 0;
 };
 
-Layout layoutText(const QString& all, const RECT& rect, UINT format, const Font& font, const QFontMetrics& fm)
+Layout layoutText(const QString& all, const RECT& rect, UINT format, const Font& font)
 {
     Layout lay;
-    lay.lineHeight = lineHeight(fm) + ((format & DT_EXTERNALLEADING) ? std::max(fm.leading(), 0) : 0);
+    const Font::Line& metrics = font.line();
+    lay.lineHeight = lineHeight(metrics) + ((format & DT_EXTERNALLEADING) ? std::max(metrics.leading, 0) : 0);
+    // Measuring for wrapping and ellipses only.
+    std::optional<QFontMetrics> measured;
+    const auto fm = [&]() -> const QFontMetrics& {
+        if (!measured) measured.emplace(metricsOf(font.qfont));
+        return *measured;
+    };
     const int boxWidth = rect.right - rect.left;
     QStringList paragraphs;
     if (format & DT_SINGLELINE) {
@@ -336,18 +346,19 @@ Layout layoutText(const QString& all, const RECT& rect, UINT format, const Font&
     }
     for (const QString& para : paragraphs) {
         const QString tabbed = (format & DT_EXPANDTABS) ? expandTabs(para) : para;
-        const TextLine line = (format & DT_NOPREFIX) ? TextLine{tabbed, -1} : stripPrefixes(tabbed);
+        const TextLine line = (format & DT_NOPREFIX) ? TextLine{tabbed, -1, 0, {}} : stripPrefixes(tabbed);
         std::vector<TextLine> pieces;
-        if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) pieces = wrapWords(line, boxWidth, fm);
+        if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) pieces = wrapWords(line, boxWidth, fm());
         else pieces.push_back(line);
         for (TextLine& piece : pieces) {
             const QString before = piece.text;
-            if (format & DT_PATH_ELLIPSIS) piece.text = pathEllipsis(piece.text, boxWidth, fm);
-            else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) piece.text = endEllipsis(piece.text, boxWidth, fm);
+            if (format & DT_PATH_ELLIPSIS) piece.text = pathEllipsis(piece.text, boxWidth, fm());
+            else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) piece.text = endEllipsis(piece.text, boxWidth, fm());
             if (piece.text != before && (piece.underline < 0 || piece.underline >= piece.text.size() - 3 ||
                                          piece.text.left(piece.underline + 1) != before.left(piece.underline + 1)))
                 piece.underline = -1;
-            piece.width = shape(font, piece.text).width;
+            piece.shaped = shape(font, piece.text);
+            piece.width = piece.shaped.width;
             lay.width = std::max(lay.width, piece.width);
             lay.lines.push_back(piece);
         }
@@ -391,6 +402,15 @@ int TextAdvance(const Font& font, const QString& text)
 {
     if (text.isEmpty()) return 0;
     return shape(font, text).width;
+}
+
+const Font::Line& Font::line() const
+{
+    if (!line_) {
+        const QFontMetrics fm = metricsOf(qfont);
+        line_ = Line{fm.ascent(), fm.descent(), fm.leading()};
+    }
+    return *line_;
 }
 
 void SetKeptDrawing(bool kept) { keptDrawing = kept; }
@@ -447,7 +467,7 @@ BOOL GetTextExtentPoint32(HDC dc, LPCTSTR text, int length, LPSIZE size)
     DcState* s = state(dc);
     if (!s || !size) return FALSE;
     const Font& font = *s->a.font.as<Font>();
-    *size = SIZE{shape(font, toQString(text, length)).width, lineHeight(metricsOf(font.qfont))};
+    *size = SIZE{shape(font, toQString(text, length)).width, lineHeight(font.line())};
     return TRUE;
 }
 
@@ -506,7 +526,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCTSTR te
     const QString str = toQString(text, static_cast<int>(length));
     if (str.isEmpty()) return TRUE;
     const Font& font = *s.a.font.as<Font>();
-    const QFontMetrics fm = metricsOf(font.qfont);
+    const Font::Line& fm = font.line();
     const Shaped& shaped = shape(font, str);
     const int width = shaped.width;
     const bool updateCp = s.a.textAlign & TA_UPDATECP;
@@ -514,10 +534,10 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCTSTR te
     int left = at.x();
     if ((s.a.textAlign & TA_CENTER) == TA_CENTER) left -= width / 2;
     else if (s.a.textAlign & TA_RIGHT) left -= width;
-    int baseline = at.y() + fm.ascent();
+    int baseline = at.y() + fm.ascent;
     if ((s.a.textAlign & TA_BASELINE) == TA_BASELINE) baseline = at.y();
-    else if (s.a.textAlign & TA_BOTTOM) baseline = at.y() - fm.descent();
-    if (s.a.bkMode == OPAQUE) d->fillRect(QRect(left, baseline - fm.ascent(), width, lineHeight(fm)), d.colour(s.a.background));
+    else if (s.a.textAlign & TA_BOTTOM) baseline = at.y() - fm.descent;
+    if (s.a.bkMode == OPAQUE) d->fillRect(QRect(left, baseline - fm.ascent, width, lineHeight(fm)), d.colour(s.a.background));
     d->setPen(d.colour(s.a.text));
     drawLine(d.painter(), font, shaped, str, left, baseline);
     if (updateCp && !((s.a.textAlign & TA_CENTER) == TA_CENTER)) s.a.position.rx() += (s.a.textAlign & TA_RIGHT) ? -width : width;
@@ -535,8 +555,7 @@ int DrawText(HDC dc, LPCTSTR text, int length, LPRECT rect, UINT format)
     DcState* s = state(dc);
     if (!s || !rect || !text) return 0;
     const Font& font = *s->a.font.as<Font>();
-    const QFontMetrics fm = metricsOf(font.qfont);
-    const Layout lay = layoutText(toQString(text, length), *rect, format, font, fm);
+    const Layout lay = layoutText(toQString(text, length), *rect, format, font);
     const int total = static_cast<int>(lay.lines.size()) * lay.lineHeight;
     if (format & DT_CALCRECT) {
         rect->right = rect->left + lay.width;
@@ -559,13 +578,14 @@ int DrawText(HDC dc, LPCTSTR text, int length, LPRECT rect, UINT format)
         int x = rect->left;
         if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
         else if (format & DT_RIGHT) x = rect->right - w;
-        const int baseline = top + fm.ascent();
+        const int baseline = top + font.line().ascent;
         if (s->a.bkMode == OPAQUE) d->fillRect(QRect(x, top, w, lay.lineHeight), d.colour(s->a.background));
         if (!(format & DT_PREFIXONLY)) {
             d->setPen(textColour);
-            drawLine(d.painter(), font, shape(font, line.text), line.text, x, baseline);
+            drawLine(d.painter(), font, line.shaped, line.text, x, baseline);
         }
         if (line.underline >= 0 && !(format & DT_HIDEPREFIX)) {
+            const QFontMetrics fm = metricsOf(font.qfont);
             const int ux = x + fm.horizontalAdvance(line.text.left(line.underline));
             const int uw = fm.horizontalAdvance(line.text.mid(line.underline, line.text[line.underline].isHighSurrogate() ? 2 : 1));
             d->fillRect(QRect(ux, baseline + std::max(1, fm.underlinePos()), uw, std::max(1, fm.lineWidth())), textColour);
