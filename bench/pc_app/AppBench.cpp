@@ -137,7 +137,7 @@ void addControlTexts(HWND parent, ui::gdi::DrawingLog& log)
 }
 
 // The floor of a repaint: what it drew, straight into one image the size of the view (each piece
-// kept inside the image, so that all of it is drawn).
+// kept inside the image, so that all of it is drawn): pictures, texts, curved shapes and lines.
 void drawFloor(const ui::gdi::DrawingLog& log, QImage& image)
 {
     QPainter p(&image);
@@ -154,6 +154,17 @@ void drawFloor(const ui::gdi::DrawingLog& log, QImage& image)
         p.setFont(text.font);
         p.setPen(text.colour);
         p.drawText(inside(QRect(text.baseline, QSize(1, 1))).topLeft(), text.text);
+    }
+    for (const auto& shape : log.shapes) {
+        p.setRenderHint(QPainter::Antialiasing, shape.antialiased);
+        const QRectF box = shape.path.boundingRect();
+        const QPointF to = inside(box.toAlignedRect()).topLeft();
+        const QPainterPath path = shape.path.translated(to - box.topLeft());
+        if (shape.brush.style() != Qt::NoBrush) p.fillPath(path, shape.brush);
+        if (shape.pen.style() == Qt::NoPen) continue;
+        p.setPen(shape.pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
     }
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
@@ -218,6 +229,7 @@ void BM_FullRepaintOfTheMainView(benchmark::State& state)
     state.counters["pictures"] = static_cast<double>(log.pictures.size());
     state.counters["texts"] = static_cast<double>(log.texts.size());
     state.counters["curves"] = static_cast<double>(log.lines.size());
+    state.counters["shapes"] = static_cast<double>(log.shapes.size());
     state.counters["visible_controls"] = children;
     state.counters["messages_per_repaint"] = dispatched;
     running.stop();

@@ -1,6 +1,6 @@
 // What drawing put on the screens, in the terms QPainter takes: pictures copied from bitmaps into
-// off-screen pictures or from loaded pictures into windows, texts and anti-aliased lines, with
-// their places on the context drawn on.
+// off-screen pictures or from loaded pictures into windows, texts, anti-aliased lines and curved
+// shapes (ellipses, rounded rectangles), with their places on the context drawn on.
 // The benchmarks draw the same straight into one image, to compare a repaint with what the toolkit
 // itself needs for those pixels. Nothing is noted while no log is set.
 #pragma once
@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
@@ -34,9 +35,17 @@ struct DrawingLog {
         QPolygonF points;
         QPen pen;
     };
+    // Filled with brush (Qt::NoBrush: not filled), then outlined with pen (Qt::NoPen: not outlined).
+    struct Shape {
+        QPainterPath path;
+        QBrush brush;
+        QPen pen;
+        bool antialiased = false;
+    };
     std::vector<Picture> pictures;
     std::vector<Text> texts;
     std::vector<Line> lines;
+    std::vector<Shape> shapes;
 };
 
 // Notes all drawing from now on into log; null stops.

@@ -241,16 +241,24 @@ template <class Outline> BOOL drawCurvedShape(HDC dc, int l, int t, int r, int b
     const QRectF path = pen ? QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(box).adjusted(0, 0, -1, -1);
     QPainterPath area;
     outline(area, path);
+    DrawingLog* log = CurrentDrawingLog();
+    DrawingLog::Shape* noted = nullptr;
+    if (log) {
+        log->shapes.push_back({area, Qt::NoBrush, Qt::NoPen, d->testRenderHint(QPainter::Antialiasing)});
+        noted = &log->shapes.back();
+    }
     Brush* brush = brushOf(s);
     if (brush->log.lbStyle != BS_NULL) {
         d->setPen(Qt::NoPen);
         fillWithBrush(d, *brush, area);
+        if (QBrush q; noted && qtBrush(d, *brush, &q)) noted->brush = q;
     }
     if (!pen) return TRUE;
     Pen& p = *penOf(s);
     QColor colour = d.colour(p.colour);
     if (!applyRop2(d, colour)) return TRUE;
     QPen q = thinPen(s) ? QPen(colour, 0) : widePen(d, p);
+    if (noted) noted->pen = q;
     q.setColor(colour);
     const auto runs = dashRuns(p.kindOfStyle());
     d->setBrush(Qt::NoBrush);
