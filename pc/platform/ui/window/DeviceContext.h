@@ -8,6 +8,7 @@
 // the same record with their own surface (owner null).
 #pragma once
 
+#include "window/SurfaceArea.h"
 #include "window/WindowDefs.h"
 
 #include <QImage>
@@ -35,8 +36,8 @@ struct HDC__ {
                                     // bitmap, begun on the surface by DcPainter when first drawn with, or a
                                     // printing context)
     QPoint origin;                  // surface position of the context's (0, 0)
-    QRegion clip;                   // surface region the context may touch
-    QRegion paintRegion;            // BeginPaint: the update region being painted (surface coordinates)
+    ui::SurfaceArea clip;           // surface region the context may touch
+    ui::SurfaceArea paintRegion;    // BeginPaint: the update region being painted (surface coordinates)
     std::uint64_t geometryGen = 0;  // the window geometry the clip was computed for
     QRegion limit;                  // DuplicateWindowDc: the region the context is held to (its own coordinates)
     bool limited = false;

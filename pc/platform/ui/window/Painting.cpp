@@ -14,18 +14,33 @@ PointerSet<HDC__>& liveDcs()
     return s;
 }
 
+// What visibleRegion gives, worked out on rectangles while the window's area is one rectangle and
+// no child it clips out reaches into it (a control's context: no children).
+SurfaceArea visibleArea(Window* w, bool client)
+{
+    WindowSystem& s = ws();
+    if (!s.visible(w)) return {};
+    const QRegion area = s.clipArea(w);
+    if (area.rectCount() > 1) return SurfaceArea(s.visibleRegion(w, client));
+    QRect r = area.boundingRect();
+    if (client) r &= s.surfaceClient(w);
+    if (w->style & WS_CLIPCHILDREN)
+        for (Window* c : w->children)
+            if ((c->style & WS_VISIBLE) && s.surfaceRect(c).intersects(r)) return SurfaceArea(s.visibleRegion(w, client));
+    return SurfaceArea(r);
+}
+
 void computeClip(HDC dc, Window* w)
 {
     WindowSystem& s = ws();
     dc->origin = dc->windowArea ? s.surfaceRect(w).topLeft() : s.surfaceClient(w).topLeft();
-    QRegion vis = s.visibleRegion(w, !dc->windowArea);
-    if (dc->paintContext) vis &= dc->paintRegion;
-    if (dc->limited) vis &= dc->limit.translated(dc->origin);
-    dc->clip = vis;
+    dc->clip = visibleArea(w, !dc->windowArea);
+    if (dc->paintContext) dc->clip.intersect(dc->paintRegion);
+    if (dc->limited) dc->clip.intersect(dc->limit.translated(dc->origin));
     dc->geometryGen = s.geometryGen;
 }
 
-HDC makeDc(Window* w, bool windowArea, bool paint, const QRegion& paintRegion)
+HDC makeDc(Window* w, bool windowArea, bool paint, const SurfaceArea& paintRegion)
 {
     auto* dc = new HDC__;
     dc->hwnd = w->handle;
@@ -45,7 +60,8 @@ void releaseDc(HDC dc)
     if (Window* w = ws().find(dc->hwnd)) {
         Window* t = ws().topOf(w);
         if (t->top->painterState == dc) t->top->painterState = nullptr;
-        ws().present(t, dc->clip);
+        if (dc->clip.complex) ws().present(t, dc->clip.region);
+        else ws().present(t, dc->clip.rect);
     }
     delete dc;
 }
@@ -65,18 +81,27 @@ void markPending(Window* w)
     }
 }
 
-void invalidateTree(Window* w, const QRegion& region, bool erase, ChildMode mode, bool frame)
+// Whether region reaches into the window's non-client edges.
+bool reachesFrame(const SurfaceArea& region, const QRect& window, const QRect& client)
+{
+    if (region.complex) return !(region.region & window).subtracted(QRegion(client)).isEmpty();
+    const QRect inWindow = region.rect & window;
+    return !inWindow.isEmpty() && !client.contains(inWindow);
+}
+
+void invalidateTree(Window* w, const SurfaceArea& region, bool erase, ChildMode mode, bool frame)
 {
     WindowSystem& s = ws();
     const QRect client = s.surfaceClient(w);
-    const QRegion inClient = region & client;
+    SurfaceArea inClient = region;
+    inClient.intersect(client);
     if (!inClient.isEmpty()) {
-        w->update |= inClient;
+        w->update.unite(inClient);
         if (erase) w->erase = true;
         s.anyPaintPending = true;
         markPending(w);
     }
-    if (frame && !(region & s.surfaceRect(w)).subtracted(QRegion(client)).isEmpty()) {
+    if (frame && reachesFrame(region, s.surfaceRect(w), client)) {
         w->ncDirty = true;
         s.anyPaintPending = true;
         markPending(w);
@@ -87,23 +112,25 @@ void invalidateTree(Window* w, const QRegion& region, bool erase, ChildMode mode
         if (!(c->style & WS_VISIBLE)) continue;
         const QRect cr = s.surfaceRect(c);
         if (!inClient.intersects(cr)) continue;
-        invalidateTree(c, inClient & cr, erase, mode == ChildMode::All ? ChildMode::All : ChildMode::Default, true);
+        SurfaceArea piece = inClient;
+        piece.intersect(cr);
+        invalidateTree(c, piece, erase, mode == ChildMode::All ? ChildMode::All : ChildMode::Default, true);
     }
 }
 
 void validateTree(Window* w, const QRegion& region, bool children)
 {
-    w->update -= region;
+    w->update.subtract(region);
     if (w->update.isEmpty()) w->erase = false;
     if (!children) return;
     for (Window* c : w->children) validateTree(c, region, true);
 }
 
-QRegion clientToSurface(Window* w, LPCRECT r)
+QRect clientToSurface(Window* w, LPCRECT r)
 {
     const QRect client = ws().surfaceClient(w);
-    if (!r) return QRegion(client);
-    return QRegion(QRect(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1)).translated(client.topLeft()));
+    if (!r) return client;
+    return QRect(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1)).translated(client.topLeft());
 }
 
 void paintNow(Window* w)
@@ -111,7 +138,7 @@ void paintNow(Window* w)
     const HWND h = w->handle;
     SendMessage(h, WM_PAINT, 0, 0);
     if (Window* again = ws().find(h); again && (!again->update.isEmpty() || again->ncDirty)) {
-        again->update = QRegion();
+        again->update = SurfaceArea();
         again->erase = false;
         again->ncDirty = false;
     }
@@ -134,7 +161,7 @@ void updateTree(HWND h)
 void WindowSystem::invalidate(Window* w, const QRegion& region, bool erase, bool allChildren, bool frame)
 {
     if (!visible(w)) return;
-    invalidateTree(w, region, erase, allChildren ? ChildMode::All : ChildMode::Default, frame);
+    invalidateTree(w, SurfaceArea(region), erase, allChildren ? ChildMode::All : ChildMode::Default, frame);
 }
 
 void WindowSystem::validate(Window* w, const QRegion& region, bool children) { validateTree(w, region, children); }
@@ -180,6 +207,12 @@ void WindowSystem::present(Window* top, const QRegion& region)
     else top->top->widget->update(region);
 }
 
+void WindowSystem::present(Window* top, const QRect& rect)
+{
+    if (!top || !top->top || !top->top->widget || rect.isEmpty()) return;
+    top->top->widget->update(rect);
+}
+
 void WindowSystem::flushPresent() {}
 
 QPainter* DcPainter(HDC dc)
@@ -206,7 +239,9 @@ QPainter* DcPainter(HDC dc)
     }
     if (t.painterState != dc) {
         t.painter.resetTransform();
-        t.painter.setClipRegion(dc->clip.isEmpty() ? QRegion(QRect(-2, -2, 1, 1)) : dc->clip);
+        // An empty clip would mean none: a pixel outside the surface stands for nothing.
+        if (dc->clip.complex) t.painter.setClipRegion(dc->clip.region);
+        else t.painter.setClipRect(dc->clip.rect.isEmpty() ? QRect(-2, -2, 1, 1) : dc->clip.rect);
         t.painter.translate(dc->origin);
         t.painterState = dc;
     }
@@ -217,7 +252,7 @@ QRegion DcClipRegion(HDC dc)
 {
     if (!dc || !liveDcs().count(dc)) return {};
     if (Window* w = ws().find(dc->hwnd); w && dc->geometryGen != ws().geometryGen) computeClip(dc, w);
-    return dc->clip.translated(-dc->origin);
+    return dc->clip.toRegion().translated(-dc->origin);
 }
 
 bool DcClipRect(HDC dc, QRect* rect)
@@ -227,8 +262,8 @@ bool DcClipRect(HDC dc, QRect* rect)
         return true;
     }
     if (Window* w = ws().find(dc->hwnd); w && dc->geometryGen != ws().geometryGen) computeClip(dc, w);
-    if (dc->clip.rectCount() > 1) return false;
-    *rect = dc->clip.boundingRect().translated(-dc->origin);
+    if (dc->clip.complex) return false;
+    *rect = dc->clip.rect.translated(-dc->origin);
     return true;
 }
 
@@ -247,7 +282,8 @@ HDC DuplicateWindowDc(HDC dc, const QRegion& limit)
     d->limited = true;
     if (dc->geometryGen == ws().geometryGen) {
         d->origin = dc->origin;
-        d->clip = dc->clip & d->limit.translated(d->origin);
+        d->clip = dc->clip;
+        d->clip.intersect(d->limit.translated(d->origin));
         d->geometryGen = dc->geometryGen;
     } else {
         computeClip(d, w);
@@ -263,7 +299,7 @@ void LimitWindowDc(HDC dc, const QRegion& limit)
     if (!w) return;
     dc->limit = dc->limited ? dc->limit & limit : limit;
     dc->limited = true;
-    if (dc->limit.isEmpty() && dc->geometryGen == ws().geometryGen) dc->clip = QRegion();
+    if (dc->limit.isEmpty() && dc->geometryGen == ws().geometryGen) dc->clip = SurfaceArea();
     else computeClip(dc, w);
     if (TopLevel& t = *ws().topOf(w)->top; t.painterState == dc) t.painterState = nullptr;
 }
@@ -300,7 +336,7 @@ BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase)
     }
     Window* w = s.find(hwnd);
     if (!w) return FALSE;
-    s.invalidate(w, clientToSurface(w, rect), erase, false, false);
+    if (s.visible(w)) invalidateTree(w, SurfaceArea(clientToSurface(w, rect)), erase, ChildMode::Default, false);
     return TRUE;
 }
 
@@ -308,7 +344,7 @@ BOOL ValidateRect(HWND hwnd, LPCRECT rect)
 {
     Window* w = ws().find(hwnd);
     if (!w) return FALSE;
-    ws().validate(w, clientToSurface(w, rect), false);
+    ws().validate(w, QRegion(clientToSurface(w, rect)), false);
     return TRUE;
 }
 
@@ -317,15 +353,15 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN, UINT flags)
     WindowSystem& s = ws();
     Window* w = s.find(hwnd);
     if (!w) return FALSE;
-    const QRegion region = (flags & RDW_FRAME) && !rect ? QRegion(s.surfaceRect(w)) : clientToSurface(w, rect);
+    const QRect region = (flags & RDW_FRAME) && !rect ? s.surfaceRect(w) : clientToSurface(w, rect);
     if (flags & RDW_INVALIDATE) {
         if (s.visible(w))
-            invalidateTree(w, region, (flags & RDW_ERASE) != 0,
+            invalidateTree(w, SurfaceArea(region), (flags & RDW_ERASE) != 0,
                            (flags & RDW_ALLCHILDREN) ? ChildMode::All : (flags & RDW_NOCHILDREN) ? ChildMode::None : ChildMode::Default,
                            (flags & RDW_FRAME) != 0);
     }
     if (flags & RDW_VALIDATE) {
-        s.validate(w, region, (flags & RDW_ALLCHILDREN) != 0);
+        s.validate(w, QRegion(region), (flags & RDW_ALLCHILDREN) != 0);
         if (flags & RDW_NOFRAME) w->ncDirty = false;
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
@@ -367,15 +403,16 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
         if (!w) return nullptr;
     }
     const QRect client = s.surfaceClient(w);
-    const QRegion region = w->update & client;
+    SurfaceArea region = w->update;
+    region.intersect(client);
     const bool erase = w->erase;
-    w->update = QRegion();
+    w->update = SurfaceArea();
     w->erase = false;
     if (!(w->style & WS_CLIPCHILDREN)) {
         // This paint covers the children under the region. The invalidation gave them the same
         // region, but one that painted at once since (UpdateWindow after a new value) spent it and
         // would stay covered: each paints again after this window.
-        const bool oneRect = region.rectCount() == 1;
+        const bool oneRect = !region.complex && !region.isEmpty();
         for (Window* c : w->children) {
             if (!(c->style & WS_VISIBLE)) continue;
             const QRect cr = s.surfaceRect(c);
@@ -385,9 +422,11 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
                 // reached it with this window): nothing to add, and its own paint covers its
                 // children again.
                 const QRect piece = region.boundingRect() & cr;
-                if (s.surfaceClient(c).contains(piece) && c->update.rectCount() == 1 && c->update.boundingRect().contains(piece)) continue;
+                if (s.surfaceClient(c).contains(piece) && c->update.holds(piece)) continue;
             }
-            invalidateTree(c, region & cr, erase, ChildMode::Default, true);
+            SurfaceArea piece = region;
+            piece.intersect(cr);
+            invalidateTree(c, piece, erase, ChildMode::Default, true);
         }
     }
     HDC dc = makeDc(w, false, true, region);

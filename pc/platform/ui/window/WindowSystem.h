@@ -12,6 +12,7 @@
 //   the key-state table follow the order in which the application sees its messages.
 #pragma once
 
+#include "window/SurfaceArea.h"
 #include "window/WindowApi.h"
 
 #include <QImage>
@@ -90,7 +91,7 @@ struct Window {
 
     // Painting: region to repaint (surface coordinates), whether the background must be erased
     // first, whether the non-client edges must be drawn.
-    QRegion update;
+    SurfaceArea update;
     bool erase = false;
     bool ncDirty = false;
     bool inPaint = false;
@@ -280,6 +281,7 @@ public:
     void validate(Window* w, const QRegion& surfaceRegion, bool children);
     Window* findPaintWindow(Window* root, HWND filter);
     void present(Window* top, const QRegion& surfaceRegion);
+    void present(Window* top, const QRect& surfaceRect);
     void flushPresent();
 
     // Messages (Messages.cpp).

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using ui::test::SpyWindow;
@@ -287,6 +288,44 @@ TEST_F(Painting, UpdateWindowPaintsAtOnceAndPaintStructTellsTheArea)
     EXPECT_TRUE(erase) << "nobody erased: the spy's class has no background";
     RECT none;
     EXPECT_FALSE(GetUpdateRect(child, &none, FALSE));
+}
+
+TEST_F(Painting, APaintCoversWhatWasInvalidatedAndNothingElse)
+{
+    struct Case {
+        const char* name;
+        std::vector<RECT> invalidated;
+        std::optional<RECT> validated;
+        CRect updateRect;
+        std::vector<POINT> painted;
+        std::vector<POINT> kept;
+    };
+    const Case cases[] = {
+        {"one rectangle", {{10, 10, 30, 30}}, {}, {10, 10, 30, 30}, {{10, 10}, {29, 29}}, {{9, 9}, {30, 30}}},
+        {"two apart", {{10, 10, 30, 30}, {60, 60, 80, 80}}, {}, {10, 10, 80, 80}, {{15, 15}, {75, 75}},
+         {{45, 45}, {15, 75}, {75, 15}}},
+        {"one inside another", {{10, 10, 50, 50}, {20, 20, 30, 30}}, {}, {10, 10, 50, 50}, {{10, 10}, {49, 49}}, {{50, 50}}},
+        {"one over another", {{20, 20, 30, 30}, {10, 10, 50, 50}}, {}, {10, 10, 50, 50}, {{10, 10}, {49, 49}}, {{50, 50}}},
+        {"side by side", {{10, 10, 30, 30}, {30, 10, 50, 30}}, {}, {10, 10, 50, 30}, {{29, 15}, {30, 15}, {49, 29}},
+         {{50, 15}, {15, 30}}},
+        {"part validated", {{10, 10, 50, 50}}, RECT{10, 10, 50, 30}, {10, 30, 50, 50}, {{10, 30}, {49, 49}}, {{10, 29}, {49, 10}}},
+    };
+    SpyWindow child(top, {0, 0, 100, 100});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(child, kGrey);
+        InvalidateRect(child, nullptr, FALSE);
+        env.pump();
+        fill(child, kRed);
+        for (const RECT& r : c.invalidated) InvalidateRect(child, &r, FALSE);
+        if (c.validated) ValidateRect(child, &*c.validated);
+        RECT pending{};
+        ASSERT_TRUE(GetUpdateRect(child, &pending, FALSE));
+        EXPECT_EQ(CRect(pending), c.updateRect);
+        env.pump();
+        for (POINT p : c.painted) EXPECT_EQ(env.pixel(child, p), kRed) << p.x << "," << p.y;
+        for (POINT p : c.kept) EXPECT_EQ(env.pixel(child, p), kGrey) << p.x << "," << p.y;
+    }
 }
 
 TEST_F(Painting, AWindowRegionShapesWhatShowsAndWhatTakesTheMouse)
