@@ -68,11 +68,25 @@ void releaseDc(HDC dc)
 
 enum class ChildMode { Default, All, None };
 
+// Moves on whenever a window is given something to paint (markPending).
+std::uint64_t pendingMarks = 0;
+
+// Where the last search for a window to paint ended: the window it found, in which tree, at which
+// count of marks and geometry generation.
+struct PaintFind {
+    HWND found = nullptr;
+    HWND top = nullptr;
+    std::uint64_t marks = 0;
+    std::uint64_t gen = 0;
+};
+PaintFind lastFind;
+
 // A window with something to paint takes itself and its ancestors out of the searched-and-empty
 // state. An ancestor found settled at the current generation was settled after all its children
 // were, so the walk ends at the first one that is not.
 void markPending(Window* w)
 {
+    ++pendingMarks;
     const std::uint64_t gen = ws().geometryGen;
     for (Window* a = w; a; a = a->parent) {
         if (a->parent) a->parent->scanGen = 0;
@@ -166,37 +180,71 @@ void WindowSystem::invalidate(Window* w, const QRegion& region, bool erase, bool
 
 void WindowSystem::validate(Window* w, const QRegion& region, bool children) { validateTree(w, region, children); }
 
-Window* WindowSystem::findPaintWindow(Window* w, HWND)
+namespace {
+
+Window* searchPaint(Window* w);
+
+// The search below a window whose own paint is done: its children in Z order from where the last
+// find in them left off, then its transparent ones; with nothing found it is settled.
+Window* searchChildren(Window* w)
+{
+    const std::uint64_t gen = ws().geometryGen;
+    // The children before the last find were passed without one, and nothing below has been
+    // invalidated since, so a full repaint does not walk all the painted ones again for each find.
+    const std::size_t from = w->scanGen == gen ? std::min(w->scanFrom, w->children.size()) : 0;
+    for (std::size_t i = from; i < w->children.size(); ++i) {
+        Window* c = w->children[i];
+        if (c->exStyle & WS_EX_TRANSPARENT) continue;
+        if (Window* r = searchPaint(c)) {
+            w->scanFrom = i;
+            w->scanGen = gen;
+            return r;
+        }
+    }
+    w->scanFrom = w->children.size();
+    w->scanGen = gen;
+    // Transparent windows paint after their siblings, so what lies under them is already there.
+    for (Window* c : w->children) {
+        if (!(c->exStyle & WS_EX_TRANSPARENT)) continue;
+        if (Window* r = searchPaint(c)) return r;
+    }
+    w->settledGen = gen;
+    return nullptr;
+}
+
+Window* searchPaint(Window* w)
 {
     // Subtrees searched before without a find are passed over until something in them is
     // invalidated or the tree changes (a window shown, hidden, moved, made or reparented moves the
     // geometry generation on); a full repaint so finds each window without walking all the
     // painted ones before it again.
-    if (w->settledGen == geometryGen) return nullptr;
+    if (w->settledGen == ws().geometryGen) return nullptr;
     if (!(w->style & WS_VISIBLE)) return nullptr;
     if (!w->update.isEmpty() || w->ncDirty) return w;
-    // Transparent windows paint after their siblings, so what lies under them is already there.
-    Window* transparent = nullptr;
-    // The children before the last find were passed without one, and nothing below has been
-    // invalidated since, so a full repaint does not walk all the painted ones again for each find.
-    const std::size_t from = w->scanGen == geometryGen ? std::min(w->scanFrom, w->children.size()) : 0;
-    for (std::size_t i = from; i < w->children.size(); ++i) {
-        Window* c = w->children[i];
-        if (c->exStyle & WS_EX_TRANSPARENT) continue;
-        if (Window* r = findPaintWindow(c, nullptr)) {
-            w->scanFrom = i;
-            w->scanGen = geometryGen;
-            return r;
-        }
+    return searchChildren(w);
+}
+
+}  // namespace
+
+Window* WindowSystem::findPaintWindow(Window* root, HWND)
+{
+    // The ancestors of the window found last were passed on the way to it with nothing of their own
+    // to paint. While nothing has been invalidated and the tree has not changed since, they still
+    // have nothing, so the search goes on from that window upwards, each ancestor's children from
+    // where the way down left them: what a search from the top would find, without walking down to
+    // it again for each paint of a full repaint.
+    Window* found = nullptr;
+    Window* last = lastFind.top == root->handle && lastFind.marks == pendingMarks && lastFind.gen == geometryGen
+                       ? find(lastFind.found)
+                       : nullptr;
+    if (last && topOf(last) == root) {
+        found = searchPaint(last);
+        for (Window* a = last->parent; !found && a; a = a->parent) found = searchChildren(a);
+    } else {
+        found = searchPaint(root);
     }
-    w->scanFrom = w->children.size();
-    w->scanGen = geometryGen;
-    for (Window* c : w->children) {
-        if (!(c->exStyle & WS_EX_TRANSPARENT)) continue;
-        if ((transparent = findPaintWindow(c, nullptr))) return transparent;
-    }
-    w->settledGen = geometryGen;
-    return nullptr;
+    lastFind = found ? PaintFind{found->handle, root->handle, pendingMarks, geometryGen} : PaintFind{};
+    return found;
 }
 
 void WindowSystem::present(Window* top, const QRegion& region)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -102,6 +103,40 @@ TEST_F(Painting, ASiblingInvalidatedWhileALaterOnePaintsIsPaintedAgain)
         EXPECT_EQ(inner.count(WM_PAINT), 2) << round;
         for (int i : {1, 2, 3, 4, 5}) EXPECT_EQ(row[static_cast<std::size_t>(i)]->count(WM_PAINT), 1) << i << " round " << round;
     }
+}
+
+TEST_F(Painting, AnAncestorInvalidatedWhileItsChildrenWaitPaintsBeforeTheRest)
+{
+    SpyWindow panel(top, {10, 10, 130, 50});
+    SpyWindow panel2(top, {10, 100, 130, 140});
+    std::vector<std::unique_ptr<SpyWindow>> buttons, buttons2;
+    for (int i = 0; i < 3; ++i) {
+        buttons.push_back(std::make_unique<SpyWindow>(panel, RECT{5 + 40 * i, 5, 35 + 40 * i, 35}));
+        buttons2.push_back(std::make_unique<SpyWindow>(panel2, RECT{5 + 40 * i, 5, 35 + 40 * i, 35}));
+    }
+    env.pump();
+    std::vector<HWND> painted;
+    auto paintLog = [&](SpyWindow& w, std::function<void()> first = {}) {
+        w.onMessage = [&painted, first, paints = 0](HWND h, UINT m, WPARAM, LPARAM) mutable -> std::optional<LRESULT> {
+            if (m != WM_PAINT) return std::nullopt;
+            painted.push_back(h);
+            if (first && paints++ == 0) first();
+            return std::nullopt;
+        };
+    };
+    for (SpyWindow* w : {&top, &panel, &panel2}) paintLog(*w);
+    for (auto& b : buttons2) paintLog(*b);
+    // The first button's paint gives the top window something of its own to paint (beside the panels).
+    paintLog(*buttons[0], [&] {
+        RECT r{200, 200, 220, 220};
+        InvalidateRect(top, &r, TRUE);
+    });
+    paintLog(*buttons[1]);
+    paintLog(*buttons[2]);
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    env.pump();
+    const std::vector<HWND> expected = {top, panel, *buttons[0], top, *buttons[1], *buttons[2], panel2, *buttons2[0], *buttons2[1], *buttons2[2]};
+    EXPECT_EQ(painted, expected);
 }
 
 TEST_F(Painting, AWindowHiddenOrDestroyedWithAPendingPaintIsNotPaintedAndHoldsUpNoOther)
