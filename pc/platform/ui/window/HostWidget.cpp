@@ -319,6 +319,7 @@ void HostWidget::paintEvent(QPaintEvent* e)
     queueGeometry();  // a position held back until the window was shown counts now
     Window* w = ws().find(hwnd_);
     if (!w || !w->top) return;
+    w->top->showPending = QRect();
     if (activateWhenMapped_ && testAttribute(Qt::WA_Mapped)) {
         activateWhenMapped_ = false;
         if (ws().active == hwnd_) activateWindow();

@@ -258,7 +258,13 @@ void WindowSystem::present(Window* top, const QRegion& region)
 void WindowSystem::present(Window* top, const QRect& rect)
 {
     if (!top || !top->top || !top->top->widget || rect.isEmpty()) return;
-    top->top->widget->update(rect);
+    TopLevel& t = *top->top;
+    if (t.showPending.contains(rect)) return;
+    t.widget->update(rect);
+    // A widget not shown takes no update; the larger of two pending rectangles is the one kept.
+    if (t.widget->isVisible() && t.widget->updatesEnabled() &&
+        qint64(rect.width()) * rect.height() > qint64(t.showPending.width()) * t.showPending.height())
+        t.showPending = rect;
 }
 
 void WindowSystem::flushPresent() {}

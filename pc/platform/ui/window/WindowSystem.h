@@ -58,7 +58,10 @@ struct TopLevel {
     QImage framebuffer;            // Format_RGB32, the window's size
     QPainter painter;              // kept active on the framebuffer while drawing happens
     const void* painterState = nullptr;  // the device context whose clip and origin the painter has
-    QRegion pendingShow;           // drawn but not yet handed to the widget
+    // A rectangle handed to the widget to show since it last painted: the widget will paint all of
+    // it, so a context released within it needs no further update (most are a control's client area
+    // drawn again and again in one repaint).
+    QRect showPending;
 };
 
 struct Window {
