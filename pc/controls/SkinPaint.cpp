@@ -2,21 +2,49 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace skin {
 
-CBitmap* SkinBitmap(UINT id)
+namespace {
+
+// A skin picture with its size, read once.
+struct Skin {
+    CBitmap bitmap;
+    BITMAP size{};
+};
+
+// The picture of id, or null; looked for once. The ids of the built-in pictures are small: those
+// are found by index.
+Skin* FindSkin(UINT id)
 {
     // Kept to the end of the run: decoding a picture at every paint is what a full repaint would
     // otherwise spend its time on.
-    static auto* cache = new std::unordered_map<UINT, std::unique_ptr<CBitmap>>;
-    auto it = cache->find(id);
-    if (it == cache->end()) {
-        auto bitmap = std::make_unique<CBitmap>();
-        if (!bitmap->LoadBitmap(id)) bitmap.reset();
-        it = cache->emplace(id, std::move(bitmap)).first;
+    constexpr UINT kIndexed = 4096;
+    struct Entry {
+        bool looked = false;
+        std::unique_ptr<Skin> skin;
+    };
+    static auto* indexed = new std::vector<Entry>(kIndexed);
+    static auto* others = new std::unordered_map<UINT, Entry>;
+    Entry& e = id < kIndexed ? (*indexed)[id] : (*others)[id];
+    if (!e.looked) {
+        e.looked = true;
+        auto skin = std::make_unique<Skin>();
+        if (skin->bitmap.LoadBitmap(id)) {
+            skin->bitmap.GetBitmap(&skin->size);
+            e.skin = std::move(skin);
+        }
     }
-    return it->second.get();
+    return e.skin.get();
+}
+
+}  // namespace
+
+CBitmap* SkinBitmap(UINT id)
+{
+    Skin* skin = FindSkin(id);
+    return skin ? &skin->bitmap : nullptr;
 }
 
 int DrawModeOfButtonType(DWORD style)
@@ -31,23 +59,26 @@ BOOL PaintSkinBitmap(CWnd* wnd, CDC* dc, UINT id, BOOL keepOldSize)
 {
     CRect before;
     wnd->GetClientRect(&before);
-    CBitmap* picture = id ? SkinBitmap(id) : nullptr;
-    if (!picture) return FALSE;
-    BITMAP bm{};
-    picture->GetBitmap(&bm);
+    Skin* skin = id ? FindSkin(id) : nullptr;
+    if (!skin) return FALSE;
+    const BITMAP& bm = skin->size;
     wnd->SetWindowPos(nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CRect window, client;
     wnd->GetWindowRect(&window);
     wnd->GetClientRect(&client);
 
-    CDC source;
-    source.CreateCompatibleDC(dc);
-    CBitmap* oldSource = source.SelectObject(picture);
+    // One memory context for every skinned paint, holding its own bitmap between them.
+    static CDC* source = [] {
+        auto* memory = new CDC;
+        memory->CreateCompatibleDC(nullptr);
+        return memory;
+    }();
+    CBitmap* oldSource = source->SelectObject(&skin->bitmap);
     dc->SetStretchBltMode(COLORONCOLOR);
     const int width = keepOldSize ? before.Width() : window.Width();
     const int height = keepOldSize ? before.Height() : client.Height();
-    dc->StretchBlt(0, 0, width, height, &source, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
-    source.SelectObject(oldSource);
+    dc->StretchBlt(0, 0, width, height, source, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    source->SelectObject(oldSource);
     return TRUE;
 }
 
