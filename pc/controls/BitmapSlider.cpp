@@ -418,8 +418,14 @@ void CBitmapSlider::DrawPart(CDC& dc, CDC& source, CBitmap& bitmap, CBitmap* mas
 void CBitmapSlider::OnPaint()
 {
     CPaintDC paint(this);
-    CMemDC dc(&paint, &controlRect_, transparentChannel_);
     const int at = PositionToPixel(position_);
+    // An opaque channel that covers the whole picture leaves nothing of its start to be seen: it
+    // may start as what the window shows, which costs nothing when the paint is drawn straight
+    // into the window.
+    const bool channelCovers = channelLoaded_ && !transparentChannel_ &&
+                               (!activeChannel_ || (at >= 0 && at <= (vertical_ ? height_ : width_))) && controlRect_.left >= 0 &&
+                               controlRect_.top >= 0 && controlRect_.right <= width_ && controlRect_.bottom <= height_;
+    CMemDC dc(&paint, &controlRect_, transparentChannel_ || channelCovers);
     // One memory context for every picture copied in.
     CDC source;
     source.CreateCompatibleDC(&dc);
