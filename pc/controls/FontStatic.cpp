@@ -4,6 +4,29 @@
 
 #include "ParameterImage.h"
 
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+// Every label is drawn in Arial at normal weight (the face and style flags are only stored): its
+// font depends on the height alone and is made once for all labels, when it can be made.
+CFont* LabelFont(int height)
+{
+    static auto* fonts = new std::unordered_map<int, std::unique_ptr<CFont>>;
+    std::unique_ptr<CFont>& kept = (*fonts)[height];
+    if (!kept) {
+        auto font = std::make_unique<CFont>();
+        if (!font->CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, "Arial"))
+            return nullptr;
+        kept = std::move(font);
+    }
+    return kept.get();
+}
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CFontStatic, CStatic)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
@@ -84,14 +107,12 @@ void CFontStatic::OnPaint()
     dc.SetBkMode(TRANSPARENT);
     if (m_solidBackground) dc.FillSolidRect(&r, m_bkColour);
 
-    // Every label is drawn in Arial at normal weight; the face and style flags are only stored.
-    CFont font;
-    if (!font.CreateFont(m_fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, "Arial")) {
+    CFont* font = LabelFont(m_fontHeight);
+    if (!font) {
         AfxMessageBox(LanguageFlag == 1 ? "字体不能创建!" : "Font could not be created!");
         return;
     }
-    CFont* old = dc.SelectObject(&font);
+    CFont* old = dc.SelectObject(font);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOCLIP;
     if (m_left) format |= DT_LEFT;
     else if (m_right) format |= DT_RIGHT;
