@@ -2,6 +2,7 @@
 
 #include "AppGlobals.h"
 #include "ComBoxBtn.h"
+#include "DisplayDlg.h"
 #include "DropListBox.h"
 #include "DropWnd.h"
 #include "FrameBuilder.h"
@@ -112,9 +113,9 @@ bool AppTestBase::StartConnected()
                                                sizeof(OutputChannelImage));
     if (channel12.size() != sizeof(OutputChannelImage)) return false;
     // The read is over when the transfer window has gone too: the link clears its busy flag when the
-    // data are in, a moment before the window hides and gives the main window back its input. The
-    // send queue and the windows are looked at outside the model's lock, which the link's thread takes
-    // while it holds the queue's.
+    // data are in, a moment before the window hides and gives the view back its input (until then it
+    // lies over the view and takes the pointer there). The send queue and the windows are looked at
+    // outside the model's lock, which the link's thread takes while it holds the queue's.
     return PumpUntil([&] {
         {
             CSingleLock lock(&ModelLock, TRUE);
@@ -122,8 +123,14 @@ bool AppTestBase::StartConnected()
                 std::memcmp(&CurrentPreset.outputs[11], channel12.data(), channel12.size()) != 0)
                 return false;
         }
-        return View()->Channel().GetCount() == 0 && View()->GetTopLevelParent()->IsWindowEnabled();
+        return View()->Channel().GetCount() == 0 && TransferWindowGone();
     });
+}
+
+bool AppTestBase::TransferWindowGone() const
+{
+    const bool shown = BusyPopup && ::IsWindow(BusyPopup->m_hWnd) && BusyPopup->IsWindowVisible();
+    return !shown && View()->IsWindowEnabled() && View()->GetTopLevelParent()->IsWindowEnabled();
 }
 
 bool AppTestBase::PumpUntil(const std::function<bool()>& done)
@@ -148,7 +155,7 @@ POINT AppTestBase::ViewPoint(int id, int dx, int dy) const
 
 bool AppTestBase::BatchDone()
 {
-    return PumpUntil([this] { return BulkTransferActive.load() == 0 && View()->Channel().GetCount() == 0; });
+    return PumpUntil([this] { return BulkTransferActive.load() == 0 && View()->Channel().GetCount() == 0 && TransferWindowGone(); });
 }
 
 std::size_t AppTestBase::Sent() const { return plugged->board.Requests().size(); }

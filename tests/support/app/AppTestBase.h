@@ -75,6 +75,8 @@ protected:
     POINT ViewPoint(int id, int dx = 4, int dy = 4) const;
     // Until the batch the view queued has left the command channel and its end has been taken.
     bool BatchDone();
+    // The transfer window is hidden and the view and the main window take input again.
+    bool TransferWindowGone() const;
     // How many requests the board has received so far.
     std::size_t Sent() const;
     // What the board received from index `from` on, the link's idle status reads left out.
