@@ -112,11 +112,20 @@ bool AppTestBase::StartConnected()
     const auto channel12 = p.board.PresetBytes(0, offsetof(PresetImage, outputs) + 11 * sizeof(OutputChannelImage),
                                                sizeof(OutputChannelImage));
     if (channel12.size() != sizeof(OutputChannelImage)) return false;
-    // The read is over when the transfer window has gone too: the link clears its busy flag when the
-    // data are in, a moment before the window hides and gives the view back its input (until then it
-    // lies over the view and takes the pointer there). The send queue and the windows are looked at
-    // outside the model's lock, which the link's thread takes while it holds the queue's.
+    // The read has begun once the board was asked for the last output channel: before the identity's
+    // answer a sane board already matches the model, and nothing is busy yet. It is over when the
+    // transfer window has gone too: the link clears its busy flag when the data are in, a moment
+    // before the window hides and gives the view back its input (until then it lies over the view
+    // and takes the pointer there). The send queue and the windows are looked at outside the
+    // model's lock, which the link's thread takes while it holds the queue's.
+    const auto lastChannelAsked = [&] {
+        const auto asked = p.board.Requests();
+        return std::any_of(asked.begin(), asked.end(), [](const BoardRequest& r) {
+            return r.type == UsbDspBoard::kRead && r.block == BlockType::Output && r.channel == kOutputChannels - 1;
+        });
+    };
     return PumpUntil([&] {
+        if (!lastChannelAsked()) return false;
         {
             CSingleLock lock(&ModelLock, TRUE);
             if (!View()->IsConnected() || BulkTransferActive.load() != 0 ||
