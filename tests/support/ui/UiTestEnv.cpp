@@ -332,21 +332,23 @@ struct UiTestEnv::Real {
     void moveTo(QPoint p)
     {
         const QPoint from = x->pointer();
-        if (from == p) return;
         const HWND expected = pressTop ? pressTop : TopAt(p);
         if (!expected) {
-            x->moveTo(p);
+            if (from != p) x->moveTo(p);
             return;
         }
-        // A hand moves into a window once the screen shows it there. Its picture alone does not tell:
-        // a dialog opened again in the same place looks as the one just closed, whose pixels the
-        // screen may still show while the new one is not mapped yet, and a move then reaches no window.
+        // A hand moves into a window, or presses on it, once the screen shows it there. Its picture
+        // alone does not tell: a dialog opened again in the same place looks as the one just closed,
+        // which the X server may still have there while the new one is not mapped yet, and a move or a
+        // press then reaches no window. The pointer may already be on the point: the dialog before was
+        // closed by a click on the button the new one has there.
         if (const unsigned long host = pressTop ? 0 : XWindowOf(expected)) {
             for (const auto end = Clock::now() + deadline(); !x->showsAt(p, host) && Clock::now() < end;) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         }
+        if (from == p) return;
         // A jump into a window gives it only the entry, and Qt drops a motion to where it last saw the
         // pointer as no move (and a motion with a later one queued): the pointer enters beside the
         // point and moves on beside it first, as a hand's many small motions do.

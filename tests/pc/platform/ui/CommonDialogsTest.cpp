@@ -23,10 +23,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using ui::test::SpyWindow;
@@ -214,6 +217,18 @@ T* shownWidget()
     return nullptr;
 }
 
+// Waits, with a generous deadline, until the window is on the screen.
+bool shownOnScreen(QWidget* w)
+{
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !(w->windowHandle() && w->windowHandle()->isExposed());) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 TEST_F(CommonDialogsTest, InitialFolderAndWildcardOpenThatFolderWithThatPattern)
 {
     // The application writes its default paths as the base folder followed by "\DataFile\*.dsps".
@@ -269,6 +284,9 @@ TEST_F(CommonDialogsTest, AMessageBoxWithAShortTextIsWideEnoughForItsWholeTitle)
     env.whenIdle([&] {
         auto* box = shownWidget<QMessageBox>();
         ASSERT_NE(box, nullptr);
+        // As the screen shows it: until the window manager has mapped the box, it may still report the
+        // size the box was made with, before it set its own.
+        ASSERT_TRUE(shownOnScreen(box));
         // The title, and room for the title bar's icon and buttons.
         EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(title) + 100);
         box->buttons().front()->click();
