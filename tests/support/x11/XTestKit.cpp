@@ -222,12 +222,43 @@ bool XServer::startWindowManager()
         ended = wm_.state() == QProcess::NotRunning || wm_.waitForFinished(0);
         return ended || xprop("-root", "_NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
     });
-    if (up && !ended) return true;
+    if (up && !ended) {
+        if (framesAWindow()) return true;
+        problem_ = "display " + env_.value("DISPLAY").toStdString() + ": openbox never framed a window mapped on it";
+        return false;
+    }
     problem_ = "display " + env_.value("DISPLAY").toStdString() + ", openbox " +
                (ended ? "ended with " + std::to_string(wm_.exitCode()) : std::string("running")) +
                ", root check: " + xprop("-root", "_NET_SUPPORTING_WM_CHECK") + ", openbox said: " +
                wm_.readAll().toStdString();
     return false;
+}
+
+bool XServer::framesAWindow() const
+{
+    // The window manager names itself on the root before its start is over, and a window mapped in
+    // that time could stay unmapped for good: a test's first window never showed. A window of our
+    // own is mapped (again, while it is not taken) until the window manager has put it in a frame.
+    Display* d = XOpenDisplay(env_.value("DISPLAY").toLocal8Bit().constData());
+    if (!d) return false;
+    const ::Window root = DefaultRootWindow(d);
+    const ::Window probe = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+    auto framed = [&] {
+        ::Window r = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(d, probe, &r, &parent, &children, &n)) return false;
+        if (children) XFree(children);
+        return parent != root;
+    };
+    bool taken = false;
+    for (const auto end = Clock::now() + kDeadline; !taken && Clock::now() < end;) {
+        XMapWindow(d, probe);
+        XSync(d, False);
+        taken = WaitUntil(framed, 1s);
+    }
+    XDestroyWindow(d, probe);
+    XCloseDisplay(d);
+    return taken;
 }
 
 XServer::~XServer()

@@ -81,6 +81,7 @@ public:
 
 private:
     bool startWindowManager();
+    bool framesAWindow() const;
 
     pid_t xvfb_ = -1;
     QProcess wm_;
