@@ -79,6 +79,9 @@ RealScreen::RealScreen(void* display) : display_(display), root_(DefaultRootWind
 {
     // The events it makes are the server's own, so no other client's grab holds them back.
     XTestGrabControl(dpyOf(display_), True);
+    // A key is tapped, however long the host takes to see its press before it is let go: the server
+    // would repeat a key held that long, and one letter typed came out as seven.
+    XAutoRepeatOff(dpyOf(display_));
 }
 
 QRect RealScreen::bounds() const
