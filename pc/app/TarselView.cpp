@@ -264,6 +264,27 @@ UINT CTarselView::BackgroundId() const
 void CTarselView::OnPaint()
 {
     CPaintDC dc(this);
+    // The output panel and the graph's plot paint every pixel of their rectangles after the form:
+    // its picture leaves them out rather than be copied there only to be covered.
+    const auto leaveOut = [&](CWnd& child, CRect area) {
+        if (!child.IsWindowVisible()) return;
+        child.ClientToScreen(&area);
+        // What shows of the child: within each window it lies in.
+        for (CWnd* p = child.GetParent(); p && p != this; p = p->GetParent()) {
+            CRect within;
+            p->GetClientRect(&within);
+            p->ClientToScreen(&within);
+            area.IntersectRect(&area, &within);
+        }
+        ScreenToClient(&area);
+        if (!area.IsRectEmpty()) dc.ExcludeClipRect(&area);
+    };
+    CRect area;
+    if (::IsWindow(m_outputPanel.m_hWnd) && m_outputPanel.CoversClient()) {
+        m_outputPanel.GetClientRect(&area);
+        leaveOut(m_outputPanel, area);
+    }
+    if (::IsWindow(m_graph.m_hWnd) && m_graph.GetCoveredRect(&area)) leaveOut(m_graph, area);
     PaintDialogPicture(dc, backgrounds_[(dataUnlocked_ ? 0 : 2) + (LanguageFlag == 1 ? 0 : 1)]);
 }
 

@@ -226,6 +226,15 @@ void CCFStatic::Redraw(int selected)
 
 // ---------------------------------------------------------------- drawing
 
+bool CCFStatic::PaintsPlot() const { return mode_ == 0 || (mode_ == 4 && DrawsChannelPlot() && channel_ && bands_); }
+
+BOOL CCFStatic::GetCoveredRect(CRect* rect) const
+{
+    if (!m_hWnd || !PaintsPlot() || plot_.IsRectEmpty()) return FALSE;
+    *rect = plot_;
+    return TRUE;
+}
+
 void CCFStatic::OnPaint()
 {
     // The frame covers the plot.
@@ -233,8 +242,7 @@ void CCFStatic::OnPaint()
     {
         CPaintDC dc(this);
         // The plot drawn next covers all of its rectangle: the frame leaves it out.
-        const bool plotDrawn = mode_ == 0 || (mode_ == 4 && DrawsChannelPlot() && channel_ && bands_);
-        if (plotDrawn) dc.ExcludeClipRect(&plot_);
+        if (PaintsPlot()) dc.ExcludeClipRect(&plot_);
         DrawFrame(&dc);
     }
     Redraw(selected_);

@@ -45,6 +45,8 @@ public:
     int GetReportedItem() const { return reportedItem_; }
     int GetCurveId() const { return curveId_; }
     const CRect& GetPlotRect() const { return plot_; }
+    // The plot, when a paint draws every pixel of it (client coordinates); FALSE when it does not.
+    BOOL GetCoveredRect(CRect* rect) const;
     int GetGridX(int i) const { return gridX_[i]; }
 
     // Off: every redraw draws the whole plot anew, as the kept layers are checked against.
@@ -67,6 +69,8 @@ protected:
 
 private:
     void LayoutGrid();
+    // Whether a paint draws all of the plot, after the frame around it.
+    bool PaintsPlot() const;
     void DrawFrame(CDC* dc);
     void DrawOutput();
     void DrawEmpty();

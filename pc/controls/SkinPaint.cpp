@@ -62,9 +62,13 @@ BOOL PaintSkinBitmap(CWnd* wnd, CDC* dc, UINT id, BOOL keepOldSize)
     Skin* skin = id ? FindSkin(id) : nullptr;
     if (!skin) return FALSE;
     const BITMAP& bm = skin->size;
-    wnd->SetWindowPos(nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CRect window, client;
     wnd->GetWindowRect(&window);
+    // The window takes the skin's size; one that has it already is left be (every paint comes here).
+    if (window.Width() != bm.bmWidth || window.Height() != bm.bmHeight) {
+        wnd->SetWindowPos(nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        wnd->GetWindowRect(&window);
+    }
     wnd->GetClientRect(&client);
 
     // One memory context for every skinned paint, holding its own bitmap between them.

@@ -40,12 +40,22 @@ void CXPButton::SetCheck(BOOL check)
     Paint();
 }
 
-void CXPButton::DrawItem(LPDRAWITEMSTRUCT) { Paint(); }
+// The paint's own context: no second one for the same window.
+void CXPButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (lpDrawItemStruct && lpDrawItemStruct->hDC) Paint(*CDC::FromHandle(lpDrawItemStruct->hDC));
+    else Paint();
+}
 
 void CXPButton::Paint()
 {
     if (!m_hWnd) return;
     CClientDC dc(this);
+    Paint(dc);
+}
+
+void CXPButton::Paint(CDC& dc)
+{
     const UINT normal = m_checked ? m_checkedNormal : m_normal;
     const UINT hover = m_checked ? m_checkedHover : m_hover;
     const UINT pressed = m_checked ? m_checkedPressed : m_pressedId;

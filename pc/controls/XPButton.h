@@ -36,6 +36,7 @@ protected:
 
 private:
     void Paint();
+    void Paint(CDC& dc);
 
     UINT m_normal = 0, m_hover = 0, m_pressedId = 0;
     UINT m_checkedNormal = 0, m_checkedHover = 0, m_checkedPressed = 0;

@@ -531,6 +531,8 @@ void CFilter::CopyFrom(const CFilter& source)
 
 void CFilter::Recompute()
 {
+    static std::atomic<std::uint64_t> revisions{0};
+    responseRevision_ = ++revisions;
     stale_ = false;
     const int hz = freq_.load();
     switch (kind_) {

@@ -27,6 +27,7 @@
 #include "WinTypes.h"
 
 #include <atomic>
+#include <cstdint>
 
 class CArchive;
 
@@ -172,6 +173,8 @@ public:
     void Recompute();
     // Level in dB at the 241 grid points.
     const double* GetResponse();
+    // Moves on, to a value no filter had before, whenever the response is computed anew.
+    std::uint64_t GetResponseRevision() const { return responseRevision_; }
     // The response outline for the graph: the 0 dB point at the left, the 241 curve points, the
     // 0 dB point at the right.
     const CPoint* GetPolygon();
@@ -230,6 +233,7 @@ private:
     double response_[kFrequencyPoints] = {};
     CPoint polygon_[kPolygonPoints];
     bool stale_ = true;
+    std::uint64_t responseRevision_ = 0;
 
     CPoint dragOffset_;
     int leftQGrabOffset_ = 0;

@@ -119,6 +119,7 @@ void CKTVEQ::SetGraphRect(const CRect& plot)
 {
     graphHeight_ = std::max(0, plot.Height());
     graphWidth_ = std::max(0, plot.Width());
+    summedValid_ = false;  // the sum points start flat
     for (int i = 0; i < kFrequencyPoints; ++i) {
         sumPoints_[i].x = FreqToSliderPos(FrequencyGrid[i], graphWidth_) + kPlotLeft;
         sumPoints_[i].y = graphHeight_ / 2;
@@ -130,12 +131,24 @@ void CKTVEQ::SetGraphRect(const CRect& plot)
 
 void CKTVEQ::UpdateSumCurve()
 {
+    // Nothing to do while every filter's response is the one last summed (each paint asks).
+    bool same = summedValid_ && summed_.size() == static_cast<std::size_t>(GetSize());
+    for (INT_PTR k = 0; k < GetSize(); ++k) {
+        CFilter* f = At(k);
+        f->GetResponse();
+        same = same && summed_[static_cast<std::size_t>(k)] == f->GetResponseRevision();
+    }
+    if (same)
+        return;
+    summed_.clear();
     std::fill(std::begin(sumLevels_), std::end(sumLevels_), 0.0);
     for (INT_PTR k = 0; k < GetSize(); ++k) {
         const double* response = At(k)->GetResponse();
         for (int i = 0; i < kFrequencyPoints; ++i)
             sumLevels_[i] += response[i];
+        summed_.push_back(At(k)->GetResponseRevision());
     }
+    summedValid_ = true;
     for (int i = 0; i < kFrequencyPoints; ++i) {
         sumPoints_[i].y = GainToSliderPos(sumLevels_[i], graphHeight_) + kPlotTop;
         sumPointsExact_[i].Y = static_cast<float>(GainToSliderPosExact(sumLevels_[i], graphHeight_) + kPlotTop);

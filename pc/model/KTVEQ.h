@@ -10,6 +10,9 @@
 #include "ParameterImage.h"
 #include "ValueCodes.h"
 
+#include <cstdint>
+#include <vector>
+
 class CArchive;
 
 // A curve point in real numbers, for anti-aliased drawing.
@@ -75,6 +78,9 @@ private:
     CPoint sumPoints_[kFrequencyPoints];
     CurvePointF sumPointsExact_[kFrequencyPoints];
     double sumLevels_[kFrequencyPoints] = {};
+    // The response revision of each filter the sum points were last made from, while summedValid_.
+    std::vector<std::uint64_t> summed_;
+    bool summedValid_ = false;
     int graphHeight_ = 0;
     int graphWidth_ = 0;
     BandRecord record_{};

@@ -20,6 +20,17 @@ inline void PaintDialogPicture(CDC& dc, CBitmap& picture)
     source.SelectObject(old);
 }
 
+// Whether the picture, copied to the client area's corner, covers all of the window's client area.
+inline bool PictureCoversClient(CWnd& wnd, CBitmap& picture)
+{
+    BITMAP bm{};
+    if (!picture.m_hObject || !picture.GetBitmap(&bm))
+        return false;
+    CRect client;
+    wnd.GetClientRect(&client);
+    return bm.bmWidth >= client.Width() && bm.bmHeight >= client.Height();
+}
+
 // Makes the client area of a picture dialog exactly its background picture, whatever its template's
 // units come to (they fall a few pixels short of some pictures), keeping the window's centre where it
 // was. Called from the dialog's set-up, before the dialog is first shown.

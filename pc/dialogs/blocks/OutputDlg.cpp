@@ -317,6 +317,8 @@ void COutputDlg::OnPaint()
 
 BOOL COutputDlg::OnEraseBkgnd(CDC*) { return TRUE; }
 
+BOOL COutputDlg::CoversClient() { return PictureCoversClient(*this, LanguageFlag == 1 ? backgroundChinese_ : backgroundEnglish_); }
+
 // ---------------------------------------------------------------- band columns
 
 template <class Fn>

@@ -65,6 +65,8 @@ public:
     // take its values.
     void OnGraphBandChanged(int band);
     virtual BOOL ShowPanel(int nCmdShow);
+    // TRUE when the panel's paint covers all of its client area (its background picture does).
+    BOOL CoversClient();
     void OnLayoutChanged(int) {}
 
     void ToggleBypassAllEq();

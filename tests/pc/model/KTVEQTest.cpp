@@ -198,6 +198,43 @@ TEST_F(EqBandArray, SumCurveAddsTheLevels)
     }
 }
 
+// Summed again and again (each paint asks), the curve follows every change made between: a band's
+// value, a new plot rectangle, filters built anew.
+TEST_F(EqBandArray, SumCurveFollowsChangesBetweenSums)
+{
+    CKTVEQ eq;
+    eq.BuildOutputEq(30, 32, 9, 20, 20000);
+    const auto expectSum = [&](int top, int height) {
+        eq.UpdateSumCurve();
+        for (int i = 0; i < kFrequencyPoints; ++i) {
+            double sum = 0;
+            for (INT_PTR k = 0; k < eq.GetSize(); ++k)
+                sum += eq.At(k)->GetResponse()[i];
+            ASSERT_NEAR(eq.GetSumLevels()[i], sum, 1e-9) << i;
+            ASSERT_EQ(eq.GetSumPoints()[i].y, static_cast<int>(height / 40.0 * (20 - sum) + 0.5) + top) << i;
+        }
+    };
+    eq.SetGraphRect(CRect(35, 10, 635, 410));
+    expectSum(10, 400);
+    expectSum(10, 400);
+    eq.At(17)->SetGainCode(260);
+    expectSum(10, 400);
+    EXPECT_NEAR(eq.GetSumLevels()[136], 6.0, 0.5);
+    eq.SetGraphRect(CRect(35, 10, 635, 210));
+    expectSum(10, 200);
+    eq.At(17)->SetBypass(TRUE);
+    expectSum(10, 200);
+    EXPECT_NEAR(eq.GetSumLevels()[136], 0.0, 0.5);
+    eq.RemoveAll();
+    expectSum(10, 200);
+    eq.SetGraphRect(CRect(35, 10, 635, 410));
+    expectSum(10, 400);
+    eq.BuildOutputEq(30, 32, 9, 20, 20000);
+    eq.At(2)->SetGainCode(100);
+    eq.SetGraphRect(CRect(35, 10, 635, 410));
+    expectSum(10, 400);
+}
+
 // The channel's bypass-all command switches every filter; on twice and off once restores them.
 TEST_F(EqBandArray, BypassAllTwiceThenOffRestores)
 {

@@ -533,6 +533,12 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
 
 static void dispatchOne(MSG& msg)
 {
+    // Pre-translation is for input and posted commands: a paint, which the window system makes
+    // for a window's update region, goes straight to its window.
+    if (msg.message == WM_PAINT) {
+        ::DispatchMessage(&msg);
+        return;
+    }
     if (!AfxPreTranslateMessage(&msg)) {
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);

@@ -388,14 +388,19 @@ bool directBlit(HDC dc, const QRect& target, HDC source, QPoint from, DWORD rop)
     const QPoint toSurface = dc->origin;
     const QPoint toSource = src.topLeft() - device.topLeft();
     auto* const bits = const_cast<uchar*>(out.constBits());  // detached: no copy to make
+    const qsizetype outLine = out.bytesPerLine();
+    const uchar* const inBits = in.constBits();
+    const qsizetype inLine = in.bytesPerLine();
+    const QRect outRect = out.rect();
     const auto copy = [&](const QRect& r) {
-        const QRect onSurface = r.translated(toSurface) & out.rect();
+        const QRect onSurface = r.translated(toSurface) & outRect;
         if (onSurface.isEmpty()) return;
         const QPoint shift = toSource - toSurface;
         for (int y = onSurface.top(); y <= onSurface.bottom(); ++y) {
             // Two different images: the rows never overlap.
-            QRgb* __restrict o = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * out.bytesPerLine()) + onSurface.left();
-            const QRgb* __restrict i = reinterpret_cast<const QRgb*>(in.constScanLine(y + shift.y())) + onSurface.left() + shift.x();
+            QRgb* __restrict o = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * outLine) + onSurface.left();
+            const QRgb* __restrict i =
+                reinterpret_cast<const QRgb*>(inBits + static_cast<qsizetype>(y + shift.y()) * inLine) + onSurface.left() + shift.x();
             const int n = onSurface.width();
             if (mono) {
                 for (int x = 0; x < n; ++x) {

@@ -20,9 +20,8 @@ SurfaceArea visibleArea(Window* w, bool client)
 {
     WindowSystem& s = ws();
     if (!s.visible(w)) return {};
-    const QRegion area = s.clipArea(w);
-    if (area.rectCount() > 1) return SurfaceArea(s.visibleRegion(w, client));
-    QRect r = area.boundingRect();
+    QRect r;
+    if (!s.clipAreaRect(w, &r)) return SurfaceArea(s.visibleRegion(w, client));
     if (client) r &= s.surfaceClient(w);
     if (w->style & WS_CLIPCHILDREN)
         for (Window* c : w->children)

@@ -114,6 +114,8 @@ struct Window {
     QRect surfaceRect;       // window rectangle in surface coordinates
     QRect surfaceClient;     // client rectangle in surface coordinates
     QRegion clipArea;        // where this window and its descendants may show
+    QRect clipBounds;        // its bounding rectangle
+    bool clipOneRect = false;  // the area is that rectangle (or empty)
     bool clipValid = false;
 
     bool isChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
@@ -277,6 +279,8 @@ public:
     bool visible(const Window* w) const;       // WS_VISIBLE on the window and every ancestor
     bool enabled(const Window* w) const { return (w->style & WS_DISABLED) == 0; }
     QRegion clipArea(Window* w);                // surface region where w (with descendants) shows
+    // The same as one rectangle when it is one (or empty); false when it has several.
+    bool clipAreaRect(Window* w, QRect* rect);
     QRegion visibleRegion(Window* w, bool client);  // the region a device context may draw in
 
     // Painting (Painting.cpp).

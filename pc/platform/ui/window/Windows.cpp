@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -207,8 +206,18 @@ QRegion WindowSystem::clipArea(Window* w)
         }
     }
     w->clipArea = r;
+    w->clipBounds = r.boundingRect();
+    w->clipOneRect = r.rectCount() <= 1;
     w->clipValid = true;
     return r;
+}
+
+bool WindowSystem::clipAreaRect(Window* w, QRect* rect)
+{
+    refreshCache(w);
+    if (!w->clipValid) clipArea(w);
+    *rect = w->clipBounds;
+    return w->clipOneRect;
 }
 
 QRegion WindowSystem::visibleRegion(Window* w, bool client)
@@ -779,12 +788,15 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
 
 namespace {
 
+// Property names fold case in ASCII only, whatever the locale the host set.
+constexpr char foldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Atom names (MAKEINTATOM) and strings both key a property; strings compare case-blind.
 std::string propKey(LPCTSTR name)
 {
     if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
     std::string k = name;
-    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : k) c = foldCase(c);
     return k;
 }
 
@@ -795,7 +807,7 @@ bool isPropKey(const std::string& key, LPCTSTR name)
     if (IS_INTRESOURCE(name)) return key == propKey(name);
     std::size_t i = 0;
     for (; name[i]; ++i)
-        if (i == key.size() || key[i] != static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])))) return false;
+        if (i == key.size() || key[i] != foldCase(name[i])) return false;
     return i == key.size();
 }
 
