@@ -61,6 +61,7 @@ CKTV_OutRoute::CKTV_OutRoute()
         const OutputLook& look = kOutputs[i];
         auto* out = new CKTV_OutData;
         Add(out);
+        out->SetSiblings(this);
         out->SetHandleColor(RGB(look.r, look.g, look.b));
         out->SetCurveColor({255, look.r, look.g, look.b});
         out->SetName(look.name);

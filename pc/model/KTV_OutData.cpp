@@ -146,7 +146,7 @@ void CKTV_OutData::CopyToLinked(bool copyMain)
         return;
     const int group = LinkGroupIds[channelIndex_];
     for (int i = 0; i < kOutputChannels; ++i) {
-        CKTV_OutData* other = OutputChannels[i];
+        CKTV_OutData* other = Sibling(i);
         if (i == channelIndex_ || LinkGroupIds[i] != group || !other || other == this)
             continue;
         if (copyMain) {
@@ -164,6 +164,13 @@ void CKTV_OutData::CopyToLinked(bool copyMain)
             other->Stamp(kMarkLimiter);
         }
     }
+}
+
+// A second document's model shares the process-wide link groups but not the main model's
+// channels: its linked edits stay among its own.
+CKTV_OutData* CKTV_OutData::Sibling(int i) const
+{
+    return siblings_ ? static_cast<CKTV_OutData*>(siblings_->GetAt(i)) : OutputChannels[i];
 }
 
 // ---------------------------------------------------------------- marks

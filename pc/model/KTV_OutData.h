@@ -105,6 +105,9 @@ public:
     void SetName(const CString& name);
     // Channels 0, 2, 4 and 1, 3, 5 also set carried level A or B to 1.
     void SetChannelIndex(int i);
+    // The output list this channel belongs to (its model's): linked edits reach only the channels
+    // of that list. A channel of no list reaches those of the process-wide OutputChannels.
+    void SetSiblings(const CObArray* outputs) { siblings_ = outputs; }
 
     // ------------------------------------------------------------ getters
     int GetGain() const { return gainOff_ ? 0 : gainCode_; }
@@ -175,6 +178,7 @@ private:
     // Each other channel of the link group: with copyMain gain, gain off and GEQ mode (main
     // mark), else the limiter values (limiter mark).
     void CopyToLinked(bool copyMain);
+    CKTV_OutData* Sibling(int i) const;
     CSendData* Unit(BOOL send, int unit) const;
 
     BlockCurve curve_;
@@ -198,6 +202,7 @@ private:
     unsigned firEpoch_ = 0;
     int marks_[kMarkCount] = {};
     BOOL allBypassed_ = FALSE;
+    const CObArray* siblings_ = nullptr;
     COLORREF handleColor_ = 0;
     ArgbColor curveColor_;
     BYTE channelIndex_ = 0;

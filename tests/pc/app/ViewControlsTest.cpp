@@ -349,6 +349,39 @@ TEST_F(ViewControlsTest, ASecondViewLeavesTheChannelTableWithTheMainViewsModel)
     EXPECT_EQ(main->m_gainSliders[1].GetValue(), gain);
 }
 
+// A linked edit in a second document stays in that document's model: with the pair link of the
+// main window on, a click on channel 1's gain slider of a new window (Ctrl+N) moves that window's
+// channels 1 and 2, while the main window's channel 2 keeps its gain and gets no mark for the board.
+TEST_F(ViewControlsTest, ALinkedEditInASecondDocumentStaysInItsOwnModel)
+{
+    ASSERT_TRUE(Start());
+    CTarselView* main = View();
+    CKTV_Data* mainModel = main->Model();
+    env.whenIdle([this] { Press(*CWnd::FromHandle(::GetActiveWindow()), 2418); });
+    ClickControl(*main, 2247);
+    ASSERT_EQ(LinkGroupIds[1], 0);
+    CKTV_OutData* mainSecond = mainModel->GetOutput(1);
+    const int mainGain = mainSecond->GetGain();
+    const int mainMark = mainSecond->GetMark(CKTV_OutData::kMarkMain);
+
+    env.keyDown(Qt::Key_Control);
+    env.pressKey(Qt::Key_N, QString(QChar(14)), Qt::ControlModifier);
+    env.keyUp(Qt::Key_Control);
+    env.pump();
+    CTarselView* second = View();
+    ASSERT_NE(second, main) << "Ctrl+N opened no second document";
+    CKTV_Data* model = second->Model();
+    const int before = model->GetOutput(0)->GetGain();
+    ClickControl(*second, 8650);
+    const int gain = model->GetOutput(0)->GetGain();
+    ASSERT_NE(gain, before) << "the click moved nothing";
+    EXPECT_EQ(model->GetOutput(1)->GetGain(), gain) << "the new document's linked channel follows";
+    EXPECT_EQ(second->m_gainSliders[1].GetValue(), gain);
+    EXPECT_EQ(mainSecond->GetGain(), mainGain) << "the main document's channel 2 followed";
+    EXPECT_EQ(mainSecond->GetMark(CKTV_OutData::kMarkMain), mainMark) << "the main document's channel 2 was stamped";
+    EXPECT_EQ(main->m_gainSliders[1].GetValue(), mainGain);
+}
+
 // The skinned controls of the started program show the hand cursor (resource 213) under the
 // pointer; the form's background shows the arrow.
 TEST_F(ViewControlsTest, SkinnedControlsShowTheHandCursor)
