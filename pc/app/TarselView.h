@@ -393,6 +393,9 @@ public:
     void QueueCommand(int item, int arg);
     // After a whole-device read: the open mix grid and delay window show the model again.
     void RefreshBlockWindows() override;
+    // After channel records were replaced (loads, whole-block sends): an open FIR designer shows the
+    // model's record and leaves no Apply pending for a replaced channel.
+    void ShowReplacedFirRecords();
     // After roles changed (role menu, channel-type reset): the mix grid reloads, the delay window
     // shows the roles' speaker icons.
     void ReloadBlockWindowsAfterRoles();

@@ -327,6 +327,7 @@ void CTarselView::CopyLinkedChannel(int from, int to)
         }
         channel_.AddFrame(block);
     }
+    ShowReplacedFirRecords();
     // The board's notice for the group's last block hides it again (the link's transfer end).
     if (lastOfGroup) ShowBusyPopup(TRUE);
 }

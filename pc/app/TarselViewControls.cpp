@@ -525,6 +525,7 @@ void CTarselView::RefreshAllControls()
     if (changed) Invalidate(FALSE);
     // An open sound-effect load or save dialog shows the slot names just read.
     OnPresetNameReceived();
+    ShowReplacedFirRecords();
 }
 
 // ---------------------------------------------------------------- data lock

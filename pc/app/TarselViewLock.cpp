@@ -163,6 +163,7 @@ void CTarselView::OnWholeCarLink()
     sending.Unlock();
     SelectChannel(currentChannel_);
     m_graph.Redraw(-1);
+    ShowReplacedFirRecords();
 }
 
 // ---------------------------------------------------------------- channel link choice

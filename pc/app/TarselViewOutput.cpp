@@ -130,6 +130,7 @@ void CTarselView::SendOutputChannel(int channel)
     out->SetOutputOn(savedChannelOutputOn_);
     out->SetMainChangedStamp(0);
     channel_.AddFrame(out->PushMain(TRUE));
+    ShowReplacedFirRecords();
 }
 
 // The link buttons are asked whole-car first, then 1-2, 3-4 and 5-6; the first one down names the
@@ -168,6 +169,7 @@ void CTarselView::ResetChannelEq(int channel)
         }
     }
     out->UpdateCurve();
+    ShowReplacedFirRecords();
 }
 
 void CTarselView::ResetGroupEq(BOOL releaseBeforeReload)

@@ -23,3 +23,8 @@ void CTarselView::OpenFirWindow()
         return window;
     });
 }
+
+void CTarselView::ShowReplacedFirRecords()
+{
+    if (FirWindow) FirWindow->ShowModelRecords();
+}

@@ -182,6 +182,15 @@ bool CTestDlg::Pending(int channel) const
     return out && out->GetFirEpoch() == m_beforeEpoch[channel];
 }
 
+void CTestDlg::ShowModelRecords()
+{
+    for (int i = 0; i < kChannels; ++i)
+        if (!Pending(i))
+            m_pending[i] = 0;
+    if (m_hWnd)
+        LoadChannel(m_channel);
+}
+
 void CTestDlg::ShowValue(CNumSpin& spin, int value, int low, int high)
 {
     spin.SetPos(std::clamp(value, low, high));
@@ -299,8 +308,12 @@ LRESULT CTestDlg::OnDropListSelect(WPARAM wParam, LPARAM lParam)
 
 void CTestDlg::OnApply()
 {
-    if (!Pending(m_channel))
+    if (!Pending(m_channel)) {
+        // The record was replaced since it was changed here: nothing of this window is left to send.
+        if (m_pending[m_channel])
+            ShowModelRecords();
         return;
+    }
     m_pending[m_channel] = 0;
     Redesign();
     if (CKTV_OutData* out = Output(m_channel))

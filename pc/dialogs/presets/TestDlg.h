@@ -68,6 +68,10 @@ public:
     int GetWindowHeight() const { return m_height; }
     int GetCurrentChannel() const { return m_channel; }
     BOOL IsPending(int channel) const;
+    // After records were replaced (a recall, a whole-device read, a file load, a whole-block send):
+    // a replaced channel is no longer pending, and the shown channel shows the record the model
+    // holds now with its Apply state.
+    void ShowModelRecords();
     const FirDesign& Design() const { return *m_design; }
 
     CFirLine m_plot;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -36,6 +37,22 @@ bool SameRecord(const FirSettings& a, const FirSettings& b)
 {
     return a.type == b.type && a.tapCode == b.tapCode && a.attenuation == b.attenuation && a.window == b.window &&
            a.lowPassEdge == b.lowPassEdge && a.highPassEdge == b.highPassEdge;
+}
+
+// FIR unit writes the board received for a channel.
+int FirUnitWrites(const testsupport::UsbDspBoard& board, int channel)
+{
+    int n = 0;
+    for (const auto& r : board.Requests())
+        n += r.type == testsupport::UsbDspBoard::kWrite && r.block == 3 && r.channel == channel && r.unit == kUnitFirIndex;
+    return n;
+}
+
+// For PumpUntil: the poller ran at least `exchanges` more exchanges with the board than now.
+std::function<bool()> PollerRan(const testsupport::UsbDspBoard& board, size_t exchanges)
+{
+    const size_t target = board.Requests().size() + exchanges;
+    return [&board, target] { return board.Requests().size() >= target; };
 }
 
 class FirDesignerTest : public testsupport::AppTestBase {
@@ -101,21 +118,8 @@ protected:
                 EXPECT_FALSE(std::isfinite(got)) << k;
         }
     }
-    // FIR unit writes the board received for a channel.
-    int FirWrites(int channel) const
-    {
-        int n = 0;
-        for (const auto& r : plugged->board.Requests())
-            n += r.type == testsupport::UsbDspBoard::kWrite && r.block == 3 && r.channel == channel &&
-                 r.unit == kUnitFirIndex;
-        return n;
-    }
-    // Lets the poller run at least `exchanges` more exchanges with the board.
-    bool LetThePollerRun(size_t exchanges)
-    {
-        const size_t seen = plugged->board.Requests().size();
-        return PumpUntil([&] { return plugged->board.Requests().size() >= seen + exchanges; });
-    }
+    int FirWrites(int channel) const { return FirUnitWrites(plugged->board, channel); }
+    bool LetThePollerRun(size_t exchanges) { return PumpUntil(PollerRan(plugged->board, exchanges)); }
 
     std::unique_ptr<CTestDlg> dlg;
 };
@@ -433,8 +437,9 @@ TEST_F(FirWindowFromTheViewTest, OneWindowAtATimeBesideTheFirstChannelButtonForg
 
 // A channel changed in the window without Apply whose record something else replaces before the
 // window closes keeps that record: a recalled preset (the recall reads the slot's blocks into the
-// model), or the working values sent whole (bypass-all sends the channel's block). What the model
-// holds afterwards is what the board holds.
+// model), or the working values sent whole (bypass-all sends the channel's block). The window shows
+// the record the model now holds with Apply off, and Apply then sends nothing; what the model holds
+// afterwards is what the board holds.
 struct ReplacedCase {
     const char* name;
     int channel;    // 0..11, the window's channel changed without Apply
@@ -478,6 +483,13 @@ TEST_P(FirRecordReplacedTest, ClosingLeavesTheReplacedRecord)
     CKTV_OutData& out = *View()->Model()->GetOutput(c.channel);
     ASSERT_EQ(out.GetFir().lowPassEdge, 8000);
     ASSERT_TRUE(w->IsPending(c.channel));
+    ASSERT_TRUE(w->m_apply.GetCheck());
+    const auto shownLowPass = [w] {
+        CString text;
+        w->m_lowPass.GetWindowText(text);
+        return text;
+    };
+    const CString typed = shownLowPass();
 
     if (c.recall) {
         // Preset 1 recalled from the load dialog; the dialog closes once its reads are done.
@@ -508,6 +520,22 @@ TEST_P(FirRecordReplacedTest, ClosingLeavesTheReplacedRecord)
     ASSERT_TRUE(PumpUntil([&] { return SameRecord(out.GetFir(), BoardRecord(c.boardSlot, c.channel)); }))
         << "the model took the board's record";
     EXPECT_FALSE(w->IsPending(c.channel));
+    EXPECT_EQ(w->GetCurrentChannel(), c.channel);
+    const FirSettings now = out.GetFir();
+    EXPECT_EQ(w->m_lowPassSpin.GetPos(), std::clamp<int>(now.lowPassEdge, CTestDlg::kMinEdge, CTestDlg::kMaxEdge));
+    EXPECT_EQ(w->m_highPassSpin.GetPos(), std::clamp<int>(now.highPassEdge, CTestDlg::kMinEdge, CTestDlg::kMaxEdge));
+    if (c.recall) {
+        ASSERT_NE(now.lowPassEdge, 8000) << "the recalled record must differ from the typed one";
+        EXPECT_NE(shownLowPass(), typed) << "the window still shows the replaced edge";
+    }
+    EXPECT_FALSE(w->m_apply.GetCheck()) << "Apply still lit for a replaced record";
+
+    const int writes = FirUnitWrites(plugged->board, c.channel);
+    env.advance(600);
+    ClickControl(*w, CTestDlg::kApplyId);
+    EXPECT_FALSE(w->m_apply.GetCheck());
+    ASSERT_TRUE(PumpUntil(PollerRan(plugged->board, 10)));
+    EXPECT_EQ(FirUnitWrites(plugged->board, c.channel), writes) << "Apply sent a replaced channel's record";
 
     env.advance(600);
     env.click(w->m_close.m_hWnd, {5, 5});
