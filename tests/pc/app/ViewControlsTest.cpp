@@ -166,6 +166,23 @@ protected:
     CWnd* Control(int id) { return View()->GetDlgItem(id); }
     bool Visible(int id) { return (Control(id)->GetStyle() & WS_VISIBLE) != 0; }
 
+    // The pair link 2247 of the view, left side leading: channel 2 follows channel 1.
+    void LinkTheFirstPair(CTarselView& view)
+    {
+        env.whenIdle([this] { Press(*CWnd::FromHandle(::GetActiveWindow()), 2418); });
+        ClickControl(view, 2247);
+        ASSERT_EQ(LinkGroupIds[1], 0);
+    }
+    // Ctrl+N typed; the new document's view.
+    CTarselView* TypeCtrlN()
+    {
+        env.keyDown(Qt::Key_Control);
+        env.pressKey(Qt::Key_N, QString(QChar(14)), Qt::ControlModifier);
+        env.keyUp(Qt::Key_Control);
+        env.pump();
+        return View();
+    }
+
     // The positions the role codes of these channels hold.
     static std::set<int> HeldPositions(const std::vector<int>& roles)
     {
@@ -316,10 +333,7 @@ TEST_F(ViewControlsTest, ASecondViewLeavesTheChannelTableWithTheMainViewsModel)
     ASSERT_TRUE(Start());
     CTarselView* main = View();
     CKTV_Data* model = main->Model();
-    // The pair link, left side leading: channel 2 follows channel 1.
-    env.whenIdle([this] { Press(*CWnd::FromHandle(::GetActiveWindow()), 2418); });
-    ClickControl(*main, 2247);
-    ASSERT_EQ(LinkGroupIds[1], 0);
+    LinkTheFirstPair(*main);
     const std::vector<int> links(LinkGroupIds, LinkGroupIds + 12);
     auto tableIsTheMainWindows = [&] {
         for (int i = 0; i < 12; ++i) {
@@ -328,11 +342,7 @@ TEST_F(ViewControlsTest, ASecondViewLeavesTheChannelTableWithTheMainViewsModel)
         }
     };
 
-    env.keyDown(Qt::Key_Control);
-    env.pressKey(Qt::Key_N, QString(QChar(14)), Qt::ControlModifier);
-    env.keyUp(Qt::Key_Control);
-    env.pump();
-    CTarselView* second = View();
+    CTarselView* second = TypeCtrlN();
     ASSERT_NE(second, main) << "Ctrl+N opened no second document";
     ASSERT_NE(second->Model(), model);
     tableIsTheMainWindows();
@@ -356,19 +366,12 @@ TEST_F(ViewControlsTest, ALinkedEditInASecondDocumentStaysInItsOwnModel)
 {
     ASSERT_TRUE(Start());
     CTarselView* main = View();
-    CKTV_Data* mainModel = main->Model();
-    env.whenIdle([this] { Press(*CWnd::FromHandle(::GetActiveWindow()), 2418); });
-    ClickControl(*main, 2247);
-    ASSERT_EQ(LinkGroupIds[1], 0);
-    CKTV_OutData* mainSecond = mainModel->GetOutput(1);
+    LinkTheFirstPair(*main);
+    CKTV_OutData* mainSecond = main->Model()->GetOutput(1);
     const int mainGain = mainSecond->GetGain();
     const int mainMark = mainSecond->GetMark(CKTV_OutData::kMarkMain);
 
-    env.keyDown(Qt::Key_Control);
-    env.pressKey(Qt::Key_N, QString(QChar(14)), Qt::ControlModifier);
-    env.keyUp(Qt::Key_Control);
-    env.pump();
-    CTarselView* second = View();
+    CTarselView* second = TypeCtrlN();
     ASSERT_NE(second, main) << "Ctrl+N opened no second document";
     CKTV_Data* model = second->Model();
     const int before = model->GetOutput(0)->GetGain();
