@@ -1,6 +1,7 @@
 // The tuning application's own figures: the start through the real InitInstance to the first
 // complete paint of the main window, a full repaint of the main view with all its controls beside
-// its floor (the same pictures, texts and curves drawn straight into one image with QPainter), and
+// its floor (the same pictures, texts and curves drawn straight into one image with QPainter, laid
+// out once), and
 // the resident memory of the running program once it is idle, on the offscreen host and on an X
 // server (Xvfb, which needs to be installed). Run from a release build:
 //   build/bench/pc_app/app_bench
@@ -13,8 +14,10 @@
 #include "window/WindowSystem.h"
 
 #include <QImage>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,40 +140,104 @@ void addControlTexts(HWND parent, ui::gdi::DrawingLog& log)
     }
 }
 
-// The floor of a repaint: what it drew, straight into one image the size of the view (each piece
-// kept inside the image, so that all of it is drawn): pictures, texts, curved shapes and lines.
-void drawFloor(const ui::gdi::DrawingLog& log, QImage& image)
-{
-    QPainter p(&image);
-    const QRect all = image.rect();
-    const auto inside = [&](QRect r) {
-        r.moveLeft(std::clamp(r.left(), 0, std::max(0, all.width() - r.width())));
-        r.moveTop(std::clamp(r.top(), 0, std::max(0, all.height() - r.height())));
-        return r;
-    };
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const auto& picture : log.pictures) p.drawImage(inside(picture.to), picture.source, picture.from);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (const auto& text : log.texts) {
-        p.setFont(text.font);
-        p.setPen(text.colour);
-        p.drawText(inside(QRect(text.baseline, QSize(1, 1))).topLeft(), text.text);
+// The floor of a repaint: what it drew, drawn straight into one image the size of the view the way a
+// QPainter program at its best draws a window it knows: laid out once (texts shaped into glyph runs,
+// pictures cut to the parts of them that show, shapes moved into place), then at every paint the
+// pictures copied where they show, the glyph runs, the curved shapes and the lines. Each piece is
+// kept inside the image, so that all of it is drawn.
+class Floor {
+public:
+    Floor(const ui::gdi::DrawingLog& log, QSize size)
+    {
+        const QRect all(QPoint(0, 0), size);
+        const auto inside = [&](QRect r) {
+            r.moveLeft(std::clamp(r.left(), 0, std::max(0, all.width() - r.width())));
+            r.moveTop(std::clamp(r.top(), 0, std::max(0, all.height() - r.height())));
+            return r;
+        };
+        for (const auto& picture : log.pictures) {
+            const QPoint moved = inside(picture.to).topLeft() - picture.to.topLeft();
+            if (picture.from.size() != picture.to.size()) {
+                // Stretched: drawn whole wherever any of it shows.
+                if (!picture.shown.isEmpty()) copies_.push_back({&picture.source, picture.from, picture.to.translated(moved)});
+                continue;
+            }
+            const QPoint toSource = picture.from.topLeft() - picture.to.topLeft();
+            for (const QRect& r : picture.shown) copies_.push_back({&picture.source, r.translated(toSource), r.translated(moved)});
+        }
+        for (const auto& text : log.texts) {
+            QTextLayout layout(text.text, text.font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) continue;
+            line.setLineWidth(1e6);
+            layout.endLayout();
+            const QPoint baseline = inside(QRect(text.baseline, QSize(1, 1))).topLeft();
+            texts_.push_back({QPointF(baseline.x(), baseline.y() - line.ascent()), text.colour, layout.glyphRuns()});
+        }
+        for (const auto& shape : log.shapes) {
+            const QRectF box = shape.path.boundingRect();
+            const QPointF to = inside(box.toAlignedRect()).topLeft();
+            shapes_.push_back(shape);
+            shapes_.back().path.translate(to - box.topLeft());
+        }
+        lines_ = log.lines;
     }
-    for (const auto& shape : log.shapes) {
-        p.setRenderHint(QPainter::Antialiasing, shape.antialiased);
-        const QRectF box = shape.path.boundingRect();
-        const QPointF to = inside(box.toAlignedRect()).topLeft();
-        const QPainterPath path = shape.path.translated(to - box.topLeft());
-        if (shape.brush.style() != Qt::NoBrush) p.fillPath(path, shape.brush);
-        if (shape.pen.style() == Qt::NoPen) continue;
-        p.setPen(shape.pen);
+
+    void Draw(QImage& image) const
+    {
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const Copy& c : copies_) {
+            if (c.from.size() == c.to.size())
+                p.drawImage(c.to.topLeft(), *c.source, c.from);
+            else
+                p.drawImage(c.to, *c.source, c.from);
+        }
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (const Text& text : texts_) {
+            p.setPen(text.colour);
+            for (const QGlyphRun& run : text.runs) p.drawGlyphRun(text.origin, run);
+        }
+        for (const auto& shape : shapes_) {
+            p.setRenderHint(QPainter::Antialiasing, shape.antialiased);
+            if (shape.brush.style() != Qt::NoBrush) p.fillPath(shape.path, shape.brush);
+            if (shape.pen.style() == Qt::NoPen) continue;
+            p.setPen(shape.pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(shape.path);
+        }
+        p.setRenderHint(QPainter::Antialiasing);
         p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        for (const auto& line : lines_) ui::gdi::StrokePolyline(p, line.points, line.pen);
     }
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    for (const auto& line : log.lines) ui::gdi::StrokePolyline(p, line.points, line.pen);
-}
+
+    // Pixels of pictures copied at each paint.
+    double CopiedPixels() const
+    {
+        double n = 0;
+        for (const Copy& c : copies_) n += double(c.to.width()) * c.to.height();
+        return n;
+    }
+
+private:
+    struct Copy {
+        const QImage* source;
+        QRect from, to;
+    };
+    struct Text {
+        QPointF origin;  // the top left of the line the runs were shaped in
+        QColor colour;
+        QList<QGlyphRun> runs;
+    };
+    std::vector<Copy> copies_;
+    std::vector<Text> texts_;
+    std::vector<ui::gdi::DrawingLog::Shape> shapes_;
+    std::vector<ui::gdi::DrawingLog::Line> lines_;
+};
 
 // The main view and every one of its controls invalidated and painted again; beside it, in the
 // same run, its floor and the ratio of the two.
@@ -199,6 +267,7 @@ void BM_FullRepaintOfTheMainView(benchmark::State& state)
     ::GetClientRect(view, &client);
     QImage floorImage(client.Width(), client.Height(), QImage::Format_RGB32);
     floorImage.fill(Qt::white);
+    const Floor floorDrawing(log, floorImage.size());
 
     using Clock = std::chrono::steady_clock;
     Clock::duration repaints{}, floors{};
@@ -211,7 +280,7 @@ void BM_FullRepaintOfTheMainView(benchmark::State& state)
         dispatched = repaint();
         const double c1 = ThreadCpuSeconds();
         const auto t1 = Clock::now();
-        drawFloor(log, floorImage);
+        floorDrawing.Draw(floorImage);
         const double c2 = ThreadCpuSeconds();
         const auto t2 = Clock::now();
         repaints += t1 - t0;
@@ -227,6 +296,7 @@ void BM_FullRepaintOfTheMainView(benchmark::State& state)
     state.counters["ratio_cpu"] = repaintCpu / floorCpu;
     state.counters["ratio_wall"] = std::chrono::duration<double>(repaints) / std::chrono::duration<double>(floors);
     state.counters["pictures"] = static_cast<double>(log.pictures.size());
+    state.counters["picture_kpixels"] = floorDrawing.CopiedPixels() / 1e3;
     state.counters["texts"] = static_cast<double>(log.texts.size());
     state.counters["curves"] = static_cast<double>(log.lines.size());
     state.counters["shapes"] = static_cast<double>(log.shapes.size());

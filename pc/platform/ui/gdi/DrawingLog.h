@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QRegion>
 #include <QString>
 
 #include <vector>
@@ -22,8 +23,9 @@ namespace ui::gdi {
 struct DrawingLog {
     struct Picture {
         QImage source;
-        QRect from;  // in the source
-        QRect to;    // on the context drawn on
+        QRect from;    // in the source
+        QRect to;      // on the context drawn on
+        QRegion shown; // the part of `to` the copy reached (the context's clip), in the same coordinates
     };
     struct Text {
         QFont font;

@@ -346,7 +346,8 @@ void notePicture(HDC dc, HDC source, const QRect& from, const QRect& to)
     if (!t->memory && !dc->standsInForBuffer && !(s->bitmap.get() && s->bitmap.as<Bitmap>()->picture)) return;
     // A copy of the piece: a shared one would make the bitmap's next drawing move its pixels.
     const QImage piece = source->surface->copy(from.translated(logicalOffset(s->a)));
-    log->pictures.push_back({piece, piece.rect(), to});
+    const QPoint offset = logicalOffset(t->a);
+    log->pictures.push_back({piece, piece.rect(), to, (deviceClip(dc, *t) & to.translated(offset)).translated(-offset)});
 }
 
 void blit(DrawScope& d, const QRect& target, QImage piece, DWORD rop)

@@ -324,8 +324,11 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height)
     return draw([&](QPainter& p) {
         const QRect target(x, y, width, height);
         p.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != image->pixels().size());
-        if (ui::gdi::DrawingLog* log = ui::gdi::CurrentDrawingLog())
-            log->pictures.push_back({image->pixels().copy(), image->pixels().rect(), p.transform().mapRect(target)});
+        if (ui::gdi::DrawingLog* log = ui::gdi::CurrentDrawingLog()) {
+            const QRect to = p.transform().mapRect(target);
+            const QRegion shown = p.hasClipping() ? p.transform().map(p.clipRegion()) & to : QRegion(to);
+            log->pictures.push_back({image->pixels().copy(), image->pixels().rect(), to, shown});
+        }
         p.drawImage(target, image->pixels());
     });
 }

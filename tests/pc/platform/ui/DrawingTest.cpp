@@ -391,6 +391,28 @@ TEST_F(Drawing, BitBltCopiesFromAnyWindowOriginAndReadsTheScreen)
     DeleteObject(blue);
 }
 
+// The drawing log notes a copied picture with the part of its target that the context's clip and
+// its bitmap let the copy reach, in the copy's own coordinates: a benchmark's floor copies only that.
+TEST_F(Drawing, TheDrawingLogNotesWhereACopiedPictureShows)
+{
+    Canvas source(40, 30, kRed), target(100, 100);
+    SetViewportOrgEx(target.dc, 5, 5, nullptr);
+    ExcludeClipRect(target.dc, 20, 20, 30, 40);
+    ui::gdi::DrawingLog log;
+    ui::gdi::SetDrawingLog(&log);
+    BitBlt(target.dc, 10, 10, 40, 30, source.dc, 0, 0, SRCCOPY);
+    BitBlt(target.dc, 90, 90, 40, 30, source.dc, 0, 0, SRCCOPY); // reaches past the bitmap's corner
+    ui::gdi::SetDrawingLog(nullptr);
+    ASSERT_EQ(log.pictures.size(), 2u);
+    EXPECT_EQ(log.pictures[0].to, QRect(10, 10, 40, 30));
+    EXPECT_EQ(log.pictures[0].shown, QRegion(10, 10, 40, 30) - QRegion(20, 20, 10, 20));
+    EXPECT_EQ(log.pictures[1].shown, QRegion(90, 90, 5, 5));
+    // What shows is what was drawn.
+    SelectClipRgn(target.dc, nullptr);
+    EXPECT_EQ(target.at(14, 14), kRed);
+    EXPECT_EQ(target.at(26, 26), kWhite);
+}
+
 TEST_F(Drawing, DefaultControlColoursSetTheTextAndBackgroundColours)
 {
     SpyWindow top(nullptr, {0, 0, 50, 50}, WS_POPUP | WS_VISIBLE);
