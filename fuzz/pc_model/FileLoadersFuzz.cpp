@@ -1,15 +1,17 @@
 // Feeds arbitrary bytes to the three file loaders (whole device, single preset, position mode) as
 // they stand, and once more behind a right tag and padded to the file's full size, so that every
 // block of the model loads arbitrary image bytes (crossover clamps, band records, input and effect
-// blocks). The model's own archive form is fed the same bytes. After every file load the output
-// channels' main values are within their ranges (a file with others is refused), and a save must
-// still give files of their exact sizes.
+// blocks, as far as their ranges let a file through). The model's own archive form is fed the same
+// bytes. After every file load the ranged values of the outputs and inputs are within their
+// ranges (a file with others is refused), and a save must still give files of their exact sizes.
 
 #include "Archive.h"
 #include "FailureReport.h"
 #include "TarselDocModel.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstdlib>
 #include <vector>
 
@@ -53,16 +55,21 @@ std::size_t SavedSize(Routine routine)
     return file.Data().size();
 }
 
-// What a file load that was taken may leave in the working outputs.
+// What a file load that was taken may leave in the working outputs and inputs.
 bool MainValuesInRange()
 {
     for (int c = 0; c < kOutputChannels; ++c) {
-        const CKTV_OutData& out = *Doc().GetModel().GetOutput(c);
+        CKTV_OutData& out = *Doc().GetModel().GetOutput(c);
+        const BYTE* mix = out.GetMixLevels();
         if (out.GetOutputOn() > 1 || out.GetPolarity() > 1 || out.GetGain() > kMaxOutputGainCode ||
-            out.GetDelay() > kMaxDelaySamples || out.GetPhase() > kMaxPhaseDegrees)
+            out.GetDelay() > kMaxDelaySamples || out.GetPhase() > kMaxPhaseDegrees ||
+            std::any_of(mix, mix + kMixLevels, [](BYTE level) { return level > 100; }) || mix[kMixPhaseFilterType] > 2)
             return false;
     }
-    return true;
+    const CInputBlock* inputs[] = {Doc().GetModel().GetMicInput(0), Doc().GetModel().GetMusicInput(0)};
+    return std::all_of(std::begin(inputs), std::end(inputs), [](const CInputBlock* in) {
+        return in->GetPolarity() <= 1 && in->GetEnabled() <= 1 && in->GetDelay() <= kMaxDelaySamples;
+    });
 }
 
 } // namespace
