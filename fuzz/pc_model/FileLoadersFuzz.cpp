@@ -82,14 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t fullSizes[] = {kDeviceFileBytes, kPresetFileBytes, kModeFileBytes};
     const std::string tag = WholeDeviceTag.str();
     for (int k = 0; k < 3; ++k) {
-        if (Load(routines[k], raw) && !MainValuesInRange())
+        // A position-mode file leaves the model alone (which the model's own archive form below
+        // may have filled with anything).
+        const bool judged = k < 2;
+        if (Load(routines[k], raw) && judged && !MainValuesInRange())
             std::abort();
         std::vector<BYTE> tagged{static_cast<BYTE>(tag.size())};
         tagged.insert(tagged.end(), tag.begin(), tag.end());
         tagged.insert(tagged.end(), raw.begin(), raw.end());
         if (tagged.size() < fullSizes[k])
             tagged.resize(fullSizes[k]);
-        if (Load(routines[k], std::move(tagged)) && !MainValuesInRange())
+        if (Load(routines[k], std::move(tagged)) && judged && !MainValuesInRange())
             std::abort();
     }
     {
