@@ -124,10 +124,13 @@ bool CopyAttributes(int fd, const char* from)
     return true;
 }
 
-// Owner and group first: a change of owner clears the set-id bits the mode then gives back.
+// Owner and group first (the new file may have its folder's group): a change of owner clears the
+// set-id bits the mode then gives back.
 bool TakeOver(int fd, const char* old, const struct stat& st)
 {
-    if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(fd, st.st_uid, st.st_gid) != 0)
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return false;
+    if ((st.st_uid != made.st_uid || st.st_gid != made.st_gid) && ::fchown(fd, st.st_uid, st.st_gid) != 0)
         return false;
     return ::fchmod(fd, st.st_mode & 07777) == 0 && CopyAttributes(fd, old);
 }

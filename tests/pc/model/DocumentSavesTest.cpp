@@ -196,6 +196,14 @@ void DocumentSaves::SavesAs(const Who& me, const Who& other)
              return Arranged{File(t.Folder(me, "group") / "a.dsps", other, me.gid, k664), {}};
          },
          true},
+        {"a file in a set-group folder of another group",
+         [](DocumentSaves& t, const Who& me, const Who& other) {
+             const fs::path folder = t.Folder(me, "setgid", "2775");
+             EXPECT_EQ(chown(folder.c_str(), me.uid, other.gid), 0);
+             fs::permissions(folder, fs::perms::set_gid, fs::perm_options::add); // a change of group clears it
+             return Arranged{File(folder / "a.dsps", me, me.gid, k644), {}};
+         },
+         true},
         {"a name of 248 bytes",
          [](DocumentSaves& t, const Who& me, const Who&) {
              return Arranged{File(t.Folder(me, "long248") / (std::string(243, 'n') + ".dsps"), me, me.gid, k644), {}};
