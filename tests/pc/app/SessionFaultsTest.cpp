@@ -333,16 +333,21 @@ TEST_F(SessionFaults, CorruptFilesShowTheirMessageAndChangeNothingOnScreenInTheM
     QByteArray longTag = device;
     longTag[0] = '\xFF';  // a length prefix far beyond any tag
     write("longtag.dspa", longTag);
-    // One flipped byte in a main value of an output channel: a gain code of 65291 (0..120) in
-    // output 6, an on flag of 2 (0, 1) and a delay of 2647 (0..2646) in output 12.
-    auto spoil = [](QByteArray file, int working, int channel, int at, std::initializer_list<int> bytes) {
-        int i = working + 408 + 296 * channel + at;
+    // One field of the working preset beyond its range (offsets within the preset; output c at
+    // 408 + 296 c): a gain code of 65291 (0..120) in output 6, an on flag of 2 (0, 1) and a delay
+    // of 2647 (0..2646) in output 12, a mix level of 101 (0..100) in output 4, a phase-filter type
+    // of 3 (0..2) in output 1, a microphone delay of 2647.
+    auto spoil = [](QByteArray file, int working, int at, std::initializer_list<int> bytes) {
+        int i = working + at;
         for (int b : bytes) file[i++] = static_cast<char>(b);
         return file;
     };
-    write("gain.dsps", spoil(preset, 20, 5, 251, {0xFF}));
-    write("on.dsps", spoil(preset, 20, 11, 248, {2}));
-    write("delay.dspa", spoil(device, 79244, 11, 252, {2647 & 0xFF, 2647 >> 8}));
+    write("gain.dsps", spoil(preset, 20, 408 + 296 * 5 + 251, {0xFF}));
+    write("on.dsps", spoil(preset, 20, 408 + 296 * 11 + 248, {2}));
+    write("delay.dspa", spoil(device, 79244, 408 + 296 * 11 + 252, {2647 & 0xFF, 2647 >> 8}));
+    write("mix.dsps", spoil(preset, 20, 408 + 296 * 3 + 264 + 7, {101}));
+    write("phasefilter.dsps", spoil(preset, 20, 408 + 284, {3}));
+    write("micdelay.dspa", spoil(device, 79244, 184 + 76, {2647 & 0xFF, 2647 >> 8}));
 
     // The screen as the user sees it after an import that was cancelled in the file dialog: the
     // pointer went the same way.
@@ -366,7 +371,9 @@ TEST_F(SessionFaults, CorruptFilesShowTheirMessageAndChangeNothingOnScreenInTheM
                           Case{"empty.dsps", "文件错误!"}, Case{"cut.dspa", "读所有音乐文件错误!"},
                           Case{"preset-as-device.dspa", "读所有音乐文件错误!"},
                           Case{"longtag.dspa", "读所有音乐文件错误!"}, Case{"gain.dsps", "文件错误!"},
-                          Case{"on.dsps", "文件错误!"}, Case{"delay.dspa", "读所有音乐文件错误!"}}) {
+                          Case{"on.dsps", "文件错误!"}, Case{"delay.dspa", "读所有音乐文件错误!"},
+                          Case{"mix.dsps", "文件错误!"}, Case{"phasefilter.dsps", "文件错误!"},
+                          Case{"micdelay.dspa", "读所有音乐文件错误!"}}) {
         SCOPED_TRACE(c.file);
         messages.clear();
         Import(FilePath(c.file));
