@@ -74,6 +74,7 @@ bool WriteAll(int fd, std::string_view content)
 bool ReadWhole(const char* path, std::string& content)
 {
     std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return false;
     content.assign(std::istreambuf_iterator<char>(in), {});
     return !in.bad();
 }
