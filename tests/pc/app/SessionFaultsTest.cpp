@@ -581,8 +581,9 @@ TEST_F(SessionFaults, SavesChangeTheFileTheUserNamed)
         ASSERT_EQ(stat(real.c_str(), &after), 0);
         auto kept = [](const struct stat& st) { return std::tuple(st.st_uid, st.st_gid, st.st_mode, st.st_nlink); };
         EXPECT_EQ(kept(after), kept(before)) << "owner, group, permissions and links";
-        if (before.st_nlink > 1)
+        if (before.st_nlink > 1) {
             EXPECT_EQ(after.st_ino, before.st_ino) << "the other name shares the new content";
+        }
         EXPECT_EQ(listing(real.parent_path()), folder) << "nothing is left beside the file";
     }
 }
