@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -153,7 +154,8 @@ void DocumentSaves::SavesAs(const Who& me, const Who& other)
         {"a plain file with an extended attribute",
          [](DocumentSaves& t, const Who& me, const Who&) {
              const fs::path f = File(t.Folder(me, "plain") / "a.dsps", me, me.gid, k640);
-             EXPECT_EQ(setxattr(f.c_str(), kNote.c_str(), "kept", 4, 0), 0);
+             if (setxattr(f.c_str(), kNote.c_str(), "kept", 4, 0) != 0)
+                 EXPECT_EQ(errno, ENOTSUP) << "only a file system without them may refuse it";
              return Arranged{f, {}};
          },
          true},
