@@ -11,7 +11,6 @@
 
 #include "Archive.h"
 #include "FailureReport.h"
-#include "FileSystem.h"
 #include "KTV_Data.h"
 #include "Lock.h"
 #include "ParameterImage.h"
@@ -43,25 +42,6 @@ bool LoadFile(CTarselDoc& doc, const CString& path, FileLoad kind)
         const BOOL ok = kind == FileLoad::Preset ? doc.SerializePreset(ar) : doc.SerializeDevice(ar);
         ar.Close();
         return ok != FALSE;
-    } catch (CException&) {
-        return false;
-    }
-}
-
-// Writes beside the target and replaces it only when the whole file is written: a full disk or a
-// failing drive costs the user's earlier file nothing.
-bool SaveFile(CTarselDoc& doc, const CString& path, FileLoad kind)
-{
-    try {
-        return ReplaceFileWith(path, [&](const char* temporary) {
-            CFile file;
-            if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite)) return false;
-            CArchive ar(&file, CArchive::store);
-            const BOOL ok = kind == FileLoad::Preset ? doc.SerializePreset(ar) : doc.SerializeDevice(ar);
-            ar.Close();
-            file.Close();
-            return ok != FALSE;
-        });
     } catch (CException&) {
         return false;
     }
@@ -136,7 +116,7 @@ void CTarselView::OnPresetNameReceived()
 int CTarselView::WritePresetFile(const CString& path, const CString& title)
 {
     CTarselDoc* doc = GetDocument();
-    if (!doc || !SaveFile(*doc, path, FileLoad::Preset)) {
+    if (!doc || !doc->SavePresetFile(path)) {
         AfxMessageBox(Text("保存音乐文件错误!", "Save MusicFile Error!"));
         return 0;
     }
@@ -212,7 +192,7 @@ int CTarselView::DoChooseAllMusicFilesPath()
 int CTarselView::StoreAllMusicFiles()
 {
     CTarselDoc* doc = GetDocument();
-    if (!doc || !SaveFile(*doc, AllMusicFilePath, FileLoad::Device)) {
+    if (!doc || !doc->SaveDeviceFile(AllMusicFilePath)) {
         AfxMessageBox(Text("保存文件错误!", "save File Error!"));
         return 0;
     }

@@ -1,6 +1,9 @@
 #include "TarselDocModel.h"
 
 #include "Archive.h"
+#include "FileSystem.h"
+#include "Filter.h"
+#include "InputBlock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 const CString WholeDeviceTag("VORN-TARSAV2.HI-1.0");
 const CString PresetFileTag("VORN-TARSAV2.HI-1.0");
@@ -34,14 +38,57 @@ static_assert(kTagBytes + sizeof(DeviceFileBody) == kDeviceFileBytes);
 static_assert(kTagBytes + sizeof(PresetImage) == kPresetFileBytes);
 static_assert(kTagBytes + 1 + kPositionModeBytes == kModeFileBytes);
 
-// The working preset's output channels go into the model, to the board and into the next save as
-// they stand, so a file whose main values lie outside their ranges is refused whole.
-bool OutputsInRange(const PresetImage& preset)
+// A load makes the working preset live: it goes into the model, to the board and into the next
+// save. So every field whose range is known must lie in it, or the file is refused whole. Not
+// judged here: frequencies (the filters hold them to what they can draw), names, the effect
+// parameters (any byte), the FIR bytes A..F (the FIR designer's) and the bytes only the board
+// gives a meaning to; nor the stored presets of a whole-device file (the board's own memory).
+constexpr int kBandGainFieldLow = 400; // the record's gain field is the gain code + 400
+constexpr int kMaxMixLevel = 100;
+constexpr int kMaxPhaseFilterType = 2;
+constexpr int kEffectBands = 3;
+
+bool BandInRange(const BandRecord& band)
 {
-    return std::all_of(std::begin(preset.outputs), std::end(preset.outputs), [](const OutputChannelImage& out) {
-        return out.outputOn <= 1 && out.polarity <= 1 && out.gainCode <= kMaxOutputGainCode &&
-               out.delay <= kMaxDelaySamples && out.phase <= kMaxPhaseDegrees;
-    });
+    return band.gain >= kBandGainFieldLow && band.gain <= kBandGainFieldLow + kMaxBandGainCode &&
+           band.bandwidthIndex <= kMaxBandwidthIndex && band.slope <= kSlopeOff && band.kind <= kKindLowPass;
+}
+
+bool CrossoverInRange(const CrossoverRecord& x)
+{
+    return x.hpfFamily <= kFamilyButterworth && x.hpfSlope <= kSlopeOff && x.lpfFamily <= kFamilyButterworth &&
+           x.lpfSlope <= kSlopeOff;
+}
+
+template <std::size_t N>
+bool BandsInRange(const BandRecord (&bands)[N], std::size_t count = N)
+{
+    return std::all_of(bands, bands + count, BandInRange);
+}
+
+bool InputInRange(const InputChannelImage& in)
+{
+    const BYTE* image = reinterpret_cast<const BYTE*>(&in);
+    CrossoverRecord crossover;
+    std::memcpy(&crossover, image + kInCrossover, sizeof crossover);
+    const int delay = image[kInDelay] | image[kInDelay + 1] << 8;
+    return BandsInRange(in.bands) && CrossoverInRange(crossover) && image[kInPolarity] <= 1 && image[kInOn] <= 1 &&
+           delay <= kMaxDelaySamples;
+}
+
+bool OutputInRange(const OutputChannelImage& out)
+{
+    return BandsInRange(out.bands) && CrossoverInRange(out.crossover) && out.outputOn <= 1 && out.polarity <= 1 &&
+           out.gainCode <= kMaxOutputGainCode && out.delay <= kMaxDelaySamples && out.phase <= kMaxPhaseDegrees &&
+           std::all_of(out.mix, out.mix + kMixLevels, [](BYTE level) { return level <= kMaxMixLevel; }) &&
+           out.mix[kMixPhaseFilterType] <= kMaxPhaseFilterType;
+}
+
+bool WorkingPresetInRange(const PresetImage& preset)
+{
+    return BandsInRange(preset.effect.bands, kEffectBands) && CrossoverInRange(preset.effect.crossover) &&
+           InputInRange(preset.mic) && InputInRange(preset.music) &&
+           std::all_of(std::begin(preset.outputs), std::end(preset.outputs), OutputInRange);
 }
 
 void SetMusicMark(PresetImage& preset) { preset.music.values[kMusicStoredFlagByte - sizeof preset.music.bands] = 1; }
@@ -91,7 +138,7 @@ BOOL CTarselDocModel::SerializeDevice(CArchive& ar)
     if (!ReadTag(ar, WholeDeviceTag, &OldWholeDeviceTag))
         return FALSE;
     ar.Read(body.get(), sizeof *body);
-    if (!OutputsInRange(body->currentPreset))
+    if (!WorkingPresetInRange(body->currentPreset))
         throw CArchiveException(CArchiveException::badIndex);
     const Guard guard(ModelLock);
     std::memcpy(SystemBlock, body->systemBlock, sizeof SystemBlock);
@@ -118,7 +165,7 @@ BOOL CTarselDocModel::SerializePreset(CArchive& ar)
     if (!ReadTag(ar, PresetFileTag))
         return FALSE;
     ar.Read(preset.get(), sizeof *preset);
-    if (!OutputsInRange(*preset))
+    if (!WorkingPresetInRange(*preset))
         throw CArchiveException(CArchiveException::badIndex);
     const Guard guard(ModelLock);
     CurrentPreset = *preset;
@@ -150,3 +197,22 @@ BOOL CTarselDocModel::SerializePositionMode(CArchive& ar)
     std::memcpy(PositionModeBlock + kPositionModeBytes * m, mode, sizeof mode);
     return TRUE;
 }
+
+bool CTarselDocModel::SaveFileWith(BOOL (CTarselDocModel::*routine)(CArchive&), const char* path)
+{
+    CMemFile file;
+    try {
+        CArchive ar(&file, CArchive::store);
+        if (!(this->*routine)(ar))
+            return false;
+        ar.Close();
+    } catch (CException&) {
+        return false;
+    }
+    const std::vector<BYTE>& bytes = file.Data();
+    return ReplaceFileContents(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool CTarselDocModel::SaveDeviceFile(const char* path) { return SaveFileWith(&CTarselDocModel::SerializeDevice, path); }
+
+bool CTarselDocModel::SavePresetFile(const char* path) { return SaveFileWith(&CTarselDocModel::SerializePreset, path); }

@@ -12,10 +12,14 @@
 //
 // Loads are all or nothing: every byte is read before anything changes. A wrong tag returns
 // FALSE; a file that ends early throws CArchiveException(endOfFile); a mode index above 3, or a
-// working preset whose output channel holds an on flag or polarity above 1, a gain code above 120,
-// a delay above 2646 or a phase above 360, throws CArchiveException(badIndex); in each case the
-// image and the model are as they were. (The stored presets of a whole-device file are the board's
-// memory as read back and are passed on as they stand.)
+// working preset with a field beyond its range, throws CArchiveException(badIndex); in each case
+// the image and the model are as they were. The ranges: band records (gain field 400..800,
+// bandwidth index 0..295, slope 0..8, kind 0..4) of the outputs, the inputs and effect bands 0..2;
+// crossover families 0..2 and slopes 0..8 of every block; output on flag and polarity 0..1, gain
+// code 0..120, delay 0..2646, phase 0..360, mix levels 0..100, phase-filter type 0..2; input
+// polarity and on flag 0..1, delay 0..2646. Frequencies, names, effect parameters and the FIR bytes
+// are carried as they are. (The stored presets of a whole-device file are the board's memory as
+// read back and are passed on as they stand.)
 // Saves set byte 75 of every music image they write to 1. Nothing is sent to the device.
 #pragma once
 
@@ -56,7 +60,15 @@ public:
     // nothing.
     BOOL SerializePositionMode(CArchive& ar);
 
+    // Save the whole device or the working preset as the file `path` names (ReplaceFileContents):
+    // the file's bytes are made whole first, so nothing of the file is touched by a failure while
+    // making them. False when the file is refused or cannot be written.
+    bool SaveDeviceFile(const char* path);
+    bool SavePresetFile(const char* path);
+
 private:
+    bool SaveFileWith(BOOL (CTarselDocModel::*routine)(CArchive&), const char* path);
+
     // Reads the tag; TRUE when it is one of the accepted ones. A text longer than any tag is
     // refused from its length prefix alone, without reading or allocating it.
     static BOOL ReadTag(CArchive& ar, const CString& tag, const CString* alsoAccepted = nullptr);

@@ -240,7 +240,7 @@ bool CDataViewDlg::WriteWorkbook(CListCtrl& list, const std::string& path, const
     if (columns <= 0)
         return false;
 
-    // The old workbook stays until the new one is complete.
+    // The workbook is made whole first; only then does the user's file change.
     return ReplaceFileWith(path.c_str(), [&](const char* temporary) {
         lxw_workbook* book = workbook_new(temporary);
         lxw_worksheet* page = book ? workbook_add_worksheet(book, sheet) : nullptr;

@@ -211,7 +211,7 @@ TEST_F(PresetFilesTest, SaveAllReadsSeventyTwoBlocksAndWritesWhatTheBoardHolds)
 
 TEST_F(PresetFilesTest, WholeDeviceFileRoundTripAgainstTheBoard)
 {
-    PlugBoardWithMainValuesInRange(); // the files made here must load again
+    PlugBoardWithValuesInRange(); // the files made here must load again
     ASSERT_TRUE(StartConnected());
     // The board first holds what a whole-device send carries: the working preset as the model
     // holds it, the stored presets as read.
@@ -243,7 +243,7 @@ TEST_F(PresetFilesTest, WholeDeviceFileRoundTripAgainstTheBoard)
 
 TEST_F(PresetFilesTest, PresetFileRoundTripAgainstTheBoard)
 {
-    PlugBoardWithMainValuesInRange(); // the files made here must load again
+    PlugBoardWithValuesInRange(); // the files made here must load again
     ASSERT_TRUE(StartConnected());
     // The working preset on the board as the model holds it.
     View()->SendPreset(0, 1);

@@ -464,7 +464,7 @@ TEST_F(PresetWindowsTest, ManagerRecallsAndClearsAGroup)
 // the manager's computer controls.
 TEST_F(PresetWindowsTest, ManagerFileCommandsRoundTrip)
 {
-    PlugBoardWithMainValuesInRange(); // the files made here must load again
+    PlugBoardWithValuesInRange(); // the files made here must load again
     ASSERT_TRUE(StartConnected());
     SetLanguage(0);
     SetName(2, "Two");
@@ -536,7 +536,7 @@ TEST_F(PresetWindowsTest, ManagerFileCommandsRoundTrip)
 // menus' load and store, the genre store and the file loads act at once.
 TEST_F(PresetWindowsTest, PresetCommandsWhileTheDataAreNotReadBack)
 {
-    PlugBoardWithMainValuesInRange(); // the files made here must load again
+    PlugBoardWithValuesInRange(); // the files made here must load again
     ASSERT_TRUE(StartConnected());
     SetLanguage(0);
     const std::string presetFile = FilePath("working.dsps");

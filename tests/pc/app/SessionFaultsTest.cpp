@@ -21,8 +21,20 @@
 #include <QImage>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <iterator>
 #include <memory>
+#include <pwd.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
 #include <sys/resource.h>
+#include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -321,16 +333,21 @@ TEST_F(SessionFaults, CorruptFilesShowTheirMessageAndChangeNothingOnScreenInTheM
     QByteArray longTag = device;
     longTag[0] = '\xFF';  // a length prefix far beyond any tag
     write("longtag.dspa", longTag);
-    // One flipped byte in a main value of an output channel: a gain code of 65291 (0..120) in
-    // output 6, an on flag of 2 (0, 1) and a delay of 2647 (0..2646) in output 12.
-    auto spoil = [](QByteArray file, int working, int channel, int at, std::initializer_list<int> bytes) {
-        int i = working + 408 + 296 * channel + at;
+    // One field of the working preset beyond its range (offsets within the preset; output c at
+    // 408 + 296 c): a gain code of 65291 (0..120) in output 6, an on flag of 2 (0, 1) and a delay
+    // of 2647 (0..2646) in output 12, a mix level of 101 (0..100) in output 4, a phase-filter type
+    // of 3 (0..2) in output 1, a microphone delay of 2647.
+    auto spoil = [](QByteArray file, int working, int at, std::initializer_list<int> bytes) {
+        int i = working + at;
         for (int b : bytes) file[i++] = static_cast<char>(b);
         return file;
     };
-    write("gain.dsps", spoil(preset, 20, 5, 251, {0xFF}));
-    write("on.dsps", spoil(preset, 20, 11, 248, {2}));
-    write("delay.dspa", spoil(device, 79244, 11, 252, {2647 & 0xFF, 2647 >> 8}));
+    write("gain.dsps", spoil(preset, 20, 408 + 296 * 5 + 251, {0xFF}));
+    write("on.dsps", spoil(preset, 20, 408 + 296 * 11 + 248, {2}));
+    write("delay.dspa", spoil(device, 79244, 408 + 296 * 11 + 252, {2647 & 0xFF, 2647 >> 8}));
+    write("mix.dsps", spoil(preset, 20, 408 + 296 * 3 + 264 + 7, {101}));
+    write("phasefilter.dsps", spoil(preset, 20, 408 + 284, {3}));
+    write("micdelay.dspa", spoil(device, 79244, 184 + 76, {2647 & 0xFF, 2647 >> 8}));
 
     // The screen as the user sees it after an import that was cancelled in the file dialog: the
     // pointer went the same way.
@@ -354,7 +371,9 @@ TEST_F(SessionFaults, CorruptFilesShowTheirMessageAndChangeNothingOnScreenInTheM
                           Case{"empty.dsps", "文件错误!"}, Case{"cut.dspa", "读所有音乐文件错误!"},
                           Case{"preset-as-device.dspa", "读所有音乐文件错误!"},
                           Case{"longtag.dspa", "读所有音乐文件错误!"}, Case{"gain.dsps", "文件错误!"},
-                          Case{"on.dsps", "文件错误!"}, Case{"delay.dspa", "读所有音乐文件错误!"}}) {
+                          Case{"on.dsps", "文件错误!"}, Case{"delay.dspa", "读所有音乐文件错误!"},
+                          Case{"mix.dsps", "文件错误!"}, Case{"phasefilter.dsps", "文件错误!"},
+                          Case{"micdelay.dspa", "读所有音乐文件错误!"}}) {
         SCOPED_TRACE(c.file);
         messages.clear();
         Import(FilePath(c.file));
@@ -449,6 +468,123 @@ TEST_F(SessionFaults, ASaveTheDiskCannotTakeWholeKeepsTheEarlierFile)
         EXPECT_TRUE(file.readAll() == good) << "the earlier file is whole";
         file.close();
         EXPECT_EQ(listing(), folder) << "nothing is left beside it";
+    }
+}
+
+// ---------------------------------------------------------------- saves over what the user has
+
+// The view's own save commands change the file the user named, as it is: a link's target (the
+// link stays), a file with a second hard link (both names keep sharing it), another user's file
+// in the sticky folder that user made (its owner stays), the longest name a folder entry takes. A
+// read-only file is refused with the save's message and stays as it was. Nothing is left beside.
+TEST_F(SessionFaults, SavesChangeTheFileTheUserNamed)
+{
+    PlugSaneBoard();
+    ASSERT_TRUE(StartConnected());
+    messageAnswer = IDYES;
+    namespace fs = std::filesystem;
+    const fs::path top = dir.path().toStdString();
+    const std::string old = "the user's good file";
+    auto put = [&](const fs::path& p, fs::perms mode) {
+        std::ofstream(p) << old;
+        fs::permissions(p, mode);
+        return p;
+    };
+    auto contents = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto listing = [](const fs::path& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    constexpr fs::perms rw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    struct Case {
+        const char* what;
+        std::function<fs::path()> arrange; // the path the user gives; files beside it share the folder
+        bool wholeDevice;
+        const char* refusal; // the message, when the save is refused
+        bool needsRoot = false; // giving a file to another user takes root
+    };
+    const Case cases[] = {
+        {"a symbolic link, whole device",
+         [&] {
+             fs::create_directory(top / "real");
+             put(top / "real" / "all.dspa", rw);
+             fs::create_symlink("real/all.dspa", top / "all.dspa");
+             return top / "all.dspa";
+         },
+         true, nullptr},
+        {"a file with a second hard link",
+         [&] {
+             fs::create_hard_link(put(top / "first.dsps", rw), top / "second.dsps");
+             return top / "second.dsps";
+         },
+         false, nullptr},
+        {"another user's file in the sticky folder that user made",
+         [&] {
+             fs::permissions(top, fs::perms::all | fs::perms::sticky_bit);
+             const std::string folder = (top / "theirs").string();
+             EXPECT_EQ(std::system(("setpriv --reuid=nobody --regid=nogroup --clear-groups mkdir -m 1777 " + folder).c_str()), 0);
+             const fs::path f = put(top / "theirs" / "shared.dsps", rw | fs::perms::group_write | fs::perms::others_write);
+             EXPECT_EQ(chown(f.c_str(), getpwnam("nobody")->pw_uid, getgrnam("nogroup")->gr_gid), 0);
+             return f;
+         },
+         false, nullptr, true},
+        {"a name of 255 bytes", [&] { return put(top / (std::string(250, 'n') + ".dsps"), rw); }, false, nullptr},
+        {"a read-only file",
+         [&] { return put(top / "kept.dsps", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); },
+         false, "保存音乐文件错误!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0)
+            continue;
+        const fs::path typed = c.arrange();
+        const bool link = fs::is_symlink(typed);
+        const fs::path real = fs::canonical(typed);
+        struct stat before {};
+        ASSERT_EQ(stat(real.c_str(), &before), 0);
+        const auto folder = listing(real.parent_path());
+        messages.clear();
+        const std::string given = (typed.parent_path() / typed.stem()).string(); // the save adds the extension
+        if (c.wholeDevice) {
+            SaveAll(given);
+        } else {
+            AnswerFileDialog(given);
+            PressAndLeave(CSourceSaveDlg::kSave);
+            ClickPopup(3415, SaveCommand());
+        }
+        // The file dialog first asks whether the file is to be replaced; the user says yes.
+        auto said = [&] {
+            std::vector<std::string> rest;
+            for (const std::string& m : messages)
+                if (m.find("要替换它吗") == std::string::npos)
+                    rest.push_back(m);
+            return rest;
+        };
+        ASSERT_TRUE(PumpUntil([&] { return !said().empty() || contents(real) != old; }));
+        ASSERT_TRUE(BatchDone());
+        const std::string now = contents(real);
+        if (c.refusal) {
+            EXPECT_EQ(said(), std::vector<std::string>{c.refusal});
+            EXPECT_EQ(now, old);
+        } else {
+            EXPECT_TRUE(said().empty());
+            EXPECT_EQ(now.size(), static_cast<std::size_t>(c.wholeDevice ? kDeviceFileBytes : kPresetFileBytes));
+        }
+        EXPECT_EQ(fs::is_symlink(typed), link);
+        EXPECT_TRUE(fs::equivalent(typed, real));
+        struct stat after {};
+        ASSERT_EQ(stat(real.c_str(), &after), 0);
+        auto kept = [](const struct stat& st) { return std::tuple(st.st_uid, st.st_gid, st.st_mode, st.st_nlink); };
+        EXPECT_EQ(kept(after), kept(before)) << "owner, group, permissions and links";
+        if (before.st_nlink > 1) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the other name shares the new content";
+        }
+        EXPECT_EQ(listing(real.parent_path()), folder) << "nothing is left beside the file";
     }
 }
 

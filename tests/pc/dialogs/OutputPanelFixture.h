@@ -93,26 +93,17 @@ protected:
         for (int c : channels) LinkGroupIds[c] = *channels.begin();
     }
 
-    // A board with the data unlocked (password 0) and every output channel at its default, plugged in
-    // before the start so that the whole-device read finds it.
+    // A board with the data unlocked (password 0), every output channel at its default and the
+    // inputs' main values in range, plugged in before the start so that the whole-device read finds it.
     void PlugSaneBoard()
     {
         testsupport::UsbDspBoard& board = PlugBoard().board;
-        const auto write = [&](std::uint8_t block, std::uint8_t channel, std::uint8_t unit, const Bytes& data) {
-            const Bytes frame = testsupport::UsbDspBoard::Frame(testsupport::UsbDspBoard::kWrite, 0, block, channel, unit, data);
-            for (std::size_t at = 0; at < frame.size(); at += 64) {
-                std::uint8_t report[65] = {};
-                std::copy(frame.begin() + at, frame.begin() + std::min(frame.size(), at + 64), report + 1);
-                board.ReceiveOutputReport(report);
-            }
-            while (board.TakeInputReport()) {
-            }
-        };
-        write(4, 151, 0, Bytes(8, 0));
+        WriteToBoard(board, 4, 151, 0, Bytes(8, 0));
         for (int c = 0; c < kOutputChannels; ++c) {
             const auto* image = reinterpret_cast<const std::uint8_t*>(&DefaultOutputImages[c]);
-            write(3, static_cast<std::uint8_t>(c), 0, Bytes(image, image + sizeof(OutputChannelImage)));
+            WriteToBoard(board, 3, static_cast<std::uint8_t>(c), 0, Bytes(image, image + sizeof(OutputChannelImage)));
         }
+        PutInputsInRange(board);
     }
 
     HWND Item(int id) { return Panel().GetDlgItem(id)->m_hWnd; }

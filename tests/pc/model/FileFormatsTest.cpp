@@ -264,66 +264,112 @@ TEST_F(FileFormatsTest, FixtureWithTheDeliberateChanges)
         EXPECT_EQ(saved[i], expected[i]) << "byte " << i;
 }
 
-// An output channel's main values (unit 31, bytes 248..255 of the channel) in a loaded working
-// preset: the top of each range loads, one above it refuses the whole load and changes nothing.
-TEST_F(FileFormatsTest, OutputMainValuesBeyondTheirRangesRefuseTheLoad)
+// Every field of a loaded working preset whose range is known: the top of the range (and the
+// bottom, where it is not 0) loads; one beyond it, and the largest value the field holds, refuse
+// the whole load and change nothing. Offsets are within the preset image: effect at 32, microphone
+// at 184, music at 296, output c at 408 + 296 c.
+TEST_F(FileFormatsTest, WorkingPresetFieldsBeyondTheirRangesRefuseTheLoad)
 {
     struct Field {
-        const char* name;
-        std::size_t at; // within the channel
+        std::string name;
+        std::size_t at;
         int width;
-        unsigned top;
+        unsigned low, top;
     };
-    const Field fields[] = {
-        {"on", 248, 1, 1}, {"polarity", 249, 1, 1}, {"gain", 250, 2, 120}, {"delay", 252, 2, 2646}, {"phase", 254, 2, 360},
+    std::vector<Field> fields;
+    auto record = [&](const std::string& name, std::size_t at, const std::vector<Field>& parts) {
+        for (const Field& part : parts)
+            fields.push_back({name + " " + part.name, at + part.at, part.width, part.low, part.top});
     };
-    auto read = [](CKTV_OutData& out, const Field& f) -> unsigned {
-        switch (f.at) {
-        case 248: return static_cast<unsigned>(out.GetOutputOn());
-        case 249: return static_cast<unsigned>(out.GetPolarity());
-        case 250: return static_cast<unsigned>(out.GetGain());
-        case 252: return static_cast<unsigned>(out.GetDelay());
-        default: return static_cast<unsigned>(out.GetPhase());
-        }
-    };
+    // A band record: gain field 400..800, bandwidth index 0..295, slope code 0..8, kind 0..4.
+    const std::vector<Field> bandFields{
+        {"gain", 2, 2, 400, 800}, {"bandwidth", 4, 2, 0, 295}, {"slope", 6, 1, 0, 8}, {"kind", 7, 1, 0, 4}};
+    // A crossover record: family 0..2 and slope code 0..8 of each filter.
+    const std::vector<Field> crossoverFields{{"high-pass family", 2, 1, 0, 2},
+                                             {"high-pass slope", 3, 1, 0, 8},
+                                             {"low-pass family", 6, 1, 0, 2},
+                                             {"low-pass slope", 7, 1, 0, 8}};
+    auto band = [&](const std::string& name, std::size_t at) { record(name, at, bandFields); };
+    auto crossover = [&](const std::string& name, std::size_t at) { record(name, at, crossoverFields); };
+    band("effect band 0", 32);
+    band("effect band 2", 32 + 16);
+    crossover("effect", 32 + 120);
+    for (auto [name, at] : {std::pair<std::string, std::size_t>{"microphone", 184}, {"music", 296}}) {
+        band(name + " band 0", at);
+        band(name + " band 8", at + 64);
+        crossover(name, at + 80);
+        record(name, at, {{"polarity", 73, 1, 0, 1}, {"on", 75, 1, 0, 1}, {"delay", 76, 2, 0, 2646}});
+    }
+    for (int c : {0, 11}) {
+        const std::string name = "output " + std::to_string(c);
+        const std::size_t at = 408 + 296 * static_cast<std::size_t>(c);
+        band(name + " band 0", at);
+        band(name + " band 30", at + 240);
+        crossover(name, at + 256);
+        record(name, at,
+               {{"on", 248, 1, 0, 1},
+                {"polarity", 249, 1, 0, 1},
+                {"gain", 250, 2, 0, 120},
+                {"delay", 252, 2, 0, 2646},
+                {"phase", 254, 2, 0, 360},
+                {"mix level 0", 264, 1, 0, 100},
+                {"mix level 19", 283, 1, 0, 100},
+                {"phase-filter type", 284, 1, 0, 2}});
+    }
     struct Kind {
+        const char* name;
         DocRoutine routine;
         std::size_t workingAt; // the working preset within the file
+        Bytes base;
     };
-    const Bytes fresh = Save(&CTarselDocModel::SerializePreset);
-    const Bytes freshDevice = Save(&CTarselDocModel::SerializeDevice);
-    for (const Kind& kind : {Kind{&CTarselDocModel::SerializePreset, 20}, Kind{&CTarselDocModel::SerializeDevice, 79244}}) {
-        const Bytes& base = kind.workingAt == 20 ? fresh : freshDevice;
+    const Kind kinds[] = {{"preset", &CTarselDocModel::SerializePreset, 20, Save(&CTarselDocModel::SerializePreset)},
+                          {"device", &CTarselDocModel::SerializeDevice, 79244, Save(&CTarselDocModel::SerializeDevice)}};
+    for (const Kind& kind : kinds) {
         for (const Field& f : fields) {
-            for (int channel : {0, 11}) {
-                const unsigned maxOfWidth = f.width == 1 ? 0xFFu : 0xFFFFu;
-                for (unsigned value : {f.top, f.top + 1, maxOfWidth}) {
-                    SCOPED_TRACE(std::string(f.name) + " of output " + std::to_string(channel) + " = " +
-                                 std::to_string(value) + (kind.workingAt == 20 ? " (preset)" : " (device)"));
-                    Bytes file = base;
-                    const std::size_t at = kind.workingAt + 408 + 296 * static_cast<std::size_t>(channel) + f.at;
-                    file[at] = static_cast<BYTE>(value & 0xFF);
-                    if (f.width == 2)
-                        file[at + 1] = static_cast<BYTE>(value >> 8);
-                    const Bytes before = ImageBytes();
-                    const Bytes savedBefore = Save(&CTarselDocModel::SerializePreset);
-                    if (value <= f.top) {
-                        ASSERT_TRUE(Load(kind.routine, file));
-                        EXPECT_EQ(read(*doc->GetModel().GetOutput(channel), f), value);
-                        continue;
-                    }
-                    try {
-                        Load(kind.routine, file);
-                        ADD_FAILURE() << "loaded";
-                    } catch (const CArchiveException& e) {
-                        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
-                    }
-                    EXPECT_EQ(ImageBytes(), before);
-                    EXPECT_EQ(Save(&CTarselDocModel::SerializePreset), savedBefore);
+            std::vector<std::pair<unsigned, bool>> values{{f.top, true}, {f.top + 1, false}, {f.width == 1 ? 0xFFu : 0xFFFFu, false}};
+            if (f.low > 0) {
+                values.emplace_back(f.low, true);
+                values.emplace_back(f.low - 1, false);
+            }
+            for (auto [value, loads] : values) {
+                SCOPED_TRACE(f.name + " = " + std::to_string(value) + " (" + kind.name + ")");
+                Bytes file = kind.base;
+                const std::size_t at = kind.workingAt + f.at;
+                file[at] = static_cast<BYTE>(value & 0xFF);
+                if (f.width == 2)
+                    file[at + 1] = static_cast<BYTE>(value >> 8);
+                const Bytes before = ImageBytes();
+                if (loads) {
+                    EXPECT_TRUE(Load(kind.routine, file));
+                    continue;
                 }
+                try {
+                    Load(kind.routine, file);
+                    ADD_FAILURE() << "loaded";
+                } catch (const CArchiveException& e) {
+                    EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+                }
+                EXPECT_EQ(ImageBytes(), before);
             }
         }
     }
+}
+
+// What is not judged on load: the FIR bytes A..F travel into the next save as they are, and the
+// stored presets of a whole-device file are kept as the board gave them.
+TEST_F(FileFormatsTest, FirBytesAndStoredPresetsAreCarriedAsRead)
+{
+    Bytes device = Save(&CTarselDocModel::SerializeDevice);
+    const std::size_t fir = 79244 + 408 + 296 * 11 + 288;
+    for (std::size_t i = 0; i < 8; ++i)
+        device[fir + i] = 0xFF;
+    const std::size_t storedMix = 44 + 3960 * 19 + 408 + 264; // stored preset 20, output 0, mix level 0
+    device[storedMix] = 0xFF;
+    ASSERT_TRUE(Load(&CTarselDocModel::SerializeDevice, device));
+    EXPECT_EQ(StoredPresets[19].outputs[0].mix[0], 0xFF);
+    const Bytes saved = Save(&CTarselDocModel::SerializeDevice);
+    EXPECT_EQ(HexOf(saved.data() + fir, 8), "FF FF FF FF FF FF FF FF");
+    EXPECT_EQ(saved[storedMix], 0xFF);
 }
 
 // The preset fixture with one byte flipped: output 6's gain code reads 65291.
@@ -347,18 +393,49 @@ TEST_F(FileFormatsTest, ArbitraryPresetBodiesSettleAfterOneLoad)
         Bytes file = fresh;
         for (std::size_t i = 20; i < file.size(); ++i)
             file[i] = static_cast<BYTE>(rng());
-        // Main values beyond their ranges refuse the file; these bodies are about everything else.
-        for (int c = 0; c < kOutputChannels; ++c) {
-            OutputChannelImage out;
-            BYTE* at = file.data() + 20 + 408 + 296 * c;
-            std::memcpy(&out, at, sizeof out);
+        // Fields beyond their ranges refuse the file; these bodies are about everything else.
+        PresetImage preset;
+        std::memcpy(&preset, file.data() + 20, sizeof preset);
+        auto settle = [](BandRecord& b) {
+            b.gain = static_cast<WORD>(400 + b.gain % 401);
+            b.bandwidthIndex %= 296;
+            b.slope %= 9;
+            b.kind %= 5;
+        };
+        auto settleCrossover = [](BYTE* x) {
+            x[2] %= 3;
+            x[3] %= 9;
+            x[6] %= 3;
+            x[7] %= 9;
+        };
+        for (BandRecord& b : preset.effect.bands)
+            settle(b);
+        settleCrossover(reinterpret_cast<BYTE*>(&preset.effect.crossover));
+        for (InputChannelImage* in : {&preset.mic, &preset.music}) {
+            for (BandRecord& b : in->bands)
+                settle(b);
+            BYTE* values = reinterpret_cast<BYTE*>(in);
+            settleCrossover(values + 80);
+            values[73] %= 2;
+            values[75] %= 2;
+            const int delay = (values[76] | values[77] << 8) % (kMaxDelaySamples + 1);
+            values[76] = static_cast<BYTE>(delay & 0xFF);
+            values[77] = static_cast<BYTE>(delay >> 8);
+        }
+        for (OutputChannelImage& out : preset.outputs) {
+            for (BandRecord& b : out.bands)
+                settle(b);
+            settleCrossover(reinterpret_cast<BYTE*>(&out.crossover));
             out.outputOn %= 2;
             out.polarity %= 2;
             out.gainCode %= kMaxOutputGainCode + 1;
             out.delay %= kMaxDelaySamples + 1;
             out.phase %= kMaxPhaseDegrees + 1;
-            std::memcpy(at, &out, sizeof out);
+            for (int i = 0; i < kMixLevels; ++i)
+                out.mix[i] %= 101;
+            out.mix[kMixPhaseFilterType] %= 3;
         }
+        std::memcpy(file.data() + 20, &preset, sizeof preset);
         ASSERT_TRUE(Load(&CTarselDocModel::SerializePreset, file));
         CKTV_Data& m = doc->GetModel();
         m.LayoutCurves(35, 10, 635, 410);

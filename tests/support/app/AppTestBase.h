@@ -62,10 +62,17 @@ protected:
     PluggedBoard& PlugBoard();
     // Starts with the board plugged in and waits until the whole device has been read.
     bool StartConnected();
-    // Plugs the board in with main values in range in its twelve working outputs (on, polarity,
-    // gain, delay and phase varied by channel), written through its own frames before Start: the
-    // fresh board's fill holds codes no device has, and a file holding them is refused on load.
-    PluggedBoard& PlugBoardWithMainValuesInRange();
+    // Plugs the board in with the values a load judges in range in its working preset (the twelve
+    // outputs' main values and mix arrays varied by channel, the inputs' main values at their
+    // defaults), written through its own frames before Start: the fresh board's fill holds codes
+    // no device has, and a file holding them is refused on load.
+    PluggedBoard& PlugBoardWithValuesInRange();
+    // Writes into the board's memory through its own frames, as the program does.
+    static void WriteToBoard(testsupport::UsbDspBoard& board, std::uint8_t block, std::uint8_t channel,
+                             std::uint8_t unit, const Bytes& data);
+    // The working microphone and music main values (level, polarity, on, delay, gain) at their
+    // defaults, for the same reason.
+    static void PutInputsInRange(testsupport::UsbDspBoard& board);
 
     CMainFrame* Main() const { return static_cast<CMainFrame*>(app->m_pMainWnd); }
     CTarselView* View() const { return static_cast<CTarselView*>(Main()->GetActiveView()); }

@@ -8,12 +8,12 @@
 #include "afx/WinApp.h"
 
 #include "Archive.h"
+#include "FileSystem.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <random>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -31,17 +31,6 @@ CString FileNameOf(const CString& path)
     const std::string p = path.GetString();
     const auto slash = p.find_last_of("/\\");
     return CString(slash == std::string::npos ? p.c_str() : p.c_str() + slash + 1);
-}
-
-// A name for the file a save writes first, in the target's own folder so that the final rename
-// stays on one file system.
-std::string TemporaryNameBeside(const std::string& target)
-{
-    static std::mt19937 random{std::random_device{}()};
-    const std::filesystem::path t(target);
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%u.%08x.tmp", static_cast<unsigned>(getpid()), static_cast<unsigned>(random()));
-    return (t.parent_path() / ("." + t.filename().string() + suffix)).string();
 }
 
 }  // namespace
@@ -156,27 +145,18 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    const std::string target = lpszPathName ? lpszPathName : "";
-    const std::string temporary = TemporaryNameBeside(target);
-    CFile file;
-    CFileException error;
-    if (target.empty() || !file.Open(temporary.c_str(), CFile::modeCreate | CFile::modeWrite, &error)) {
-        ReportSaveLoadException(lpszPathName, TRUE, ui::UiText("无法写入文件。", "The file could not be written."));
-        return FALSE;
-    }
+    // The whole file is made first: a failure while making it leaves the user's file alone.
+    CMemFile file;
     try {
         CArchive ar(&file, CArchive::store);
         Serialize(ar);
         ar.Close();
-        file.Close();
     } catch (const CException&) {
-        std::remove(temporary.c_str());
         ReportSaveLoadException(lpszPathName, TRUE, ui::UiText("保存文件时出错。", "The document could not be saved."));
         return FALSE;
     }
-    // The old file stays until the new one is complete.
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    const std::vector<BYTE>& bytes = file.Data();
+    if (!ReplaceFileContents(lpszPathName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
         ReportSaveLoadException(lpszPathName, TRUE, ui::UiText("无法写入文件。", "The file could not be written."));
         return FALSE;
     }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -147,6 +148,41 @@ TEST_F(FileSystem, ReplaceFileWithKeepsTheOldFileUntilTheNewOneIsComplete)
     EXPECT_TRUE(fs::is_directory(root_ / "folder"));
     EXPECT_FALSE(ReplaceFileWith((root_ / "missing" / "a.dsps").c_str(), [](const char*) { return true; }));
     EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
+}
+
+// What needs no second user (the document's save tests take links, owners and read-only files
+// further): a link to nothing yet makes the file it names and stays a link; a new file gets a new
+// file's usual permissions; what is not a plain file is refused and left alone.
+TEST_F(FileSystem, ReplaceFileContentsMakesWhatALinkNamesAndRefusesAllButPlainFiles)
+{
+    auto contents = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const mode_t mask = umask(022);
+    fs::create_symlink("named.dsps", root_ / "link.dsps");
+    EXPECT_TRUE(ReplaceFileContents((root_ / "link.dsps").c_str(), "new"));
+    EXPECT_TRUE(fs::is_symlink(root_ / "link.dsps"));
+    EXPECT_EQ(contents(root_ / "named.dsps"), "new");
+
+    EXPECT_TRUE(ReplaceFileContents((root_ / "fresh.dsps").c_str(), "new"));
+    EXPECT_EQ(contents(root_ / "fresh.dsps"), "new");
+    EXPECT_EQ(fs::status(root_ / "fresh.dsps").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    umask(mask);
+
+    // Opening a pipe to write would wait for a reader for ever.
+    ASSERT_EQ(mkfifo((root_ / "pipe").c_str(), 0666), 0);
+    fs::create_directory(root_ / "folder");
+    for (const char* name : {"pipe", "folder"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(ReplaceFileContents((root_ / name).c_str(), "new"));
+    }
+    EXPECT_TRUE(fs::is_fifo(root_ / "pipe"));
+    EXPECT_TRUE(fs::is_empty(root_ / "folder"));
+    EXPECT_FALSE(ReplaceFileContents("", "new"));
+    EXPECT_FALSE(ReplaceFileContents(nullptr, "new"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 5) << "nothing left beside";
 }
 
 } // namespace
