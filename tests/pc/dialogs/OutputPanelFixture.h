@@ -97,21 +97,11 @@ protected:
     // before the start so that the whole-device read finds it.
     void PlugSaneBoard()
     {
-        testsupport::UsbDspBoard& board = PlugBoard().board;
-        const auto write = [&](std::uint8_t block, std::uint8_t channel, std::uint8_t unit, const Bytes& data) {
-            const Bytes frame = testsupport::UsbDspBoard::Frame(testsupport::UsbDspBoard::kWrite, 0, block, channel, unit, data);
-            for (std::size_t at = 0; at < frame.size(); at += 64) {
-                std::uint8_t report[65] = {};
-                std::copy(frame.begin() + at, frame.begin() + std::min(frame.size(), at + 64), report + 1);
-                board.ReceiveOutputReport(report);
-            }
-            while (board.TakeInputReport()) {
-            }
-        };
-        write(4, 151, 0, Bytes(8, 0));
+        testsupport::PluggedBoard& plugged = PlugBoard();
+        plugged.Write(4, 151, 0, Bytes(8, 0));
         for (int c = 0; c < kOutputChannels; ++c) {
             const auto* image = reinterpret_cast<const std::uint8_t*>(&DefaultOutputImages[c]);
-            write(3, static_cast<std::uint8_t>(c), 0, Bytes(image, image + sizeof(OutputChannelImage)));
+            plugged.Write(3, static_cast<std::uint8_t>(c), 0, Bytes(image, image + sizeof(OutputChannelImage)));
         }
     }
 

@@ -29,6 +29,18 @@ PluggedBoard::PluggedBoard(const std::string& socketFolder)
 
 PluggedBoard::~PluggedBoard() = default;
 
+void PluggedBoard::Write(std::uint8_t block, std::uint8_t channel, std::uint8_t unit, const Bytes& data)
+{
+    const Bytes frame = UsbDspBoard::Frame(UsbDspBoard::kWrite, 0, block, channel, unit, data);
+    for (std::size_t at = 0; at < frame.size(); at += 64) {
+        std::uint8_t report[UsbDspBoard::kReportBytes] = {};
+        std::memcpy(report + 1, frame.data() + at, std::min<std::size_t>(64, frame.size() - at));
+        board.ReceiveOutputReport(report);
+    }
+    while (board.TakeInputReport()) {
+    }
+}
+
 QImage SkinPicture(UINT id)
 {
     const res::Picture* picture = res::FindBitmap(id);
@@ -92,15 +104,7 @@ PluggedBoard& AppTestBase::PlugBoardWithMainValuesInRange()
         const Bytes unit{1, static_cast<std::uint8_t>(c % 2), static_cast<std::uint8_t>(gain), 0,
                          static_cast<std::uint8_t>(delay & 0xFF), static_cast<std::uint8_t>(delay >> 8),
                          static_cast<std::uint8_t>(phase & 0xFF), static_cast<std::uint8_t>(phase >> 8)};
-        const Bytes frame = UsbDspBoard::Frame(UsbDspBoard::kWrite, 0, BlockType::Output, static_cast<std::uint8_t>(c),
-                                               31, unit);
-        for (std::size_t at = 0; at < frame.size(); at += 64) {
-            std::uint8_t report[UsbDspBoard::kReportBytes] = {};
-            std::memcpy(report + 1, frame.data() + at, std::min<std::size_t>(64, frame.size() - at));
-            p.board.ReceiveOutputReport(report);
-        }
-        while (p.board.TakeInputReport()) {
-        }
+        p.Write(BlockType::Output, static_cast<std::uint8_t>(c), 31, unit);
     }
     return p;
 }

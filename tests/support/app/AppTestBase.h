@@ -42,6 +42,9 @@ public:
 struct PluggedBoard {
     explicit PluggedBoard(const std::string& socketFolder);
     ~PluggedBoard();
+    // Writes data into the board's working memory through its own USB side (its answer is dropped),
+    // as if a program had sent it: for a board set up before the application starts.
+    void Write(std::uint8_t block, std::uint8_t channel, std::uint8_t unit, const Bytes& data);
     UsbDspBoard board;
     BoardSocketLink plug;
     BoardHidBackend backend;

@@ -138,6 +138,19 @@ std::optional<QMargins> askFrameExtents(xcb_window_t window)
     return frame;
 }
 
+// Qt names a native window whose title is empty after the program (the standard name property),
+// where the window's title is to stay empty: the property is emptied again after Qt has set it.
+void keepTitleEmpty(xcb_window_t window)
+{
+    xcb_connection_t* c = ownConnection();
+    if (!c) return;
+    // Qt's own naming, on its own connection, reaches the server first.
+    QGuiApplication::sync();
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atomNamed(c, "_NET_WM_NAME"), atomNamed(c, "UTF8_STRING"), 8, 0,
+                        nullptr);
+    xcb_flush(c);
+}
+
 int buttonIndex(Qt::MouseButton b)
 {
     switch (b) {
@@ -311,7 +324,12 @@ bool HostWidget::event(QEvent* e)
         e->accept();
         return true;
     }
-    return QWidget::event(e);
+    const bool handled = QWidget::event(e);
+    // The native window is made, or the title set, only now.
+    if ((e->type() == QEvent::WinIdChange || e->type() == QEvent::WindowTitleChange) && windowTitle().isEmpty() &&
+        internalWinId() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        keepTitleEmpty(static_cast<xcb_window_t>(internalWinId()));
+    return handled;
 }
 
 void HostWidget::paintEvent(QPaintEvent* e)
