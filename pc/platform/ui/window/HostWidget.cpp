@@ -3,6 +3,7 @@
 #include "window/WindowSystem.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QInputMethodEvent>
@@ -144,8 +145,10 @@ void keepTitleEmpty(xcb_window_t window)
 {
     xcb_connection_t* c = ownConnection();
     if (!c) return;
-    // Qt's own naming, on its own connection, reaches the server first.
-    QGuiApplication::sync();
+    // Qt's own naming goes on its own connection: a request that waits for the server's answer there
+    // (the pointer's position) has the server take it first. (QGuiApplication::sync would deliver
+    // Qt's waiting events from inside this one.)
+    QCursor::pos();
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atomNamed(c, "_NET_WM_NAME"), atomNamed(c, "UTF8_STRING"), 8, 0,
                         nullptr);
     xcb_flush(c);
