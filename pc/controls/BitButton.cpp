@@ -100,7 +100,7 @@ void CBitButton::Paint(CDC* dc, UINT itemState)
     if (itemState & ODS_DISABLED) {
         dc->FillRect(&client, CBrush::FromHandle(::GetSysColorBrush(COLOR_BTNFACE)));
         dc->SetTextColor(RGB(0, 0, 0));
-        dc->DrawText(caption, &client, textFormat);
+        skin::DrawFittingCaption(dc, caption, client, textFormat, nullptr, client.Width() - 2);
         return;
     }
 
@@ -112,11 +112,12 @@ void CBitButton::Paint(CDC* dc, UINT itemState)
     }
     if (caption.IsEmpty()) return;
     GetClientRect(&client);
-    CFont* old = l.font ? dc->SelectObject(l.font) : nullptr;
     dc->SetTextColor(l.colour);
+    // Centred 5 pixels left of the middle: a caption that would come closer than 3 pixels to the
+    // button's left edge is drawn smaller.
+    const int room = client.Width() - 16;
     client.left -= 10;
-    dc->DrawText(caption, &client, textFormat);
-    if (old) dc->SelectObject(old);
+    skin::DrawFittingCaption(dc, caption, client, textFormat, l.font, room);
 }
 
 void CBitButton::OnMouseMove(UINT nFlags, CPoint point)

@@ -137,12 +137,11 @@ void CComBoxBtn::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     }
     if (caption.IsEmpty()) return;
     GetClientRect(&client);
-    CFont* old = font ? dc->SelectObject(font) : nullptr;
     dc->SetTextColor(colour);
+    // The right margin keeps the caption off the picture's arrow.
     client.left += m_marginLeft;
     client.right -= m_marginRight;
-    dc->DrawText(caption, &client, m_format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    if (old) dc->SelectObject(old);
+    skin::DrawFittingCaption(dc, caption, client, m_format | DT_VCENTER | DT_NOPREFIX, font, client.Width() - 2);
 }
 
 void CComBoxBtn::OpenList()

@@ -1,6 +1,7 @@
 #include "DisplayDlg.h"
 
 #include "ControlGlobals.h"
+#include "DialogPicture.h"
 
 #include "afx/DDX.h"
 
@@ -52,6 +53,8 @@ BOOL CDisplayDlg::OnInitDialog()
     m_progress.SetPos(0);
 
     SetWindowText(LanguageFlag == 1 ? "数据传输中" : "Data transmissionning");
+    // The template's units come to more than the picture: the window takes the picture's size.
+    FitClientToPicture(*this, m_background);
     CenterWindow(m_owner);
     return TRUE;
 }
@@ -79,13 +82,7 @@ void CDisplayDlg::HideProgress()
 void CDisplayDlg::OnPaint()
 {
     CPaintDC dc(this);
-    BITMAP bm{};
-    if (!m_background.m_hObject || !m_background.GetBitmap(&bm)) return;
-    CDC source;
-    source.CreateCompatibleDC(&dc);
-    CBitmap* old = source.SelectObject(&m_background);
-    dc.BitBlt(0, 0, bm.bmWidth, bm.bmHeight, &source, 0, 0, SRCCOPY);
-    source.SelectObject(old);
+    PaintDialogPicture(dc, m_background);
 }
 
 HBRUSH CDisplayDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)

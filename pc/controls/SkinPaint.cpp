@@ -1,5 +1,6 @@
 #include "SkinPaint.h"
 
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -84,6 +85,35 @@ BOOL PaintSkinBitmap(CWnd* wnd, CDC* dc, UINT id, BOOL keepOldSize)
     dc->StretchBlt(0, 0, width, height, source, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
     source->SelectObject(oldSource);
     return TRUE;
+}
+
+void DrawFittingCaption(CDC* dc, const CString& caption, CRect rect, UINT format, CFont* font, int room)
+{
+    constexpr int kSmallestHeight = 7;
+    CFont* old = font ? dc->SelectObject(font) : nullptr;
+    CFont smaller;
+    LOGFONT lf{};
+    CFont* current = dc->GetCurrentFont();
+    if (dc->GetTextExtent(caption).cx > room && current && current->GetLogFont(&lf)) {
+        // The height keeps its sign: cell height or character height, as the font was made.
+        const int sign = lf.lfHeight < 0 ? -1 : 1;
+        for (int height = std::abs(lf.lfHeight) - 1; height >= kSmallestHeight; --height) {
+            lf.lfHeight = sign * height;
+            lf.lfWidth = 0;
+            smaller.DeleteObject();
+            if (!smaller.CreateFontIndirect(&lf))
+                break;
+            dc->SelectObject(&smaller);
+            if (dc->GetTextExtent(caption).cx <= room)
+                break;
+        }
+    }
+    dc->DrawText(caption, &rect, format | DT_SINGLELINE);
+    // The context goes back to the font it was given with before `smaller` goes.
+    if (old)
+        dc->SelectObject(old);
+    else if (smaller.m_hObject)
+        dc->SelectObject(current);
 }
 
 void TrackHoverAndLeave(HWND hwnd)

@@ -18,6 +18,11 @@ CBitmap* SkinBitmap(UINT id);
 // keepOldSize, to the client size the window had before it. FALSE when there is no such bitmap.
 BOOL PaintSkinBitmap(CWnd* wnd, CDC* dc, UINT id, BOOL keepOldSize = FALSE);
 
+// Draws a one-line caption into rect (DrawText's format; DT_SINGLELINE is added) in font, or in the
+// context's own font when font is null. A caption wider than room pixels is drawn in a smaller copy
+// of the font, down to 7 pixels high, so that it shows whole instead of losing its ends.
+void DrawFittingCaption(CDC* dc, const CString& caption, CRect rect, UINT format, CFont* font, int room);
+
 // Follows the pointer for hover and leave notices (hover time 1 ms).
 void TrackHoverAndLeave(HWND hwnd);
 

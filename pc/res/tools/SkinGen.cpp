@@ -152,14 +152,15 @@ void PaintButton(QPainter& p, const SkinEntry& e, bool combo)
     p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius);
     QRectF box(2, 0, w - 4, h);
     if (combo && w > 16) {
-        const qreal ax = w - 10, ay = h / 2.0;
+        // The arrow keeps to the last 10 columns, the combo button's right caption margin.
+        const qreal ax = w - 5.5, ay = h / 2.0;
         QPainterPath arrow;
-        arrow.moveTo(ax - 4, ay - 2);
-        arrow.lineTo(ax + 4, ay - 2);
-        arrow.lineTo(ax, ay + 3);
+        arrow.moveTo(ax - 3.5, ay - 2);
+        arrow.lineTo(ax + 3.5, ay - 2);
+        arrow.lineTo(ax, ay + 2.5);
         arrow.closeSubpath();
         p.fillPath(arrow, QColor(0xE8, 0xEC, 0xF2));
-        box.setRight(w - 18);
+        box.setRight(w - 10);
     }
     DrawCaption(p, e, box, std::clamp(h / 2, 8, 15), e.state == "disabled" ? QColor(0xB0, 0xB0, 0xB0) : Qt::white);
 }

@@ -6,6 +6,9 @@
 #include "SourceLoadDlg.h"
 #include "SourceSaveDlg.h"
 
+#include "AppGlobals.h"
+#include "DisplayDlg.h"
+
 #include "AppTestBase.h"
 #include "WindowShot.h"
 
@@ -18,10 +21,16 @@
 #include "TarselDocModel.h"
 #include "UsbDspBoard.h"
 #include "UsbLink.h"
+#include "XTestKit.h"
+
+#include "window/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QWidget>
 
 #include <cstring>
 #include <functional>
@@ -471,6 +480,96 @@ TEST_F(PresetFilesTest, GenreWindowStoresOnRockAndClosesWhenItLosesTheActivation
     View()->SourceWindow->UpdateWindow();
     env.pump();
     EXPECT_TRUE(SaveWindowShot(env, View()->SourceWindow->m_hWnd, "genre_presets_cn"));
+}
+
+// A slot named by typing into the name dialog, as a user names it: the dialog's title is empty (also
+// as the window manager reads it), the pointer over its edit is the text cursor, and the fifteen
+// wide letters typed are stored, sent and shown whole on the slot's button; the store's transfer
+// window is its picture inside its frame.
+TEST_F(PresetFilesTest, ASlotNamedByTypingKeepsTheWholeNameInView)
+{
+    // The data unlocked (password 0), so that the view shows the button of the sound-effect popup.
+    PlugBoard().Write(BlockType::System, Item::Aux16, 0, Bytes(8, 0));
+    ASSERT_TRUE(StartConnected());
+    LanguageFlag = 0;
+    const std::string name = "WWWWWWWWWWWWWWW";
+    const std::size_t from = Sent();
+    HWND dialog = nullptr, names = nullptr;
+    bool named = false, shown = false;
+    // Once the name dialog is gone, the slot's caption, drawn without the pointer on it, shows the
+    // picture at rest at both ends of the button.
+    const std::function<void()> checkSlot = [&] {
+        EXPECT_FALSE(::IsWindow(names)) << "the name dialog is gone";
+        CWnd* slot = CWnd::FromHandle(::GetDlgItem(dialog, CSourceSaveDlg::kFirstSlot));
+        CString caption;
+        slot->GetWindowText(caption);
+        EXPECT_EQ(caption.str(), name);
+        env.mouseMove(dialog, {2, 2});
+        env.whenIdle([&, slot] {
+            slot->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            const QImage drawn = env.snapshot(slot->m_hWnd), picture = testsupport::SkinPicture(463);
+            ASSERT_EQ(drawn.size(), picture.size());
+            for (int x : {0, 1, 2, picture.width() - 3, picture.width() - 2, picture.width() - 1})
+                for (int y = 0; y < picture.height(); ++y)
+                    ASSERT_EQ(drawn.pixel(x, y) & 0xFFFFFF, picture.pixel(x, y) & 0xFFFFFF) << "the name reaches column " << x;
+            shown = true;
+            env.requestClose(dialog);
+        });
+    };
+    // The text cursor over the edit; the name typed and taken with Enter.
+    const std::function<void()> typeName = [&] {
+        EXPECT_EQ(ui::CursorShape(::GetCursor()), static_cast<int>(Qt::IBeamCursor)) << "over the edit";
+        EXPECT_EQ(ui::HostWidgetOf(names)->cursor().shape(), Qt::IBeamCursor);
+        const HWND edit = ::GetDlgItem(names, 2412);
+        env.click(edit, {6, 6});
+        SelectAllKeys();
+        TypeKeys(name);
+        env.pressKey(Qt::Key_Return);
+        named = true;
+        env.whenIdle(checkSlot);
+    };
+    // The name dialog has no title, also where the window manager reads it.
+    const std::function<void()> lookAtNameDialog = [&] {
+        names = ::GetActiveWindow();
+        ASSERT_NE(names, nullptr);
+        ASSERT_NE(names, dialog) << "the name dialog came up";
+        CString title;
+        CWnd::FromHandle(names)->GetWindowText(title);
+        EXPECT_EQ(title.str(), "");
+        if (ui::test::UiTestEnv::realX()) {
+            // "_NET_WM_NAME(UTF8_STRING) = " and the name, quoted when there is one.
+            const QString property = QString::fromStdString(
+                testsupport::x11::XDisplay(QProcessEnvironment::systemEnvironment())
+                    .xprop(std::to_string(ui::HostWidgetOf(names)->winId()), "_NET_WM_NAME"));
+            ASSERT_TRUE(property.contains(" = ")) << property.toStdString();
+            const QString value = property.section(" = ", 1).trimmed();
+            EXPECT_TRUE(value.isEmpty() || value == "\"\"") << "the window manager reads " << property.toStdString();
+        }
+        const HWND edit = ::GetDlgItem(names, 2412);
+        ASSERT_NE(edit, nullptr);
+        env.mouseMove(edit, {6, 6});
+        env.whenIdle(typeName);
+    };
+    env.whenIdle([&] {
+        dialog = ::GetActiveWindow();
+        ASSERT_NE(dialog, nullptr);
+        Press(*CWnd::FromHandle(dialog), CSourceSaveDlg::kFirstSlot);
+        env.whenIdle(lookAtNameDialog);
+    });
+    ClickPopup(3415, 32827);  // "Source Save" of the English menu
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(BatchDone());
+    EXPECT_TRUE(messages.empty());
+    const auto sent = RequestsFrom(from);
+    ASSERT_EQ(sent.size(), 13u) << "the name, then the twelve outputs";
+    ASSERT_GE(sent[0].data.size(), 15u);
+    EXPECT_EQ(std::string(sent[0].data.begin(), sent[0].data.begin() + 15), name);
+    ASSERT_NE(BusyPopup, nullptr);
+    CRect client;
+    BusyPopup->GetClientRect(&client);
+    const QImage transfer = testsupport::SkinPicture(CDisplayDlg::kBackground);
+    EXPECT_EQ(client.Size(), CSize(transfer.width(), transfer.height())) << "the transfer window is its picture";
 }
 
 TEST(PresetNameDialog, CopiesNeverCutACharacterNorPassTheBuffer)

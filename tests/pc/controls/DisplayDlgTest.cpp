@@ -96,7 +96,11 @@ TEST_F(TransferWindow, SetUpAfterInitialisation)
     busy.m_progress.SetPos(11);
     env.pump();
     const QImage back = SkinBitmap(CDisplayDlg::kBackground);
-    EXPECT_EQ(env.pixel(busy, {5, 5}), back.pixel(5, 5) & 0xFFFFFF) << "the background picture";
+    CRect client;
+    busy.GetClientRect(&client);
+    EXPECT_EQ(client.Size(), CSize(back.width(), back.height())) << "inside its modal frame the window is its picture";
+    for (const POINT at : {POINT{5, 5}, POINT{back.width() - 1, back.height() - 1}})
+        EXPECT_EQ(env.pixel(busy, at), back.pixel(at.x, at.y) & 0xFFFFFF) << "the background picture at " << at.x;
     const QImage bar = SkinBitmap(410);
     EXPECT_EQ(env.pixel(busy.m_progress, {100, 7}), bar.pixel(100, 7) & 0xFFFFFF) << "half way";
     busy.HideProgress();

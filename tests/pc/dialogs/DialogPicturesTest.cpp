@@ -1,7 +1,9 @@
 // Every window drawn on a background picture, opened from the main view as the user opens it: its
 // client area is the whole picture (the noise window shows the part of it its size is given), in
-// both languages, with a screenshot of each; and the captions that vary, the role names on the
-// view's role buttons and the slot names of the sound-effect dialogs, fit their buttons as drawn.
+// both languages, with a screenshot of each, and the custom-source picture names each tick box
+// level with it; the captions that vary, the role names on the view's role buttons, the slot names
+// of the sound-effect dialogs and the entries picked from lists, fit their buttons as drawn.
+#include "SoungPhase.h"
 #include "SourceChangeDlg.h"
 #include "SourceLoadDlg.h"
 
@@ -16,6 +18,8 @@
 #include <QString>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace blocktest {
 namespace {
@@ -83,6 +87,38 @@ protected:
         EXPECT_EQ(client.Size(), CSize(picture->width - c.lessX, picture->height - c.lessY));
         env.snapshot(w.m_hWnd).save(
             QString::fromStdString(SnapshotPath(std::string("Picture-") + c.name + "-" + language)));
+        if (c.picture == 983) CheckSourceNamesBesideTheirBoxes(w);
+    }
+    // The custom-source picture names the sources right of the seven tick boxes (2856..2862): the
+    // rows of light text pixels there fall into seven names, each centred on its own box.
+    void CheckSourceNamesBesideTheirBoxes(CWnd& w)
+    {
+        CRect boxes[7];
+        for (int b = 0; b < 7; ++b) {
+            CWnd* box = w.GetDlgItem(2856 + b);
+            ASSERT_NE(box, nullptr);
+            box->GetWindowRect(&boxes[b]);
+            w.ScreenToClient(&boxes[b]);
+        }
+        CRect client;
+        w.GetClientRect(&client);
+        std::vector<std::pair<int, int>> names;  // first and last row of each run of text rows
+        bool inName = false;
+        for (int y = boxes[0].top - 4; y < client.bottom; ++y) {
+            bool ink = false;
+            for (int x = boxes[0].right + 4; x < client.right && !ink; ++x)
+                ink = qGray(env.pixel(w.m_hWnd, {x, y})) > 0x70;
+            if (ink && !inName) names.emplace_back(y, y);
+            if (ink) names.back().second = y;
+            inName = ink;
+        }
+        ASSERT_EQ(names.size(), 7u) << "one name per box";
+        for (int b = 0; b < 7; ++b) {
+            // Rounding, and a descender ("Optical", "Player") lowering a name's middle by a pixel.
+            const double name = (names[b].first + names[b].second) / 2.0;
+            const double box = (boxes[b].top + boxes[b].bottom - 1) / 2.0;
+            EXPECT_NEAR(name, box, 2.5) << "the name beside box " << b;
+        }
     }
 };
 
@@ -147,8 +183,8 @@ TEST_F(DialogPicturesTest, RoleNamesOfBothLanguagesFitLeftOfTheListArrow)
 {
     CBitButton& role = View()->m_roleButtons[0];
     const QImage picture = testsupport::SkinPicture(240);
-    // The arrow is drawn in the picture's last 14 columns; a caption leaves one more column clear.
-    const int arrow = picture.width() - 15;
+    // The arrow is drawn in the picture's last 10 columns; a caption leaves one more column clear.
+    const int arrow = picture.width() - 11;
     for (const char* const* table : {kRoleNameTableEn, kRoleNameTableCn})
         for (int code = 0; code < 27; ++code) {
             role.SetWindowText(table[code]);
@@ -171,7 +207,7 @@ TEST_F(DialogPicturesTest, SlotNamesOfFifteenCharactersFitTheirButtons)
 {
     // Default captions, and the longest names a slot keeps (15 bytes: 7 Chinese characters and a letter).
     const char* const names[] = {"Source1", "音效6", "Concert Hall 15", "BoardPreset-One",
-                                 "音效预设第一组A"};
+                                 "音效预设第一组A", "WWWWWWWWWWWWWWW"};
     const QImage picture = testsupport::SkinPicture(463);
     bool ran = false;
     env.whenIdle([&] {
@@ -194,6 +230,44 @@ TEST_F(DialogPicturesTest, SlotNamesOfFifteenCharactersFitTheirButtons)
     });
     ClickPopup(3415, 32771);
     EXPECT_TRUE(ran);
+}
+
+TEST_F(DialogPicturesTest, EntriesPickedFromAListStayLeftOfItsArrow)
+{
+    LanguageFlag = 0;
+    View()->ApplyLanguage();
+    env.pump();
+    ClickControl(*View(), 1944);
+    ASSERT_NE(View()->PhaseWindow, nullptr);
+    const QImage normal = testsupport::SkinPicture(240), hover = testsupport::SkinPicture(241);
+    struct Case {
+        CComBoxBtn* list;
+        int entry;
+        const char* caption;
+    };
+    for (const Case& c : {Case{&View()->m_inputSource, 6, "USB Audio"}, Case{&View()->PhaseWindow->m_type, 2, "2nd Order"}}) {
+        SCOPED_TRACE(c.caption);
+        Pick(*c.list, c.entry);
+        EXPECT_EQ(Text(*c.list), c.caption);
+        c.list->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        env.pump();
+        const QImage shown = env.snapshot(c.list->m_hWnd);
+        // Under the pointer or not, the list shows one of its two pictures around the caption.
+        const QImage& picture = ColumnsUntouched(shown, normal, 0, 1) ? normal : hover;
+        // The arrow: the leftmost light pixel of the picture's right half.
+        int arrow = picture.width();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = picture.width() / 2; x < arrow; ++x)
+                if (qGray(picture.pixel(x, y)) >= 0xC0) arrow = x;
+        ASSERT_LT(arrow, picture.width());
+        EXPECT_TRUE(ColumnsUntouched(shown, picture, 0, 2)) << "cut at the left";
+        // A gap of 3 columns at least between the caption and the arrow.
+        EXPECT_TRUE(ColumnsUntouched(shown, picture, arrow - 3, picture.width())) << "runs into the arrow at " << arrow;
+        EXPECT_FALSE(ColumnsUntouched(shown, picture, 2, arrow - 3)) << "no caption drawn";
+        shown.save(QString::fromStdString(SnapshotPath(std::string("ListCaption-") + c.caption)));
+    }
+    View()->SendMessage(WM_PHASE_WINDOW_CLOSED, 0, 0);
+    env.pump();
 }
 
 }  // namespace

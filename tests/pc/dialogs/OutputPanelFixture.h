@@ -97,13 +97,13 @@ protected:
     // inputs' main values in range, plugged in before the start so that the whole-device read finds it.
     void PlugSaneBoard()
     {
-        testsupport::UsbDspBoard& board = PlugBoard().board;
-        WriteToBoard(board, 4, 151, 0, Bytes(8, 0));
+        testsupport::PluggedBoard& plugged = PlugBoard();
+        plugged.Write(4, 151, 0, Bytes(8, 0));
         for (int c = 0; c < kOutputChannels; ++c) {
             const auto* image = reinterpret_cast<const std::uint8_t*>(&DefaultOutputImages[c]);
-            WriteToBoard(board, 3, static_cast<std::uint8_t>(c), 0, Bytes(image, image + sizeof(OutputChannelImage)));
+            plugged.Write(3, static_cast<std::uint8_t>(c), 0, Bytes(image, image + sizeof(OutputChannelImage)));
         }
-        PutInputsInRange(board);
+        PutInputsInRange(plugged);
     }
 
     HWND Item(int id) { return Panel().GetDlgItem(id)->m_hWnd; }

@@ -17,6 +17,7 @@
 
 #include "dialogs/ModalDrivers.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,27 @@ TEST(MasterCode, OnlySixDigitsCount)
     EXPECT_EQ(ParseMasterCode("987654"), "987654");
     for (const char* bad : {"", "12345", "1234567", "12345a", " 12345", "-12345", "+12345", "12 456"})
         EXPECT_FALSE(ParseMasterCode(bad).has_value()) << bad;
+}
+
+// A settings file written by hand, as the README tells an installer to: the code counts in the
+// section of the program's USB settings (where the firmware file's entries are kept) and nowhere else.
+TEST(MasterCode, CountsInTheProgramsSectionOfAHandWrittenFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tessaro.ini");
+    struct Case {
+        const char* text;
+        std::optional<std::string> code;
+    };
+    for (const Case& c : {Case{"[Software%255CDSP-MERRIK.exe%255CUSB]\nDataLockMasterCode=271828\n", "271828"},
+                          Case{"[General]\nDataLockMasterCode=271828\n", std::nullopt},
+                          Case{"DataLockMasterCode=271828\n", std::nullopt}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        EXPECT_EQ(ReadMasterCode(device::CSettingsStore(path.toStdString())), c.code) << c.text;
+    }
 }
 
 // ---------------------------------------------------------------- About

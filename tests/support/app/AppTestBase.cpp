@@ -29,6 +29,18 @@ PluggedBoard::PluggedBoard(const std::string& socketFolder)
 
 PluggedBoard::~PluggedBoard() = default;
 
+void PluggedBoard::Write(std::uint8_t block, std::uint8_t channel, std::uint8_t unit, const Bytes& data)
+{
+    const Bytes frame = UsbDspBoard::Frame(UsbDspBoard::kWrite, 0, block, channel, unit, data);
+    for (std::size_t at = 0; at < frame.size(); at += 64) {
+        std::uint8_t report[UsbDspBoard::kReportBytes] = {};
+        std::memcpy(report + 1, frame.data() + at, std::min<std::size_t>(64, frame.size() - at));
+        board.ReceiveOutputReport(report);
+    }
+    while (board.TakeInputReport()) {
+    }
+}
+
 QImage SkinPicture(UINT id)
 {
     const res::Picture* picture = res::FindBitmap(id);
@@ -84,25 +96,12 @@ PluggedBoard& AppTestBase::PlugBoard()
     return *plugged;
 }
 
-void AppTestBase::WriteToBoard(UsbDspBoard& board, std::uint8_t block, std::uint8_t channel, std::uint8_t unit,
-                               const Bytes& data)
-{
-    const Bytes frame = UsbDspBoard::Frame(UsbDspBoard::kWrite, 0, block, channel, unit, data);
-    for (std::size_t at = 0; at < frame.size(); at += 64) {
-        std::uint8_t report[UsbDspBoard::kReportBytes] = {};
-        std::memcpy(report + 1, frame.data() + at, std::min<std::size_t>(64, frame.size() - at));
-        board.ReceiveOutputReport(report);
-    }
-    while (board.TakeInputReport()) {
-    }
-}
-
-void AppTestBase::PutInputsInRange(UsbDspBoard& board)
+void AppTestBase::PutInputsInRange(PluggedBoard& board)
 {
     // Level, polarity, flag byte, on, delay and gain of the microphone (block 1, channel 0) and
     // of the music input (block 2, channel 2) at their defaults.
-    WriteToBoard(board, BlockType::Mic, 0, 9, Bytes{0, 0, 1, 1, 0, 0, 40, 0});
-    WriteToBoard(board, BlockType::Music, 2, 9, Bytes{0, 0, 0, 0, 0, 0, 60, 0});
+    board.Write(BlockType::Mic, 0, 9, Bytes{0, 0, 1, 1, 0, 0, 40, 0});
+    board.Write(BlockType::Music, 2, 9, Bytes{0, 0, 0, 0, 0, 0, 60, 0});
 }
 
 PluggedBoard& AppTestBase::PlugBoardWithValuesInRange()
@@ -111,10 +110,10 @@ PluggedBoard& AppTestBase::PlugBoardWithValuesInRange()
     for (int c = 0; c < kOutputChannels; ++c) {
         const auto channel = static_cast<std::uint8_t>(c);
         const int gain = 100 + c, delay = 40 * c, phase = 30 * c;
-        WriteToBoard(p.board, BlockType::Output, channel, 31,
-                     Bytes{1, static_cast<std::uint8_t>(c % 2), static_cast<std::uint8_t>(gain), 0,
-                           static_cast<std::uint8_t>(delay & 0xFF), static_cast<std::uint8_t>(delay >> 8),
-                           static_cast<std::uint8_t>(phase & 0xFF), static_cast<std::uint8_t>(phase >> 8)});
+        p.Write(BlockType::Output, channel, 31,
+                Bytes{1, static_cast<std::uint8_t>(c % 2), static_cast<std::uint8_t>(gain), 0,
+                      static_cast<std::uint8_t>(delay & 0xFF), static_cast<std::uint8_t>(delay >> 8),
+                      static_cast<std::uint8_t>(phase & 0xFF), static_cast<std::uint8_t>(phase >> 8)});
         // Mix levels 0..19 (0..100), then phase-filter type, bandwidth index and frequency.
         Bytes mix(kMixArrayBytes);
         for (int level = 0; level < kMixLevels; ++level)
@@ -123,10 +122,10 @@ PluggedBoard& AppTestBase::PlugBoardWithValuesInRange()
         mix[kMixPhaseFilterBandwidth] = 27;
         mix[kMixPhaseFilterFreq] = static_cast<std::uint8_t>(20 + c);
         for (int unit = 0; unit < 3; ++unit)
-            WriteToBoard(p.board, BlockType::Output, channel, static_cast<std::uint8_t>(33 + unit),
-                         Bytes(mix.begin() + 8 * unit, mix.begin() + 8 * unit + 8));
+            p.Write(BlockType::Output, channel, static_cast<std::uint8_t>(33 + unit),
+                    Bytes(mix.begin() + 8 * unit, mix.begin() + 8 * unit + 8));
     }
-    PutInputsInRange(p.board);
+    PutInputsInRange(p);
     return p;
 }
 

@@ -42,6 +42,9 @@ public:
 struct PluggedBoard {
     explicit PluggedBoard(const std::string& socketFolder);
     ~PluggedBoard();
+    // Writes data into the board's working memory through its own USB side (its answer is dropped),
+    // as if a program had sent it: for a board set up before the application starts.
+    void Write(std::uint8_t block, std::uint8_t channel, std::uint8_t unit, const Bytes& data);
     UsbDspBoard board;
     BoardSocketLink plug;
     BoardHidBackend backend;
@@ -67,12 +70,9 @@ protected:
     // defaults), written through its own frames before Start: the fresh board's fill holds codes
     // no device has, and a file holding them is refused on load.
     PluggedBoard& PlugBoardWithValuesInRange();
-    // Writes into the board's memory through its own frames, as the program does.
-    static void WriteToBoard(testsupport::UsbDspBoard& board, std::uint8_t block, std::uint8_t channel,
-                             std::uint8_t unit, const Bytes& data);
     // The working microphone and music main values (level, polarity, on, delay, gain) at their
     // defaults, for the same reason.
-    static void PutInputsInRange(testsupport::UsbDspBoard& board);
+    static void PutInputsInRange(PluggedBoard& board);
 
     CMainFrame* Main() const { return static_cast<CMainFrame*>(app->m_pMainWnd); }
     CTarselView* View() const { return static_cast<CTarselView*>(Main()->GetActiveView()); }

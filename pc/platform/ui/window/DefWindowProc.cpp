@@ -171,6 +171,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return hitTestDefault(w, lParam);
     case WM_SETCURSOR:
         if (w->isChild() && SendMessage(w->parent->handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
+        // Asked on behalf of a child under the pointer: the child's own class cursor decides (an
+        // edit's text cursor), unless a parent chose one itself.
+        if (reinterpret_cast<HWND>(wParam) != hwnd) return FALSE;
         if (LOWORD(lParam) == HTCLIENT) {
             w = s.find(hwnd);
             if (w && w->cls->cursor) {

@@ -3,6 +3,7 @@
 #include "window/WindowSystem.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QInputMethodEvent>
@@ -136,6 +137,21 @@ std::optional<QMargins> askFrameExtents(xcb_window_t window)
     // Events about the stand-in that came meanwhile are of no use.
     while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
     return frame;
+}
+
+// Qt names a native window whose title is empty after the program (the standard name property),
+// where the window's title is to stay empty: the property is emptied again after Qt has set it.
+void keepTitleEmpty(xcb_window_t window)
+{
+    xcb_connection_t* c = ownConnection();
+    if (!c) return;
+    // Qt's own naming goes on its own connection: a request that waits for the server's answer there
+    // (the pointer's position) has the server take it first. (QGuiApplication::sync would deliver
+    // Qt's waiting events from inside this one.)
+    QCursor::pos();
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atomNamed(c, "_NET_WM_NAME"), atomNamed(c, "UTF8_STRING"), 8, 0,
+                        nullptr);
+    xcb_flush(c);
 }
 
 int buttonIndex(Qt::MouseButton b)
@@ -311,7 +327,12 @@ bool HostWidget::event(QEvent* e)
         e->accept();
         return true;
     }
-    return QWidget::event(e);
+    const bool handled = QWidget::event(e);
+    // The native window is made, or the title set, only now.
+    if ((e->type() == QEvent::WinIdChange || e->type() == QEvent::WindowTitleChange) && windowTitle().isEmpty() &&
+        internalWinId() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        keepTitleEmpty(static_cast<xcb_window_t>(internalWinId()));
+    return handled;
 }
 
 void HostWidget::paintEvent(QPaintEvent* e)

@@ -3,9 +3,11 @@
 #include "ControlTestSupport.h"
 
 #include "gdi/Gdi.h"
+#include "window/WindowSystem.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QWidget>
 
 using namespace ui::test;
 
@@ -244,6 +246,18 @@ TEST_F(Edits, PasswordFieldHidesItsTextAndKeepsItOffTheClipboard)
     SendMessage(pw, EM_SETSEL, 0, -1);
     SendMessage(pw, WM_COPY, 0, 0);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST_F(Edits, ThePointerOverTheFieldIsTheTextCursor)
+{
+    // The parent's class cursor is the arrow: a parent that chooses none leaves the edit its own.
+    env.mouseMove(top, {300, 200});
+    env.pump();
+    EXPECT_EQ(ui::CursorShape(GetCursor()), static_cast<int>(Qt::ArrowCursor));
+    env.mouseMove(edit, {5, 5});
+    env.pump();
+    EXPECT_EQ(ui::CursorShape(GetCursor()), static_cast<int>(Qt::IBeamCursor));
+    EXPECT_EQ(ui::HostWidgetOf(top)->cursor().shape(), Qt::IBeamCursor) << "what the screen shows";
 }
 
 TEST_F(Edits, ColoursComeFromTheParent)
