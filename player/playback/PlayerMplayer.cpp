@@ -224,7 +224,10 @@ void Player::playbackChildGone(QProcess* child)
     if (!child || child != playbackChild_)
         return; // stopped or replaced by us, or already reported
     playbackChild_ = nullptr;
-    PlayingdataReceive(); // what it answered before it went
+  // What it answered before it went, also what is still in the pipe: Qt reads that on its own only once it
+  // comes round to the pipe, or when the child has exited.
+    while (child->state() == QProcess::Running && child->waitForReadyRead(0)) {}
+    PlayingdataReceive();
   // A child whose output has ended can take no further command: it is done with, whatever it still does.
     killChild();
     if (playbackAnswered_) {
