@@ -635,6 +635,7 @@ TEST_F(PlayerTest, OpeningTheNextFileEndsThePlayingChildUnlessKept)
     QPointer<QProcess> first = player_->mplayerProcess;
     const qint64 playing = fake_.runs()[0].pid;
     player_->SetFilePath(file("tone.ogg"), "ogg");
+    player_->probeTimeoutTimer->stop(); // its expiry would end the current child: on a busy machine, a later one
     ASSERT_TRUE(startsReach(2));
     EXPECT_TRUE(waitUntil([&] { return !processExists(playing) && first.isNull(); })); // reaped and freed
 
@@ -643,6 +644,7 @@ TEST_F(PlayerTest, OpeningTheNextFileEndsThePlayingChildUnlessKept)
     const qint64 kept = fake_.runs()[2].pid;
     player_->keepProcess = true;
     player_->SetFilePath(file("tone.ogg"), "ogg");
+    player_->probeTimeoutTimer->stop();
     ASSERT_TRUE(startsReach(4));
     EXPECT_TRUE(processExists(kept));
     EXPECT_TRUE(player_->keepProcess); // cleared only by a playback start, a probe answer or a time-out
