@@ -4,8 +4,9 @@
 // modes, the tick and the track information run without sound and in virtual time.
 //
 // The engine reports the current track with trackInformation, the mplayer position answers with
-// songPosition and a file it cannot play with trackUnplayable (the Player's sendSonginformation,
-// sendSongPos and sendUnplayable).
+// songPosition, a file it cannot play with trackUnplayable and an mplayer child that ended by itself after it
+// had played some of the file with trackPlaybackEnded (the Player's sendSonginformation, sendSongPos,
+// sendUnplayable and sendPlaybackEnded).
 #pragma once
 
 #include "Songinformation.h"
@@ -68,6 +69,9 @@ signals:
     void songPosition(int position);
     // The file handed over last cannot be played (the Player's sendUnplayable); once per file.
     void trackUnplayable();
+    // The mplayer child playing the file handed over last ended by itself after it had played some of it;
+    // once per file.
+    void trackPlaybackEnded();
 };
 
 } // namespace mirrun

@@ -24,6 +24,10 @@ const QString kMplayerEngine = QStringLiteral("Mplayer");
 constexpr int kStartStepMs = 1500;
 constexpr int kTickMs = 500;
 constexpr int kMplayerEndTicks = 10; // the track ends on the tick after these, 5 s after it first ran out
+// An mplayer child that ends by itself this close to the length has played the track to its end: the
+// position is asked for every tick and answered in whole percent, so the last answer falls short of the
+// length by up to a tick and a percent, and more on a busy machine.
+constexpr qint64 kMplayerEndSlackSeconds = 3;
 
 // Whole seconds of a stream time; a failed query (negative) or a nonsense value reads as 0.
 quint32 wholeSeconds(double seconds)
@@ -80,6 +84,7 @@ MusicBox::MusicBox(const Settings& settings_, std::unique_ptr<MediaEngine> engin
     connect(player, &MediaEngine::trackInformation, this, &MusicBox::RevtSonginformation);
     connect(player, &MediaEngine::songPosition, this, &MusicBox::RevtSonginPos);
     connect(player, &MediaEngine::trackUnplayable, this, &MusicBox::RecUnplayable);
+    connect(player, &MediaEngine::trackPlaybackEnded, this, &MusicBox::RecPlaybackEnded);
 
     connect(devWatcher, &QFileSystemWatcher::directoryChanged, this, &MusicBox::refreshUSBdeviceList);
     connect(&enumerator, &EumeThread::sendmediaFiles, this, &MusicBox::RecmediaFiles);
@@ -571,14 +576,46 @@ void MusicBox::update_Time()
         if (trackInfo.length <= mplayerPosition) {
             if (endTicks < 0xFFFF)
                 ++endTicks;
-            if (endTicks > kMplayerEndTicks) {
-                mplayerPosition = 0;
-                trackInfo.engine = kNoEngine;
-                unplayableRun.clear();
-                advanceAtTrackEnd();
-            }
+            if (endTicks > kMplayerEndTicks)
+                endMplayerTrack();
         }
     }
+}
+
+void MusicBox::endMplayerTrack()
+{
+    mplayerPosition = 0;
+    trackInfo.engine = kNoEngine;
+    unplayableRun.clear();
+    advanceAtTrackEnd();
+}
+
+void MusicBox::RecPlaybackEnded()
+{
+    // Only the track that mplayer plays now: a child of an earlier file, or of a file that is being
+    // replaced, has nothing to say about the current one.
+    if (!engineHasTrack || trackInfo.engine != kMplayerEngine)
+        return;
+    if (qint64(trackInfo.length) - mplayerPosition <= kMplayerEndSlackSeconds) {
+        // It played to its end; the track ends as every mplayer track does, on the ticks at its length.
+        mplayerPosition = qMax(mplayerPosition, trackInfo.length);
+        return;
+    }
+    // It broke off: nothing more of the track will come, so it has ended here.
+    const QString where = QStringLiteral("mplayer ended at %1 s of %2 s of %3")
+                              .arg(mplayerPosition)
+                              .arg(trackInfo.length)
+                              .arg(shownName(currentTrack.path));
+    if (playMode == 2) {
+        // Again it would break off at the same place, again and again.
+        qInfo().noquote() << where + QStringLiteral("; repeat-one stops here");
+        engineHasTrack = false;
+        mplayerPosition = 0;
+        trackInfo.engine = kNoEngine;
+        return;
+    }
+    qInfo().noquote() << where + QStringLiteral("; the next track follows");
+    endMplayerTrack();
 }
 
 void MusicBox::RevtSonginPos(int value)

@@ -123,6 +123,7 @@ private slots:
     void Losetiontiming();
     void RevtSonginformation(Songinformation info);
     void RecUnplayable();
+    void RecPlaybackEnded();
     void GetHttpSearchFileName(QString text);
 
 private:
@@ -144,6 +145,7 @@ private:
     void stepByKey(bool forward);
     void seekKey(int repeatsBefore, void (MediaEngine::*mplayerSeek)(), float librarySeconds);
     void advanceAtTrackEnd();
+    void endMplayerTrack();
     void moveOnFromUnplayable();
     int playRangeSize();
     bool runCoversPlayRange();

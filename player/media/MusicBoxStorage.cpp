@@ -142,6 +142,13 @@ void MusicBox::updateUSBdeviceList()
                 stopMplayerOfRemovedDevice();
             player->setPlaying(false);
             currentIndex = 0;
+            // A start of one of its tracks that is under way goes no further: mplayer may have ended by
+            // itself as the stick went, before the stick was found gone, and the play mode moved on to the
+            // next track of the stick.
+            startDelayTimer->stop();
+            startPhase = 0;
+            startAwaitsReport = false;
+            engineHasTrack = false;
         }
         delemediaList(device.uuid);
         qDebug().noquote() << device.deviceName + QStringLiteral("uninstall");

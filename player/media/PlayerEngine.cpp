@@ -12,6 +12,7 @@ PlayerEngine::PlayerEngine(const Settings& settings, std::shared_ptr<peltro::Clo
     connect(player_, &Player::sendSonginformation, this, &MediaEngine::trackInformation);
     connect(player_, &Player::sendSongPos, this, &MediaEngine::songPosition);
     connect(player_, &Player::sendUnplayable, this, &MediaEngine::trackUnplayable);
+    connect(player_, &Player::sendPlaybackEnded, this, &MediaEngine::trackPlaybackEnded);
 }
 
 PlayerEngine::~PlayerEngine()

@@ -82,8 +82,12 @@ signals:
     void sendSonginformation(mirrun::Songinformation info);
     void sendSongPos(int position);
   // The file opened last cannot be played: its probe was given up without an answer (a wav file's fallback
-  // aside), or no engine took it (no stream could be made, no route for its decoder). Once per file.
+  // aside), or no engine took it (no stream could be made, no route for its decoder), or its mplayer child
+  // ended by itself before it had played any of it. Once per file.
     void sendUnplayable();
+  // The mplayer child playing the current file ended by itself (it exited, or its output ended) after it
+  // had played some of it. A child stopped or replaced by the Player is not reported. Once per file.
+    void sendPlaybackEnded();
 
 public slots:
     void dataReceive();
@@ -99,10 +103,13 @@ private:
     void takeMplayerRoute();
     PeltroHandle createStream(CreateStream create) const;
   // Starts a new child as the current one; the previous one is let go (and killed first when kill).
-    void startChild(QStringList arguments, void (Player::*onOutput)(), bool kill);
+  // A playback child is watched for its end.
+    void startChild(QStringList arguments, void (Player::*onOutput)(), bool kill, bool playback = false);
     void killChild();
     void letGo(QProcess* process);
     void writeCommand(const QByteArray& command);
+  // Writes a position query; a playback child that has closed its output is taken as ended first.
+    void askPosition(const QByteArray& query);
   // The next whole answer line of the current child, without line feeds and cut at a NUL byte.
     bool readAnswer(QString& line);
 
@@ -113,6 +120,8 @@ private:
 
   // The current file is unplayable: says so once.
     void reportUnplayable();
+  // The watched playback child exited, ended its output or did not start.
+    void playbackChildGone(QProcess* child);
 
     bool nullAudioOutput_ = false;
     bool fileHasStream_ = false;        // SetFilePath made a library stream for the current file
@@ -120,6 +129,9 @@ private:
     bool probeWatched_ = false; // the current child is a probe not yet given up
     qint64 probeProgressMs_ = 0; // its CPU and run-queue time at the last expiry
     QList<QPointer<QProcess>> retired_; // replaced children not yet finished
+  // The playback child whose own end is reported; cleared when the Player stops or replaces it.
+    QPointer<QProcess> playbackChild_;
+    bool playbackAnswered_ = false; // it answered a position past the start
 };
 
 } // namespace mirrun

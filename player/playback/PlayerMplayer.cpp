@@ -6,8 +6,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirrun {
@@ -51,6 +53,18 @@ qint64 runQueueMilliseconds(qint64 pid)
   // "<time on a CPU> <time waiting on a run queue> <time slices>", in nanoseconds.
     const QList<QByteArray> fields = stat.readAll().trimmed().split(' ');
     return fields.size() >= 2 ? fields[1].toLongLong() / 1000000 : 0;
+}
+
+// True when the running process has closed its standard output. Qt says that a child's output has ended
+// only once the child has exited.
+bool outputClosed(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    struct stat status;
+    const QByteArray output = QStringLiteral("/proc/%1/fd/1").arg(pid).toLatin1();
+    return ::lstat(output.constData(), &status) != 0 && errno == ENOENT &&
+        ::access(QStringLiteral("/proc/%1").arg(pid).toLatin1().constData(), F_OK) == 0;
 }
 
 // mplayer's arguments after the file: "-slave", "-quiet", "-zoom", "-vo", "null" and the job's own.
@@ -183,7 +197,7 @@ void Player::mplayerPlaying(const QString& path)
     QStringList more;
     if (nullAudioOutput_)
         more << QStringLiteral("-ao") << QStringLiteral("null");
-    startChild(mplayerArguments(path, more), &Player::PlayingdataReceive, !keepProcess);
+    startChild(mplayerArguments(path, more), &Player::PlayingdataReceive, !keepProcess, true);
     keepProcess = false;
     probeWatched_ = false;
 }
@@ -192,21 +206,54 @@ void Player::PlayingdataReceive()
 {
     QString line;
     while (readAnswer(line)) {
+        int position = 0;
         if (line.startsWith(QLatin1String("ANS_TIME_POSITION")))
-            emit sendSongPos(wholeNumber(line.mid(18)));
+            position = wholeNumber(line.mid(18));
         else if (line.startsWith(QLatin1String("ANS_PERCENT_POSITION")))
-            emit sendSongPos(wholeNumber(line.mid(21)));
+            position = wholeNumber(line.mid(21));
+        else
+            continue;
+        if (position > 0)
+            playbackAnswered_ = true;
+        emit sendSongPos(position);
+    }
+}
+
+void Player::playbackChildGone(QProcess* child)
+{
+    if (!child || child != playbackChild_)
+        return; // stopped or replaced by us, or already reported
+    playbackChild_ = nullptr;
+  // What it answered before it went, also what is still in the pipe: Qt reads that on its own only once it
+  // comes round to the pipe, or when the child has exited.
+    while (child->state() == QProcess::Running && child->waitForReadyRead(0)) {}
+    PlayingdataReceive();
+  // A child whose output has ended can take no further command: it is done with, whatever it still does.
+    killChild();
+    if (playbackAnswered_) {
+        emit sendPlaybackEnded();
+    } else {
+    // It never answered a position past the start: mplayer cannot play the file.
+        reportUnplayable();
     }
 }
 
 void Player::Playing_pos()
 {
-    writeCommand("get_time_pos\n");
+    askPosition("get_time_pos\n");
 }
 
 void Player::Playing_percent_pos()
 {
-    writeCommand("get_percent_pos\n");
+    askPosition("get_percent_pos\n");
+}
+
+void Player::askPosition(const QByteArray& query)
+{
+    // A child that can no longer answer has ended, though it may still run.
+    if (playbackChild_ && playbackChild_->state() == QProcess::Running && outputClosed(playbackChild_->processId()))
+        playbackChildGone(playbackChild_);
+    writeCommand(query);
 }
 
 void Player::Playing_Setpos(int seconds)
@@ -237,7 +284,7 @@ bool Player::stopMplayerChild()
     return true;
 }
 
-void Player::startChild(QStringList arguments, void (Player::*onOutput)(), bool kill)
+void Player::startChild(QStringList arguments, void (Player::*onOutput)(), bool kill, bool playback)
 {
     if (kill)
         killChild();
@@ -246,11 +293,24 @@ void Player::startChild(QStringList arguments, void (Player::*onOutput)(), bool 
     process->setStandardErrorFile(QProcess::nullDevice()); // only the answers on standard output are read
     connect(process, &QProcess::readyReadStandardOutput, this, onOutput);
     mplayerProcess = process;
+    if (playback) {
+    // Watched before it starts: a program that cannot be started says so from within start().
+        playbackChild_ = process;
+        playbackAnswered_ = false;
+        connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+                [this, process] { playbackChildGone(process); });
+        connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                playbackChildGone(process);
+        });
+    }
     process->start(mplayerPath, arguments, QIODevice::ReadWrite);
 }
 
 void Player::killChild()
 {
+    if (mplayerProcess == playbackChild_)
+        playbackChild_ = nullptr; // its end is ours, not the file's
     if (mplayerProcess && mplayerProcess->state() != QProcess::NotRunning)
         mplayerProcess->kill(); // also ends a child that something has stopped
 }
@@ -259,6 +319,8 @@ void Player::letGo(QProcess* process)
 {
     if (!process)
         return;
+    if (process == playbackChild_)
+        playbackChild_ = nullptr;
     disconnect(process, nullptr, this, nullptr);
     retired_.removeAll(nullptr);
     retired_.append(process);

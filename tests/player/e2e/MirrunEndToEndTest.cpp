@@ -118,6 +118,12 @@ public:
         std::lock_guard lock(mutex_);
         board_.queueHeartbeat(std::move(reply));
     }
+    // The board's own state in its heartbeat replies from now on.
+    void answerHeartbeatsWith(Bytes reply)
+    {
+        std::lock_guard lock(mutex_);
+        board_.idleHeartbeat = std::move(reply);
+    }
     std::size_t served()
     {
         std::lock_guard lock(mutex_);
@@ -243,6 +249,22 @@ public:
                 names << QString::fromUtf8(comm.readAll().trimmed());
         }
         return names;
+    }
+    // The id of the daemon's live mplayer child whose arguments name the file `name`; 0 when none.
+    qint64 mplayerFor(const QString& name) const
+    {
+        for (const qint64 id : childIds()) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(id));
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(id));
+            if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "mplayer" ||
+                !command.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& argument : command.readAll().split('\0')) {
+                if (argument.endsWith('/' + name.toUtf8()))
+                    return id;
+            }
+        }
+        return 0;
     }
     // The resident set size in KiB, from the kernel's own account.
     qint64 residentKiB() const
@@ -423,6 +445,49 @@ void writeBroken(Broken kind, const QString& path, const std::string& tone)
         QFile::setPermissions(path, QFileDevice::WriteOwner);
 }
 
+// The first `bytes` bytes of a file made at run time, as a file of its own.
+std::string firstBytes(const audiotest::TempDir& dir, const std::string& whole, const std::string& name,
+                       std::uintmax_t bytes)
+{
+    std::ifstream in(whole, std::ios::binary);
+    std::string data(bytes, '\0');
+    in.read(data.data(), std::streamsize(bytes));
+    data.resize(std::size_t(in.gcount()));
+    const std::string path = dir.file(name);
+    std::ofstream(path, std::ios::binary) << data;
+    return path;
+}
+
+// Its first quarter: mplayer takes the whole length from the header, plays the quarter and ends.
+std::string firstQuarter(const audiotest::TempDir& dir, const std::string& whole, const std::string& name)
+{
+    return firstBytes(dir, whole, name, std::filesystem::file_size(whole) / 4);
+}
+
+// The scheduler's state letter of a process ('T' when stopped by a signal); 0 when it is gone.
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const int end = text.lastIndexOf(')');
+    return end >= 0 && end + 2 < text.size() ? text[end + 2] : 0;
+}
+
+// Waits until the process has gone (reaped); true when it has.
+bool waitForExit(qint64 pid, std::chrono::milliseconds deadline)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (processState(pid) != 0) {
+        if (clock.elapsed() > deadline.count())
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
 // Everything one run needs: a stick, both boards and the daemon.
 class EndToEnd : public ::testing::Test {
 protected:
@@ -601,6 +666,142 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ResumedFileThatCannotBePlayed,
                          ::testing::Values(Broken::Empty, Broken::Text, Broken::Random, Broken::Truncated,
                                            Broken::Unreadable),
                          [](const ::testing::TestParamInfo<Broken>& info) { return brokenName(info.param); });
+
+// Files that mplayer ends early, before a good one: an .aiff and a .wma cut to a quarter (mplayer takes the
+// whole 16 s from the header, plays 4 s and exits) and the first 4 KB of a .wma (it exits before it has played
+// anything). Each ends when its mplayer child does, and the good file plays without a key. The time from the
+// end of the first child to the next track is written out.
+TEST_F(EndToEnd, TracksWhoseMplayerEndsEarlyGiveWayToTheNext)
+{
+    plugStick();
+    put(firstQuarter(made, audiotest::makeTone(made, "a.aiff", 16, 44100), "cut-a.aiff"),
+        QStringLiteral("Music/a.aiff"));
+    put(firstQuarter(made, audiotest::makeTone(made, "b.wma", 16, 44100, {"-c:a", "wmav2"}), "cut-b.wma"),
+        QStringLiteral("Music/b.wma"));
+    put(firstBytes(made, audiotest::makeTone(made, "c.wma", 60, 44100, {"-c:a", "wmav2"}), "cut-c.wma", 4096),
+        QStringLiteral("Music/c.wma"));
+    put(audiotest::makeTone(made, "d.mp3", 20, 44100), QStringLiteral("Music/d.mp3"));
+    resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
+    startDaemon();
+
+    ASSERT_TRUE(dsp.waitForBeat([](const Beat& b) { return b.track == 1 && b.length == 16; }, kStartDeadline))
+        << "the cut .aiff is not played";
+    qint64 child = 0;
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return (child = daemon->mplayerFor(QStringLiteral("a.aiff"))) > 0; }, 30s))
+        << "no mplayer plays the cut .aiff";
+    ASSERT_TRUE(waitForExit(child, 60s)) << "mplayer plays on past the cut";
+    QElapsedTimer sinceExit;
+    sinceExit.start();
+    ASSERT_EQ(dsp.waitForFileInfo(QStringLiteral("b.wma"), 30s), QStringLiteral("b.wma"))
+        << "the track after the cut .aiff does not follow";
+    const qint64 toReport = sinceExit.elapsed();
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return daemon->mplayerFor(QStringLiteral("b.wma")) > 0; }, 30s));
+    const qint64 toPlayback = sinceExit.elapsed();
+    RecordProperty("exit_to_next_track_reported_ms", int(toReport));
+    RecordProperty("exit_to_next_mplayer_ms", int(toPlayback));
+    std::printf("from the exit of mplayer to the next track: reported to the DSP after %lld ms, its mplayer "
+                "started after %lld ms\n",
+                static_cast<long long>(toReport), static_cast<long long>(toPlayback));
+
+    // The good file's position moves: it plays.
+    EXPECT_TRUE(dsp.waitForBeat([](const Beat& b) { return b.track == 4 && b.position >= 2; }, 90s).has_value())
+        << "the good file does not play by itself";
+    const QString log = daemon->log();
+    const QString music = stick + QStringLiteral("/Music/");
+    EXPECT_EQ(log.count(QStringLiteral("mplayer ended at")), 2) << qPrintable(log);
+    for (const char* name : {"a.aiff", "b.wma"})
+        EXPECT_TRUE(log.contains(QStringLiteral("of %1%2; the next track follows").arg(music, QLatin1String(name))))
+            << name;
+    EXPECT_EQ(log.count(QStringLiteral("cannot play ")), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("cannot play ") + music + QStringLiteral("c.wma")));
+}
+
+// The DSP mutes the player while a cut file plays, and something stops (suspends) the mplayer child as the
+// device's own scripts do: the track stays current and paused however long that lasts. Sound on again and
+// the child let go, it plays on to the cut, and the next track follows.
+TEST_F(EndToEnd, PausedTrackWhoseMplayerIsSuspendedStaysPaused)
+{
+    plugStick();
+    put(firstQuarter(made, audiotest::makeTone(made, "a.aiff", 48, 44100), "cut-a.aiff"),
+        QStringLiteral("Music/a.aiff"));
+    put(audiotest::makeTone(made, "b.mp3", 20, 44100), QStringLiteral("Music/b.mp3"));
+    resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
+    startDaemon();
+    ASSERT_TRUE(dsp.waitForBeat([](const Beat& b) { return b.track == 1 && b.length == 48; }, kStartDeadline));
+    qint64 child = 0;
+    ASSERT_TRUE(
+        testsupport::pumpUntil([&] { return (child = daemon->mplayerFor(QStringLiteral("a.aiff"))) > 0; }, 30s));
+    Client client;
+    ASSERT_TRUE(client.connectTo(daemon->port, 30s));
+
+    // Muted: the daemon pauses the track (the client sees the sound state it takes it from).
+    dsp.answerHeartbeatsWith(testsupport::SimulatedDsp::heartbeatReply(5, 20, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !client.state().value(QStringLiteral("SysMute")).toBool(); }, 30s));
+    ASSERT_EQ(::kill(pid_t(child), SIGSTOP), 0);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return processState(child) == 'T'; }, 10s));
+
+    // Longer than the rest of the file would play: 400 heartbeats, all of the same track at the same place.
+    const std::size_t from = dsp.served();
+    std::optional<quint32> held;
+    int beats = 0;
+    bool still = true;
+    ASSERT_TRUE(dsp.waitFor(
+                       [&](const DspRequest& r) {
+                           const auto beat = beatOf(r);
+                           if (!beat)
+                               return false;
+                           still = still && beat->track == 1 && (!held || *held == beat->position);
+                           held = beat->position;
+                           return ++beats >= 400;
+                       },
+                       90s, from)
+                    .has_value());
+    EXPECT_TRUE(still) << "the track moved on or its position moved while paused";
+    EXPECT_FALSE(dsp.waitFor([](const DspRequest& r) { return r.key() == "5/80/00"; }, 0ms, from).has_value())
+        << "another track was started";
+    EXPECT_EQ(processState(child), 'T');
+    EXPECT_FALSE(daemon->log().contains(QStringLiteral("mplayer ended")));
+
+    // Sound on and the child let go: it plays on, ends at the cut, and the next track follows.
+    ASSERT_EQ(::kill(pid_t(child), SIGCONT), 0);
+    dsp.answerHeartbeatsWith(testsupport::SimulatedDsp::heartbeatReply(5, 20, 1, 0, 0, 0, 0, 0));
+    const quint32 pausedAt = held.value_or(0);
+    EXPECT_TRUE(
+        dsp.waitForBeat([&](const Beat& b) { return b.track == 1 && b.position > pausedAt; }, 30s, from).has_value())
+        << "the track does not play on";
+    EXPECT_TRUE(dsp.waitForBeat([](const Beat& b) { return b.track == 2 && b.position >= 2; }, 90s, from).has_value())
+        << "the next track does not follow";
+    EXPECT_EQ(daemon->log().count(QStringLiteral("mplayer ended at")), 1) << qPrintable(daemon->log());
+}
+
+// Repeat-one on a file that mplayer ends early: the file is not played again and again; playback stops
+// with one line in the log, and nothing else starts by itself.
+TEST_F(EndToEnd, RepeatOneOnAFileThatEndsEarlyStops)
+{
+    plugStick();
+    put(firstQuarter(made, audiotest::makeTone(made, "a.aiff", 16, 44100), "cut-a.aiff"),
+        QStringLiteral("Music/a.aiff"));
+    put(audiotest::makeTone(made, "b.mp3", 20, 44100), QStringLiteral("Music/b.mp3"));
+    resumeAt(QStringLiteral("/nowhere/x.mp3"), 0);
+    dsp.beforeStart().system[0x20] = 2; // the play mode: repeat-one
+    startDaemon();
+    ASSERT_TRUE(dsp.waitForBeat([](const Beat& b) { return b.track == 1 && b.length == 16; }, kStartDeadline));
+    const QString stops = QStringLiteral("; repeat-one stops here");
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return daemon->log().contains(stops); }, 60s))
+        << "repeat-one does not stop at the cut";
+
+    // Two hundred heartbeats later no file was started again and no mplayer runs.
+    const std::size_t from = dsp.served();
+    int beats = 0;
+    ASSERT_TRUE(dsp.waitFor([&](const DspRequest& r) { return r.key() == "4/25/00" && ++beats >= 200; }, 60s, from)
+                    .has_value());
+    EXPECT_FALSE(dsp.waitFor([](const DspRequest& r) { return r.key() == "5/80/00"; }, 0ms, from).has_value())
+        << "a track was started again";
+    EXPECT_FALSE(daemon->children().contains(QStringLiteral("mplayer")));
+    const QString log = daemon->log();
+    EXPECT_EQ(log.count(QStringLiteral("mplayer ended at")), 1) << qPrintable(log);
+    EXPECT_TRUE(log.contains(QStringLiteral("of ") + stick + QStringLiteral("/Music/a.aiff") + stops));
+}
 
 // Another program holds the lock of the DSP's port when the daemon starts, and lets it go a while later:
 // the daemon says once why the DSP is not read, and reads it once the port can be had.

@@ -335,6 +335,96 @@ TEST_F(PlayModes, UnplayableWordCountsOnlyForTheFileBeingStarted)
         << fx.engine->calls.last().toStdString();
 }
 
+// The mplayer child of the current track ends by itself. Far from the track's length the track has ended
+// there: the play mode's next track follows at once, except in repeat-one, which would only break off at
+// the same place again and stops. Close to the length it played to its end, and the track ends as every
+// mplayer track does. What a child of another track says changes nothing.
+TEST_F(PlayModes, MplayerChildThatEndsByItselfEndsTheTrack)
+{
+    enum class When { Playing, AfterNextKey, OnTheLibrary };
+    struct Case {
+        const char* name;
+        int mode;
+        int start;
+        int percent; // the last position answer before the child ended, of a 40 s track
+        When when;
+        int handedNext; // the file handed to the engine next, within 1.5 s (-1: none for a minute)
+        int handedAfterTicks; // ... or once the ticks at the length have run out (-1: none)
+    };
+    const Case cases[] = {
+        {"broke off, sequence", 0, 2, 24, When::Playing, 3, -1},
+        {"broke off, folder loop", 3, 3, 24, When::Playing, 0, -1},
+        {"broke off, repeat-one", 2, 2, 24, When::Playing, -1, -1},
+        {"to its end, repeat-one", 2, 2, 94, When::Playing, -1, 2},
+        {"to its end, sequence", 0, 2, 95, When::Playing, -1, 3},
+        {"a child of the track before", 0, 2, 24, When::AfterNextKey, 3, -1},
+        {"a library track", 0, 2, 24, When::OnTheLibrary, -1, -1},
+    };
+    fill();
+    const auto handed = [&] { return fx.engine->callsOf(QStringLiteral("SetFilePath")); };
+    const auto isHanded = [&](const QString& call, int index) {
+        return call.startsWith(QStringLiteral("SetFilePath ") + fx.box->playlist()[index].path + QLatin1Char(' '));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx.box->playMode = quint8(c.mode);
+        fx.box->SetplayTackPath(fx.box->playlist()[c.start].path);
+        const Songinformation info = c.when == When::OnTheLibrary
+            ? trackInfo(QStringLiteral("PTplayer"))
+            : trackInfo(QStringLiteral("Mplayer"), QStringLiteral("ffvorbis"), QStringLiteral("44100 Hz"), 40);
+        fx.startTrack(&info);
+        fx.engine->playing = true;
+        fx.engine->onPercentQuery = [&] { fx.engine->answerPosition(c.percent); };
+        fx.timers.advance(500);
+        fx.engine->onPercentQuery = nullptr; // the child has gone: nothing answers any more
+        if (c.when == When::AfterNextKey)
+            fx.box->NextSong(); // file 3 is chosen; the word on file 2 comes before file 3 reaches the engine
+        const qsizetype before = handed().size();
+        emit fx.engine->trackPlaybackEnded();
+        fx.timers.advance(1500);
+        if (c.handedNext >= 0) {
+            ASSERT_EQ(handed().size(), before + 1);
+            EXPECT_TRUE(isHanded(handed().last(), c.handedNext)) << handed().last().toStdString();
+            continue;
+        }
+        EXPECT_EQ(handed().size(), before);
+        fx.timers.advance(60000);
+        if (c.handedAfterTicks >= 0) {
+            ASSERT_EQ(handed().size(), before + 1);
+            EXPECT_TRUE(isHanded(handed().last(), c.handedAfterTicks)) << handed().last().toStdString();
+        } else {
+            EXPECT_EQ(handed().size(), before);
+        }
+    }
+}
+
+// A track that played some of itself before its child ended is no failure: with every other track failing,
+// playback goes round the list instead of stopping.
+TEST_F(PlayModes, TrackThatBrokeOffAfterPlayingIsNoFailure)
+{
+    fill();
+    fx.box->SetplayTackPath(fx.box->playlist()[0].path);
+    const Songinformation info =
+        trackInfo(QStringLiteral("Mplayer"), QStringLiteral("ffvorbis"), QStringLiteral("44100 Hz"), 40);
+    for (int round = 0; round < 2 * kTrackCount; ++round) {
+        if (round % kTrackCount == 4) {
+            // Track 4 plays ten seconds, then its child ends.
+            fx.startTrack(&info);
+            fx.engine->playing = true;
+            fx.engine->onPercentQuery = [&] { fx.engine->answerPosition(24); };
+            fx.timers.advance(500);
+            fx.engine->onPercentQuery = nullptr;
+            emit fx.engine->trackPlaybackEnded();
+        } else {
+            fx.timers.advance(1500);
+            emit fx.engine->trackUnplayable();
+        }
+    }
+    fx.timers.advance(1500);
+    EXPECT_TRUE(fx.engine->calls.last().startsWith(QStringLiteral("SetFilePath ") + fx.box->playlist()[0].path))
+        << "playback stopped though a track of the list plays";
+}
+
 TEST_F(PlayModes, MinuteSavesInVirtualTime)
 {
     fill();

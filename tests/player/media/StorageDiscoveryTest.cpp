@@ -184,6 +184,37 @@ TEST_F(StorageDiscovery, UnpluggingTheStickOfTheCurrentMplayerTrack)
     EXPECT_TRUE(fx.box->devices().isEmpty());
 }
 
+// The mplayer child of the current track ends by itself as its stick is pulled, before the stick is found
+// gone: the next track of that stick, already chosen, is not started once it is, nor anything else.
+TEST_F(StorageDiscovery, PullingTheStickWhileTheNextTrackOfItIsStartingStartsNothing)
+{
+    const QString a = fx.usb.plug(QStringLiteral("sda1"), QStringLiteral("U-A"), {}, QStringLiteral("sda1"));
+    const QString b = fx.usb.plug(QStringLiteral("sdb1"), QStringLiteral("U-B"), {}, QStringLiteral("sdb1"));
+    fx.usb.addFile(a, QStringLiteral("a1.ogg"));
+    fx.usb.addFile(a, QStringLiteral("a2.ogg"));
+    fx.usb.addFile(b, QStringLiteral("b1.ogg"));
+    fx.scan();
+    ASSERT_EQ(names(), (QStringList{"a1.ogg", "a2.ogg", "b1.ogg"}));
+    fx.box->SetplayTackPath(a + QStringLiteral("/a1.ogg"));
+    const Songinformation info = trackInfo(QStringLiteral("Mplayer"), QStringLiteral("ffvorbis"));
+    fx.startTrack(&info);
+    fx.engine->playing = true;
+    fx.engine->onPercentQuery = [&] { fx.engine->answerPosition(10); };
+    fx.timers.advance(500);
+    fx.engine->onPercentQuery = nullptr;
+
+    emit fx.engine->trackPlaybackEnded(); // a2.ogg is chosen and its start begins
+    ASSERT_EQ(fx.box->current().name, QStringLiteral("a2.ogg"));
+    fx.engine->calls.clear();
+    fx.usb.unplug(QStringLiteral("sda1"), true);
+    fx.box->refreshUSBdeviceList();
+    fx.scan();
+    EXPECT_EQ(names(), QStringList{"b1.ogg"});
+    fx.timers.advance(10'000);
+    EXPECT_TRUE(fx.engine->callsOf(QStringLiteral("SetFilePath")).isEmpty())
+        << fx.engine->calls.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(StorageDiscovery, ResumeWhenTheStickReturnsAtAnotherMountPoint)
 {
     const QString a = fx.usb.plug(QStringLiteral("sda1"), QStringLiteral("U-A"), {}, QStringLiteral("sda1"));

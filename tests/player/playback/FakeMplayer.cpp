@@ -53,7 +53,12 @@ FakeMplayer::FakeMplayer()
         "  echo \"paused $$ $paused\" >> \"$dir/log\"\n"
         "  case \"$command\" in\n"
         "    get_time_length) work; [ -f \"$dir/probe\" ] && cat \"$dir/probe\" ;;\n"
-        "    get_time_pos) [ -f \"$dir/position\" ] && cat \"$dir/position\" ;;\n"
+        "    get_time_pos) [ -f \"$dir/position\" ] && cat \"$dir/position\"\n"
+        "      if [ -f \"$dir/end\" ]; then\n"
+        "        read how < \"$dir/end\"\n"
+        "        [ \"$how\" = exit ] && exit 0\n"
+        "        exec 1>&-\n"
+        "      fi ;;\n"
         "  esac\n"
         "done\n";
     const std::string path = dir_.file("mplayer");
@@ -92,6 +97,11 @@ void FakeMplayer::setProbeWork(int hundredths, Work how)
 void FakeMplayer::exitAtOnce()
 {
     write("exit-at-once", {});
+}
+
+void FakeMplayer::endAfterPosition(End how)
+{
+    write("end", how == End::Exits ? "exit\n" : "close\n");
 }
 
 QList<FakeMplayer::Run> FakeMplayer::runs() const

@@ -1,6 +1,7 @@
 // A scripted stand-in for mplayer, written by the test into a temporary folder: it logs its arguments
 // and every command it reads, answers the probe and the position query from files the test writes, and,
-// like mplayer, leaves a pause at any command other than "pause".
+// like mplayer, leaves a pause at any command other than "pause". It can end by itself after a position
+// answer, as mplayer does at the end of what it can play.
 #pragma once
 
 #include "AudioTestFiles.h"
@@ -29,6 +30,12 @@ public:
     void setProbeWork(int hundredths, Work how);
   // Later starts exit at once without a word.
     void exitAtOnce();
+  // How later starts end by themselves once they have answered a "get_time_pos".
+    enum class End {
+        Exits,
+        ClosesOutput // ends its output and runs on until its input ends
+    };
+    void endAfterPosition(End how);
 
     struct Run {
         qint64 pid = 0;

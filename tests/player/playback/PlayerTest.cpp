@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <functional>
 #include <map>
 
 #include <sched.h>
@@ -634,6 +635,7 @@ TEST_F(PlayerTest, OpeningTheNextFileEndsThePlayingChildUnlessKept)
     QPointer<QProcess> first = player_->mplayerProcess;
     const qint64 playing = fake_.runs()[0].pid;
     player_->SetFilePath(file("tone.ogg"), "ogg");
+    player_->probeTimeoutTimer->stop(); // its expiry would end the current child: on a busy machine, a later one
     ASSERT_TRUE(startsReach(2));
     EXPECT_TRUE(waitUntil([&] { return !processExists(playing) && first.isNull(); })); // reaped and freed
 
@@ -642,6 +644,7 @@ TEST_F(PlayerTest, OpeningTheNextFileEndsThePlayingChildUnlessKept)
     const qint64 kept = fake_.runs()[2].pid;
     player_->keepProcess = true;
     player_->SetFilePath(file("tone.ogg"), "ogg");
+    player_->probeTimeoutTimer->stop();
     ASSERT_TRUE(startsReach(4));
     EXPECT_TRUE(processExists(kept));
     EXPECT_TRUE(player_->keepProcess); // cleared only by a playback start, a probe answer or a time-out
@@ -664,6 +667,79 @@ TEST_F(PlayerTest, StoppingEndsOnlyTheOwnChild)
     EXPECT_EQ(other.state(), QProcess::Running);
     other.kill();
     other.waitForFinished();
+}
+
+// A playback child that ends by itself is reported once: as the end of playback when it had answered a
+// position past the start, else as a file that cannot be played. A child whose output ends is ended too.
+TEST_F(PlayerTest, PlaybackChildThatEndsByItselfIsReportedOnce)
+{
+    struct Case {
+        const char* what;
+        const char* answers;
+        FakeMplayer::End end;
+        bool played;
+    };
+    const Case cases[] = {
+        {"exits after 3.5 s", "ANS_TIME_POSITION=3.5\n", FakeMplayer::End::Exits, true},
+        {"ends its output at 12 %", "ANS_PERCENT_POSITION=12\n", FakeMplayer::End::ClosesOutput, true},
+        {"exits at 0 %", "ANS_PERCENT_POSITION=0\n", FakeMplayer::End::Exits, false},
+        {"ends its output at 0.4 s", "ANS_TIME_POSITION=0.4\n", FakeMplayer::End::ClosesOutput, false},
+    };
+    int ended = 0;
+    int unplayable = 0;
+    QObject::connect(player_.get(), &Player::sendPlaybackEnded, [&] { ++ended; });
+    QObject::connect(player_.get(), &Player::sendUnplayable, [&] { ++unplayable; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ended = unplayable = 0;
+        fake_.setPositionAnswers(c.answers);
+        fake_.endAfterPosition(c.end);
+        const int runs = int(fake_.runs().size());
+        player_->SetFilePath(file("tone.ogg"), "ogg"); // the probe never answers
+        player_->probeTimeoutTimer->stop();
+        ASSERT_TRUE(startsReach(runs + 1));
+        player_->mplayerPlaying(file("tone.ogg"));
+        ASSERT_TRUE(startsReach(runs + 2));
+        const qint64 child = fake_.runs().last().pid;
+        // Asked on, as the media library asks every tick.
+        ASSERT_TRUE(waitUntil([&] {
+            player_->Playing_pos();
+            return !processExists(child);
+        })) << "the child was not ended and reaped";
+        EXPECT_EQ(ended, c.played ? 1 : 0);
+        EXPECT_EQ(unplayable, c.played ? 0 : 1);
+    }
+}
+
+// A playback child stopped by the Player itself, or replaced, is not taken for one that ended by itself.
+TEST_F(PlayerTest, PlaybackChildStoppedOnPurposeIsNotReported)
+{
+    int reports = 0;
+    QObject::connect(player_.get(), &Player::sendPlaybackEnded, [&] { ++reports; });
+    QObject::connect(player_.get(), &Player::sendUnplayable, [&] { ++reports; });
+    fake_.setPositionAnswers("ANS_TIME_POSITION=3.5\n");
+    const std::vector<std::pair<const char*, std::function<void()>>> stops = {
+        {"a removed stick", [&] { player_->stopMplayerChild(); }},
+        {"the next file's probe", [&] { player_->SetFilePath(file("tone.ogg"), "ogg"); }},
+        {"a DSD file opened", [&] { player_->SetFilePath(file("tagged.dsf"), "dsf"); }},
+        {"a playback start", [&] { player_->mplayerPlaying(file("tone.ogg")); }},
+    };
+    for (const auto& [what, stop] : stops) {
+        SCOPED_TRACE(what);
+        const int runs = int(fake_.runs().size());
+        player_->mplayerPlaying(file("tone.ogg"));
+        ASSERT_TRUE(startsReach(runs + 1));
+        const qint64 child = fake_.runs().last().pid;
+        player_->Playing_pos();
+        ASSERT_TRUE(waitUntil([&] { return !positions_.empty(); })); // it played
+        positions_.clear();
+        stop();
+        player_->probeTimeoutTimer->stop();
+        ASSERT_TRUE(waitUntil([&] { return !processExists(child); }));
+    }
+    player_.reset(); // the last child goes with the Player
+    waitUntil([] { return true; });
+    EXPECT_EQ(reports, 0);
 }
 
 TEST_F(PlayerTest, DestroyingThePlayerEndsItsChildren)

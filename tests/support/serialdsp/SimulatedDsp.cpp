@@ -137,7 +137,7 @@ Bytes SimulatedDsp::answer(const DspRequest& request)
             return reply(data);
         }
         case 0x25: {
-            Bytes data = heartbeatReply(5, 20, 1, 0, 0, 0, 0, 0);
+            Bytes data = idleHeartbeat;
             if (!heartbeats_.empty()) {
                 data = heartbeats_.front();
                 heartbeats_.pop_front();

@@ -49,8 +49,10 @@ public:
     // ---- scripting ----
     // Data for the reply to requests of this group and command (instead of the board's own).
     void setReply(std::uint8_t group, std::uint8_t command, Bytes data);
-    // Heartbeat replies to send in turn; when none waits the board answers heartbeatReply(5, 20, 1, 0, 0, 0, 0, 0).
+    // Heartbeat replies to send in turn; when none waits the board answers idleHeartbeat.
     void queueHeartbeat(Bytes data) { heartbeats_.push_back(std::move(data)); }
+    // The board's own state in a heartbeat reply: the player's source, sound on.
+    Bytes idleHeartbeat = heartbeatReply(5, 20, 1, 0, 0, 0, 0, 0);
     // The next count requests get no answer.
     void silence(int count) { silent_ += count; }
     // The next reply is written only up to byte at; the rest waits for writeHeld().
