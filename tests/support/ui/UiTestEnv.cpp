@@ -811,9 +811,19 @@ void UiTestEnv::windowManagerChord(std::initializer_list<int> qtKeys)
     if (active && QApplication::activeWindow()) real_->waitForKeyboard(active);
     std::vector<unsigned long> syms;
     for (int k : qtKeys) syms.push_back(RealScreen::keysymFor(k, {}));
+    const unsigned long focusBefore = real_->x->focus();
     for (unsigned long sym : syms)
         if (!sym || !real_->x->key(sym, true)) ADD_FAILURE() << "the X server has no key for keysym " << sym;
-    for (auto it = syms.rbegin(); it != syms.rend(); ++it)
+    // The last key goes up first. A hand holds the modifiers until the window manager has acted on the
+    // chord: fluxbox moves the keyboard at Alt+Tab and then waits for Alt to go up, and an Alt let go
+    // before it got that far left it holding the keyboard. Some chords move nothing (openbox moves the
+    // keyboard only once Alt is up), so the wait is short.
+    if (syms.back()) real_->x->key(syms.back(), false);
+    for (const auto end = Clock::now() + std::chrono::seconds(2); real_->x->focus() == focusBefore && Clock::now() < end;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (auto it = syms.rbegin() + 1; it != syms.rend(); ++it)
         if (*it) real_->x->key(*it, false);
     real_->x->sync();
 }
