@@ -29,16 +29,19 @@ function(tessaro_label_discovered_tests list labels)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
-# tessaro_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [REALX] [REALX_USER_PATH])
+# tessaro_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [REALX] [REALX_USER_PATH] [REALX_SECOND_WM])
 # One GoogleTest executable; every test case becomes a CTest test.
 # REALX (UI tests on UiTestEnv): every case is registered a second time as realx.<case>, label realx
 # besides the program's own, run by ui_realx_run on an X server with a window manager of its own, when TESSARO_REALX_TESTS is ON;
 # REALX_USER_PATH (the installer's paths through the application: its session, popup commands, dialogs,
 # lists, the language switch) also when it is USER_PATHS. REALX_EXCLUDE (a GoogleTest filter pattern)
 # keeps cases off that run, each with its reason beside it.
+# REALX_SECOND_WM: when TESSARO_REALX_TESTS is ON, every case once more as realx.<wm>.<case> (labels realx
+# and realx_<wm>) under the window manager TESSARO_REALX_SECOND_WM, which treats windows differently
+# from openbox (fluxbox never answers a request for a frame before the window is mapped).
 # With TESSARO_TEST_SET APP_E2E only the programs labelled app or e2e are built and registered.
 function(tessaro_add_test)
-  cmake_parse_arguments(T "REALX;REALX_USER_PATH" "NAME;TIMEOUT;REALX_EXCLUDE" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "REALX;REALX_USER_PATH;REALX_SECOND_WM" "NAME;TIMEOUT;REALX_EXCLUDE" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   if(TESSARO_TEST_SET STREQUAL "APP_E2E" AND NOT "app" IN_LIST T_LABELS AND NOT "e2e" IN_LIST T_LABELS)
@@ -75,6 +78,17 @@ function(tessaro_add_test)
       TEST_LIST ${T_NAME}_REALX_TESTS
       PROPERTIES TIMEOUT ${realx_timeout})
     tessaro_label_discovered_tests(${T_NAME}_REALX_TESTS "realx;${T_LABELS}")
+    if(T_REALX_SECOND_WM AND TESSARO_REALX_TESTS STREQUAL "ON")
+      set(wm ${TESSARO_REALX_SECOND_WM})
+      set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR "$<TARGET_FILE:ui_realx_run>;--wm=${wm}")
+      gtest_discover_tests(${T_NAME}
+        TEST_PREFIX "realx.${wm}."
+        ${realx_filter}
+        DISCOVERY_TIMEOUT 60
+        TEST_LIST ${T_NAME}_REALX_WM_TESTS
+        PROPERTIES TIMEOUT ${realx_timeout})
+      tessaro_label_discovered_tests(${T_NAME}_REALX_WM_TESTS "realx;realx_${wm};${T_LABELS}")
+    endif()
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR "")
     add_dependencies(${T_NAME} ui_realx_run)
   endif()

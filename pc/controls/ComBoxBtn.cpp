@@ -184,15 +184,20 @@ void CComBoxBtn::OnLButtonDown(UINT nFlags, CPoint point)
     // closed: the press comes at once after that, within a double click's time.
     const BOOL closedByThisPress =
         m_closedUnderPointer && ::GetMessageTime() - m_closedAt <= ::GetDoubleClickTime();
+    // Whether the list is open is what it was when the press came: the press's own focus change below
+    // closes it (the list loses the focus to the button) before it is looked at again, and then it
+    // would open once more.
+    const BOOL wasOpen = m_pDropWnd && m_pDropWnd->IsWindowVisible();
     m_closedUnderPointer = FALSE;
     m_hovered = FALSE;
     // The button's own press takes the focus (and the capture) first, so the list can have the
     // focus from the moment it opens: a click anywhere else then takes it away and closes the list.
     Invalidate(TRUE);
     CButton::OnLButtonDown(nFlags, point);
+    m_closedUnderPointer = FALSE;  // a close the press itself caused is this press's
     if (!m_pDropWnd) return;
-    if (m_pDropWnd->IsWindowVisible()) {
-        m_pDropWnd->ShowWindow(SW_HIDE);
+    if (wasOpen || m_pDropWnd->IsWindowVisible()) {
+        if (m_pDropWnd->IsWindowVisible()) m_pDropWnd->ShowWindow(SW_HIDE);
     } else if (!closedByThisPress) {
         OpenList();
         m_justOpened = TRUE;

@@ -16,6 +16,8 @@
 #include "MainFrm.h"
 #include "SourceLoadDlg.h"
 #include "SourceSaveDlg.h"
+#include "SvolumeDLG.h"
+#include "ComBoxBtn.h"
 #include "TestDlg.h"
 #include "UpgradeDlg.h"
 #include "WindowShot.h"
@@ -23,8 +25,13 @@
 #include "FirmwarePackets.h"
 #include "FirmwareUpdate.h"
 #include "TarselDocModel.h"
+#include "window/WindowSystem.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QWidget>
 
 #include <chrono>
 #include <fstream>
@@ -398,6 +405,132 @@ TEST_F(Session, AnInstallersEditsReachTheBoardExactlyAndTheProgramCloses)
         EXPECT_EQ(differs.first, held.end())
             << "region " << region << " differs from byte " << differs.first - held.begin();
     }
+}
+
+// A second click on a list's button closes the list it opened, and the next click opens it again,
+// whichever window manager (or none) the desktop has.
+TEST_F(Session, ASecondClickOnAListButtonClosesTheList)
+{
+    PlugSaneBoard();
+    ASSERT_TRUE(StartConnected());
+    for (CComBoxBtn* list : {&View()->m_inputSource, &View()->m_auxSource}) {
+        SCOPED_TRACE(list->GetDlgCtrlID());
+        ASSERT_TRUE(list->IsWindowVisible());
+        const HWND drop = list->GetDropWnd()->m_hWnd;
+        for (int round = 0; round < 2; ++round) {
+            ClickControl(*View(), static_cast<UINT>(list->GetDlgCtrlID()));
+            EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(drop); })) << "the first click opens the list";
+            ClickControl(*View(), static_cast<UINT>(list->GetDlgCtrlID()));
+            EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(drop); })) << "the second click closes it";
+        }
+    }
+}
+
+// The name of the window with the X keyboard focus.
+std::string FocusName()
+{
+    QProcess p;
+    p.start("xdotool", {"getwindowfocus", "getwindowname"});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput().trimmed().toStdString();
+}
+
+// A chord the window manager takes (Alt+Tab, Alt+F4) gives the program the press of Alt but not its
+// release: the keys typed after it are plain keys all the same, in the main window's edits and in the
+// dialogs opened after it.
+TEST_F(Session, KeysTypedAfterAltChordsTheWindowManagerTookArePlainKeys)
+{
+    if (!ui::test::UiTestEnv::realX()) GTEST_SKIP() << "the chords are the window manager's: on a real X server only";
+    constexpr int kChannel = 3;
+    PlugSaneBoard();
+    ASSERT_TRUE(StartConnected());
+    env.advance(600);
+    env.click(View()->m_channelButtons[kChannel].m_hWnd, {6, 6});
+    env.pump();
+    ASSERT_TRUE(Panel().IsWindowVisible());
+    QWidget* mainHost = ui::HostWidgetOf(Main()->m_hWnd);
+    ASSERT_NE(mainHost, nullptr);
+
+    // Another program to switch to, in a corner of the screen the program leaves free.
+    CRect work;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    CRect mainRect;
+    Main()->GetWindowRect(&mainRect);
+    const QPoint corner(work.right - 70, work.bottom - 70);
+    ASSERT_FALSE(mainRect.PtInRect(CPoint(corner.x(), corner.y()))) << "no free corner for another program";
+    QProcess other;
+    other.start("xlogo", {"-geometry", QString("60x60+%1+%2").arg(corner.x()).arg(corner.y())});
+    ASSERT_TRUE(other.waitForStarted());
+    struct Ender {
+        QProcess& p;
+        ~Ender()
+        {
+            p.kill();
+            p.waitForFinished();
+        }
+    } ender{other};
+    // It takes the keyboard once it is on the screen (a window manager may give it a new window or not).
+    QProcess find;
+    find.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^xlogo$", "windowactivate", "--sync"});
+    ASSERT_TRUE(find.waitForFinished(60000)) << "the other program's window never showed";
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == nullptr; })) << "the other program took no keyboard";
+
+    TypeInto(Panel(), COutputDlg::kGainEdit + 5, "-3.5");
+    EXPECT_EQ(Band(kChannel, 5).GetGainCode(), 200 - 35);
+
+    // Alt+Tab to the other program and back.
+    env.windowManagerChord({Qt::Key_Alt, Qt::Key_Tab});
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == nullptr; })) << "Alt+Tab left the program active";
+    env.windowManagerChord({Qt::Key_Alt, Qt::Key_Tab});
+    ASSERT_TRUE(PumpUntil([&] { return mainHost->isActiveWindow(); })) << "Alt+Tab did not come back: the keyboard is on " << FocusName();
+    TypeInto(Panel(), COutputDlg::kGainEdit + 6, "2.5");
+    EXPECT_EQ(Band(kChannel, 6).GetGainCode(), 200 + 25) << "after Alt+Tab";
+
+    // Alt+F4 on a block window (the delay window keeps itself open): its edits take digits and Enter.
+    env.advance(600);
+    env.click(View()->m_hWnd, ViewPoint(3416));
+    env.pump();
+    CDelayDlg* delay = View()->DelayWindow;
+    ASSERT_NE(delay, nullptr);
+    ClickControl(*delay, CDelayDlg::kMsEditBase + kChannel);
+    env.windowManagerChord({Qt::Key_Alt, Qt::Key_F4});
+    TypeInto(*delay, CDelayDlg::kMsEditBase + kChannel, "5");
+    EXPECT_EQ(Out(kChannel).GetDelay(), 5 * 48) << "after Alt+F4 on a block window";
+    ClickControl(*delay, CDelayDlg::kCloseId);
+    EXPECT_EQ(View()->DelayWindow, nullptr);
+    TypeInto(Panel(), COutputDlg::kGainEdit + 7, "1.5");
+    EXPECT_EQ(Band(kChannel, 7).GetGainCode(), 200 + 15) << "after Alt+F4 on a block window";
+
+    // Alt+F4 on the source-volume dialog closes it; opened again, Escape does.
+    for (const bool chord : {true, false}) {
+        SCOPED_TRACE(chord ? "Alt+F4" : "Escape");
+        HWND dialog = nullptr;
+        env.whenIdle([&, chord] {
+            dialog = ::GetActiveWindow();
+            ASSERT_NE(dynamic_cast<CSvolumeDLG*>(CWnd::FromHandle(dialog)), nullptr);
+            if (!chord) {
+                env.pressKey(Qt::Key_Escape);
+                return;
+            }
+            env.windowManagerChord({Qt::Key_Alt, Qt::Key_F4});
+            // The window manager's close request, which the dialog's loop takes next.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            const auto asked = [&] {
+                for (const ui::InputEvent& e : ui::ws().input)
+                    if (e.kind == ui::InputEvent::Close && e.top == dialog) return true;
+                return false;
+            };
+            while (!asked() && std::chrono::steady_clock::now() < end) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(asked()) << "Alt+F4 never asked the dialog to close";
+        });
+        ClickPopup(2065, 32864);
+        EXPECT_FALSE(::IsWindow(dialog)) << "the source-volume dialog is still open";
+    }
+    TypeInto(Panel(), COutputDlg::kGainEdit + 8, "-1");
+    EXPECT_EQ(Band(kChannel, 8).GetGainCode(), 200 - 10) << "after the dialogs";
 }
 
 }  // namespace

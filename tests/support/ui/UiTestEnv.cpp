@@ -207,6 +207,16 @@ std::optional<Mismatch> CompareScreen(RealScreen& x)
     return std::nullopt;
 }
 
+Qt::KeyboardModifiers ModifierOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Shift: return Qt::ShiftModifier;
+    case Qt::Key_Control: return Qt::ControlModifier;
+    case Qt::Key_Alt: return Qt::AltModifier;
+    default: return Qt::NoModifier;
+    }
+}
+
 std::string Colour(QRgb c)
 {
     char text[16];
@@ -299,19 +309,7 @@ struct UiTestEnv::Real {
             ADD_FAILURE() << "no X key for Qt key " << qtKey;
             return;
         }
-        // The window manager gives the keyboard to the window it was asked to activate, in its own time:
-        // a person typing waits for the window to show it has it.
-        const unsigned long want = XWindowOf(active);
-        for (const auto end = Clock::now() + deadline(); x->focus() != want;) {
-            if (Clock::now() > end) {
-                fail("the X keyboard focus stays on window " + std::to_string(x->focus()) + ", not on the active window " +
-                         Describe(active) + " (" + std::to_string(want) + ")",
-                     x->pointer());
-                break;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        waitForKeyboard(active);
         bool known = true;
         const auto got = give([&] { known = x->key(sym, down); }, [down](const InputEvent& e) {
             return e.kind == (down ? InputEvent::KeyDown : InputEvent::KeyUp);
@@ -326,6 +324,23 @@ struct UiTestEnv::Real {
         if (!got) fail(what + " never reached the active window " + Describe(active), x->pointer());
         else if (got->top != active)
             fail(what + " meant for the active window " + Describe(active) + " reached " + Describe(got->top), x->pointer());
+    }
+
+    // The window manager gives the keyboard to the window it was asked to activate, in its own time:
+    // a person typing waits for the window to show it has it.
+    void waitForKeyboard(HWND active)
+    {
+        const unsigned long want = XWindowOf(active);
+        for (const auto end = Clock::now() + deadline(); x->focus() != want;) {
+            if (Clock::now() > end) {
+                fail("the X keyboard focus stays on window " + std::to_string(x->focus()) + ", not on the active window " +
+                         Describe(active) + " (" + std::to_string(want) + ")",
+                     x->pointer());
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 
     // Moves the pointer to p (when it is elsewhere) and waits for the move.
@@ -635,7 +650,7 @@ void UiTestEnv::sendMouse(HWND hwnd, POINT client, int type, Qt::MouseButton but
     if (t == QEvent::MouseButtonPress) buttons_ |= button;
     if (t == QEvent::MouseButtonRelease) buttons_ &= ~button;
     QMouseEvent ev(t, local, local, w->mapToGlobal(local.toPoint()), t == QEvent::MouseMove ? Qt::NoButton : button, buttons_,
-                   Qt::NoModifier);
+                   heldModifiers_);
     QApplication::sendEvent(w, &ev);
 }
 
@@ -720,7 +735,7 @@ void UiTestEnv::wheel(HWND hwnd, POINT client, int delta)
     QWidget* w = HostWidgetOf(hwnd);
     if (!w) return;
     const QPointF local(hostPoint(hwnd, client));
-    QWheelEvent ev(local, w->mapToGlobal(local.toPoint()), QPoint(), QPoint(0, delta), buttons_, Qt::NoModifier,
+    QWheelEvent ev(local, w->mapToGlobal(local.toPoint()), QPoint(), QPoint(0, delta), buttons_, heldModifiers_,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &ev);
 }
@@ -764,8 +779,10 @@ void UiTestEnv::keyDown(int key, const QString& text, Qt::KeyboardModifiers mods
         ADD_FAILURE() << "no active window for the key";
         return;
     }
-    QKeyEvent ev(QEvent::KeyPress, key, mods, text, autoRepeat);
+    // As a keyboard tells them: the modifiers held before the key, the key's own press counted after it.
+    QKeyEvent ev(QEvent::KeyPress, key, mods | heldModifiers_, text, autoRepeat);
     QApplication::sendEvent(w, &ev);
+    heldModifiers_ |= ModifierOf(key);
 }
 
 void UiTestEnv::keyUp(int key, Qt::KeyboardModifiers mods)
@@ -776,8 +793,39 @@ void UiTestEnv::keyUp(int key, Qt::KeyboardModifiers mods)
     }
     QWidget* w = HostWidgetOf(GetActiveWindow());
     if (!w) return;
-    QKeyEvent ev(QEvent::KeyRelease, key, mods);
+    QKeyEvent ev(QEvent::KeyRelease, key, mods | heldModifiers_);
+    heldModifiers_ &= ~ModifierOf(key);
     QApplication::sendEvent(w, &ev);
+}
+
+void UiTestEnv::windowManagerChord(std::initializer_list<int> qtKeys)
+{
+    if (!real_) {
+        ADD_FAILURE() << "a chord the window manager takes needs a window manager: on a real X server only";
+        return;
+    }
+    checkScreen("before the chord");
+    // While the program has the keyboard, the chord starts in its active window (as a person's would);
+    // otherwise another program has it (Alt+Tab back).
+    const HWND active = GetAncestor(GetActiveWindow(), GA_ROOT);
+    if (active && QApplication::activeWindow()) real_->waitForKeyboard(active);
+    std::vector<unsigned long> syms;
+    for (int k : qtKeys) syms.push_back(RealScreen::keysymFor(k, {}));
+    const unsigned long focusBefore = real_->x->focus();
+    for (unsigned long sym : syms)
+        if (!sym || !real_->x->key(sym, true)) ADD_FAILURE() << "the X server has no key for keysym " << sym;
+    // The last key goes up first. A hand holds the modifiers until the window manager has acted on the
+    // chord: fluxbox moves the keyboard at Alt+Tab and then waits for Alt to go up, and an Alt let go
+    // before it got that far left it holding the keyboard. Some chords move nothing (openbox moves the
+    // keyboard only once Alt is up), so the wait is short.
+    if (syms.back()) real_->x->key(syms.back(), false);
+    for (const auto end = Clock::now() + std::chrono::seconds(2); real_->x->focus() == focusBefore && Clock::now() < end;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (auto it = syms.rbegin() + 1; it != syms.rend(); ++it)
+        if (*it) real_->x->key(*it, false);
+    real_->x->sync();
 }
 
 void UiTestEnv::pressKey(int key, const QString& text, Qt::KeyboardModifiers mods)

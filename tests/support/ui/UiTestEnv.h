@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,12 @@ public:
     void keyDown(int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false);
     void keyUp(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void pressKey(int qtKey, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // Real-X mode: a chord the window manager takes (Alt+Tab, Alt+F4), its keys pressed in order and
+    // released the other way through the X server (once the active window has the keyboard, while the
+    // program has it). Nothing
+    // is waited for after that: the program sees only the keys the window manager leaves it. (There is
+    // no window manager offscreen: a failure there.)
+    void windowManagerChord(std::initializer_list<int> qtKeys);
     // Text committed by an input method.
     void commitText(const QString& text);
     // The window manager's close button on hwnd's top-level window.
@@ -105,6 +112,7 @@ private:
     std::optional<std::uint64_t> idleAdvanceTarget_;
     bool inIdleStep_ = false;
     Qt::MouseButtons buttons_;
+    Qt::KeyboardModifiers heldModifiers_;  // offscreen: the modifier keys held, which every event tells
     std::string testName_ = "ui-test";
 };
 

@@ -1,9 +1,10 @@
-// Runs one test program on an X server of its own: Xvfb with openbox (the kit's XServer), the program
-// told to use it through DISPLAY and TESSARO_UI_X=1. Exits with the program's status; when the server
-// or the window manager does not come up, says why and exits with 2 at once. A test listing
-// (--gtest_list_tests) needs no server and runs the program directly.
+// Runs one test program on an X server of its own: Xvfb with a window manager (the kit's XServer;
+// openbox unless --wm names another: fluxbox, i3 or none), the program told to use it through DISPLAY
+// and TESSARO_UI_X=1. Exits with the program's status; when the server or the window manager does not
+// come up, says why and exits with 2 at once. A test listing (--gtest_list_tests) needs no server and
+// runs the program directly.
 //
-//   ui_realx_run <test program> [arguments...]
+//   ui_realx_run [--wm=NAME] <test program> [arguments...]
 #include "XTestKit.h"
 
 #include <QSize>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 #include <sys/prctl.h>
@@ -31,8 +33,19 @@ void Forward(int sig)
 
 int main(int argc, char** argv)
 {
+    const char* self = argv[0];
+    auto wm = std::optional(testsupport::x11::WindowManager::Openbox);
+    if (argc >= 2 && std::strncmp(argv[1], "--wm=", 5) == 0) {
+        wm = testsupport::x11::WindowManagerNamed(argv[1] + 5);
+        if (!wm) {
+            std::fprintf(stderr, "%s: no such window manager: %s\n", self, argv[1] + 5);
+            return 2;
+        }
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <test program> [arguments...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--wm=openbox|fluxbox|i3|none] <test program> [arguments...]\n", self);
         return 2;
     }
     for (int i = 2; i < argc; ++i)
@@ -43,7 +56,7 @@ int main(int argc, char** argv)
         }
 
     // The screen the offscreen tests assume.
-    testsupport::x11::XServer server(QSize(1920, 1080));
+    testsupport::x11::XServer server(QSize(1920, 1080), *wm);
     if (!server.up()) {
         std::fprintf(stderr, "ui_realx_run: no X server for the test: %s\n", server.problem().c_str());
         return 2;

@@ -5,6 +5,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <QDir>
+#include <QFile>
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -164,7 +167,25 @@ QImage XDisplay::screenshot() const
 
 // ---- a server of our own --------------------------------------------------------------------------------------
 
-XServer::XServer(QSize screen, bool windowManager)
+std::optional<WindowManager> WindowManagerNamed(const std::string& name)
+{
+    for (WindowManager wm : {WindowManager::Absent, WindowManager::Openbox, WindowManager::Fluxbox, WindowManager::I3})
+        if (NameOf(wm) == name) return wm;
+    return std::nullopt;
+}
+
+std::string NameOf(WindowManager wm)
+{
+    switch (wm) {
+    case WindowManager::Absent: return "none";
+    case WindowManager::Openbox: return "openbox";
+    case WindowManager::Fluxbox: return "fluxbox";
+    case WindowManager::I3: return "i3";
+    }
+    return "?";
+}
+
+XServer::XServer(QSize screen, WindowManager wm) : wmKind_(wm)
 {
     int fds[2];
     if (pipe(fds) != 0) return;
@@ -204,16 +225,57 @@ XServer::XServer(QSize screen, bool windowManager)
     // string checks take for an overflow; every other check stays.
     if (env_.contains("ASAN_OPTIONS")) env_.insert("ASAN_OPTIONS", env_.value("ASAN_OPTIONS") + ":strict_string_checks=0");
     problem_.clear();
-    wmUp_ = !windowManager || startWindowManager();
+    wmUp_ = wm == WindowManager::Absent || startWindowManager();
 }
 
 bool XServer::startWindowManager()
 {
-    wm_.setProcessEnvironment(env_);
+    const std::string name = NameOf(wmKind_);
+    // Each window manager reads and writes its settings in a home of its own.
+    QProcessEnvironment wmEnv = env_;
+    wmEnv.insert("HOME", wmHome_.path());
+    const auto write = [&](const QString& file, const char* text) {
+        QFile f(wmHome_.filePath(file));
+        return f.open(QIODevice::WriteOnly) && f.write(text) == qint64(std::strlen(text));
+    };
+    QStringList args;
+    QString program = QString::fromStdString(name);
+    if (wmKind_ == WindowManager::Openbox) {
+        args = QStringList{"--sm-disable"};
+    } else if (wmKind_ == WindowManager::Fluxbox) {
+        // Its usual keys (Alt+Tab, Alt+F4), click to focus and raise, and no tool bar taking a strip of
+        // the screen from the work area.
+        write("init",
+              "session.configVersion: 13\n"
+              "session.keyFile: /etc/X11/fluxbox/keys\n"
+              "session.screen0.toolbar.visible: false\n"
+              "session.screen0.slit.autoHide: true\n"
+              "session.screen0.focusModel: ClickFocus\n"
+              "session.screen0.clickRaises: true\n"
+              "session.screen0.workspaces: 1\n");
+        args = QStringList{"-rc", wmHome_.filePath("init")};
+        // Its style sets the desktop's picture through fbsetbg, which finds no program to set it with on
+        // a bare server and says so in a window of its own (over the program's windows, in the focus
+        // order): a setter that does nothing comes first on its path.
+        QDir(wmHome_.path()).mkpath("bin");
+        if (write("bin/fbsetbg", "#!/bin/sh\nexit 0\n"))
+            QFile::setPermissions(wmHome_.filePath("bin/fbsetbg"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        wmEnv.insert("PATH", wmHome_.filePath("bin") + ":" + wmEnv.value("PATH"));
+    } else {
+        // Every window floating, as a user of a program of many windows sets it; no bar, no focus
+        // following the pointer, the usual Alt+F4.
+        write("config",
+              "font pango:monospace 8\n"
+              "focus_follows_mouse no\n"
+              "for_window [class=\".*\"] floating enable\n"
+              "bindsym Mod1+F4 kill\n");
+        args = QStringList{"-c", wmHome_.filePath("config")};
+    }
+    wm_.setProcessEnvironment(wmEnv);
     wm_.setProcessChannelMode(QProcess::MergedChannels);
-    wm_.start("openbox", {"--sm-disable"});
+    wm_.start(program, args);
     if (!wm_.waitForStarted(30000)) {
-        problem_ = "display " + env_.value("DISPLAY").toStdString() + ": openbox did not start";
+        problem_ = "display " + env_.value("DISPLAY").toStdString() + ": " + name + " did not start";
         return false;
     }
     bool ended = false;
@@ -224,12 +286,12 @@ bool XServer::startWindowManager()
     });
     if (up && !ended) {
         if (framesAWindow()) return true;
-        problem_ = "display " + env_.value("DISPLAY").toStdString() + ": openbox never framed a window mapped on it";
+        problem_ = "display " + env_.value("DISPLAY").toStdString() + ": " + name + " never framed a window mapped on it";
         return false;
     }
-    problem_ = "display " + env_.value("DISPLAY").toStdString() + ", openbox " +
+    problem_ = "display " + env_.value("DISPLAY").toStdString() + ", " + name + " " +
                (ended ? "ended with " + std::to_string(wm_.exitCode()) : std::string("running")) +
-               ", root check: " + xprop("-root", "_NET_SUPPORTING_WM_CHECK") + ", openbox said: " +
+               ", root check: " + xprop("-root", "_NET_SUPPORTING_WM_CHECK") + ", " + name + " said: " +
                wm_.readAll().toStdString();
     return false;
 }
@@ -261,9 +323,15 @@ bool XServer::framesAWindow() const
     return taken;
 }
 
+void XServer::pauseWindowManager(bool paused)
+{
+    if (wm_.state() == QProcess::Running) kill(pid_t(wm_.processId()), paused ? SIGSTOP : SIGCONT);
+}
+
 XServer::~XServer()
 {
     if (wm_.state() != QProcess::NotRunning) {
+        pauseWindowManager(false);
         wm_.terminate();
         if (!wm_.waitForFinished(10000)) {
             wm_.kill();

@@ -1,5 +1,5 @@
-// A real X server for tests: its own Xvfb (on a free display, through -displayfd) with openbox on
-// it, the X tools that drive and check windows as a user and a task bar would (xdotool, wmctrl,
+// A real X server for tests: its own Xvfb (on a free display, through -displayfd) with a window
+// manager on it (openbox unless asked for fluxbox, i3 or none), the X tools that drive and check windows as a user and a task bar would (xdotool, wmctrl,
 // xwininfo, xprop) and screenshots of the whole screen as the server shows it. Every wait polls for the
 // state it needs with a generous deadline; nothing waits for a fixed time.
 #pragma once
@@ -9,11 +9,13 @@
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -67,15 +69,28 @@ protected:
     QProcessEnvironment env_;
 };
 
-// An Xvfb of our own with openbox on it (or, when asked, with no window manager at all).
+// The window managers a test can run under. They differ where the program must not care:
+// openbox answers a request for a window's frame before the window is mapped and keeps owned windows
+// above their owner; fluxbox offers that request and never answers it; i3 (every window floating, as
+// a user of such a program sets it) raises a window clicked over the windows it owns.
+enum class WindowManager { Absent, Openbox, Fluxbox, I3 };
+// "none", "openbox", "fluxbox", "i3"; nothing for another name.
+std::optional<WindowManager> WindowManagerNamed(const std::string& name);
+std::string NameOf(WindowManager wm);
+
+// An Xvfb of our own with a window manager on it (or, when asked, with none at all).
 class XServer : public XDisplay {
 public:
-    explicit XServer(QSize screen = {1280, 800}, bool windowManager = true);
+    explicit XServer(QSize screen = {1280, 800}, WindowManager wm = WindowManager::Openbox);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     bool up() const { return wmUp_; }
+    WindowManager windowManager() const { return wmKind_; }
+    // Stops and resumes the window manager: while it is stopped it answers nothing (a slow one, at
+    // its worst).
+    void pauseWindowManager(bool paused);
     // Why the server or the window manager did not come up.
     const std::string& problem() const { return problem_; }
 
@@ -84,6 +99,8 @@ private:
     bool framesAWindow() const;
 
     pid_t xvfb_ = -1;
+    WindowManager wmKind_;
+    QTemporaryDir wmHome_;  // the window manager's settings, apart from the user's
     QProcess wm_;
     bool wmUp_ = false;
     std::string problem_ = "Xvfb gave no display";

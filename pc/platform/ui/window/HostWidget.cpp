@@ -14,129 +14,20 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <poll.h>
-#include <xcb/xcb.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <vector>
+#include <map>
+#include <utility>
 
 namespace ui {
 
 namespace {
 
-// A connection of our own to the X server, for what Qt does not ask the window manager (null when
-// there is no server to reach).
-xcb_connection_t* ownConnection()
+// The frames (caption and border) the window manager drew round hosts shown before, by what it
+// judges a window's decorations by: its type and buttons (the host's flags) and whether it can be
+// resized. Learnt from each kind's first host once the window manager has framed it.
+std::map<std::pair<int, bool>, QMargins>& knownFrames()
 {
-    static xcb_connection_t* const connection = [] {
-        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(c)) {
-            xcb_disconnect(c);
-            return static_cast<xcb_connection_t*>(nullptr);
-        }
-        return c;
-    }();
-    return connection;
-}
-
-xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
-{
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-// The 32-bit items of a window's property (empty when it has none of that type).
-std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
-{
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 1024), nullptr), &std::free);
-    if (!reply || reply->type != type || reply->format != 32) return {};
-    const auto* items = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    return std::vector<uint32_t>(items, items + xcb_get_property_value_length(reply.get()) / 4);
-}
-
-// Copies a property of any type and format from one window to another (nothing when it has none).
-void copyProperty(xcb_connection_t* c, xcb_window_t from, xcb_window_t to, xcb_atom_t name)
-{
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, from, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr),
-        &std::free);
-    if (!reply || reply->type == XCB_ATOM_NONE) return;
-    const int bytes = xcb_get_property_value_length(reply.get());
-    const int unit = reply->format / 8;
-    if (unit <= 0) return;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, to, name, reply->type, reply->format, static_cast<uint32_t>(bytes / unit),
-                        xcb_get_property_value(reply.get()));
-}
-
-// Asks the window manager for the frame it would put around `window` if it were mapped now, and
-// waits for the answer (_NET_FRAME_EXTENTS: left, right, top, bottom) for at most a few seconds.
-// The question is asked about a stand-in that is never mapped, carrying the window's type, size
-// hints, motif hints and owner: the window manager's look at a window (it takes it in for a moment
-// to see its decorations) is kept away from the host's own native window.
-std::optional<QMargins> askFrameExtents(xcb_window_t window)
-{
-    xcb_connection_t* c = ownConnection();
-    if (!c) return std::nullopt;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_window_t root = screen->root;
-    const xcb_atom_t supported = atomNamed(c, "_NET_SUPPORTED");
-    const xcb_atom_t request = atomNamed(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atomNamed(c, "_NET_FRAME_EXTENTS");
-    const std::vector<uint32_t> known = property32(c, root, supported, XCB_ATOM_ATOM);
-    if (request == XCB_ATOM_NONE || std::find(known.begin(), known.end(), request) == known.end()) return std::nullopt;
-
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
-    if (!geometry) return std::nullopt;
-    const xcb_window_t standIn = xcb_generate_id(c);
-    const uint32_t watch = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, standIn, root, geometry->x, geometry->y, std::max<uint16_t>(geometry->width, 1),
-                      std::max<uint16_t>(geometry->height, 1), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                      XCB_CW_EVENT_MASK, &watch);
-    for (const char* name : {"_NET_WM_WINDOW_TYPE", "_MOTIF_WM_HINTS", "_NET_WM_STATE"})
-        copyProperty(c, window, standIn, atomNamed(c, name));
-    for (xcb_atom_t name : {xcb_atom_t{XCB_ATOM_WM_NORMAL_HINTS}, xcb_atom_t{XCB_ATOM_WM_TRANSIENT_FOR}, xcb_atom_t{XCB_ATOM_WM_HINTS}})
-        copyProperty(c, window, standIn, name);
-
-    xcb_client_message_event_t ask;
-    std::memset(&ask, 0, sizeof ask);
-    ask.response_type = XCB_CLIENT_MESSAGE;
-    ask.format = 32;
-    ask.window = standIn;
-    ask.type = request;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ask));
-    xcb_flush(c);
-
-    std::optional<QMargins> frame;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    for (;;) {
-        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
-        const std::vector<uint32_t> v = property32(c, standIn, extents, XCB_ATOM_CARDINAL);
-        if (v.size() == 4) {
-            frame = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
-            break;
-        }
-        // The notice of the answer may have come in with the reply just read.
-        if (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) {
-            std::free(e);
-            continue;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
-    }
-    xcb_destroy_window(c, standIn);
-    xcb_flush(c);
-    // Events about the stand-in that came meanwhile are of no use.
-    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
-    return frame;
+    static auto* frames = new std::map<std::pair<int, bool>, QMargins>;
+    return *frames;
 }
 
 // Qt names a native window whose title is empty after the program (the standard name property),
@@ -164,6 +55,12 @@ int buttonIndex(Qt::MouseButton b)
     case Qt::XButton2: return 4;
     default: return -1;
     }
+}
+
+int modifierBits(Qt::KeyboardModifiers m)
+{
+    return ((m & Qt::ShiftModifier) ? InputEvent::kShift : 0) | ((m & Qt::ControlModifier) ? InputEvent::kControl : 0) |
+           ((m & Qt::AltModifier) ? InputEvent::kAlt : 0);
 }
 
 bool isExtendedKey(int key)
@@ -285,7 +182,26 @@ std::optional<QMargins> HostWidget::frameBeforeShow()
     if (QGuiApplication::platformName() != QLatin1String("xcb") || isVisible()) return std::nullopt;
     // The window manager judges the native window by its type and size hints: both are set first.
     syncFromWindow();
-    return askFrameExtents(static_cast<xcb_window_t>(winId()));
+    // Nothing is asked of the window manager here: one that is slow or never answers (fluxbox offers the
+    // request for a frame and ignores it) would hold the program still before every dialog. A kind of
+    // window not framed before is shown where it asks to be, and the window manager's placement comes
+    // back as a move.
+    const auto known = knownFrames().find(frameKind());
+    if (known == knownFrames().end()) return std::nullopt;
+    return known->second;
+}
+
+std::pair<int, bool> HostWidget::frameKind() const { return {int(appliedFlags_), !fixedSize_.isEmpty()}; }
+
+void HostWidget::learnFrame()
+{
+    if (!frameLearnt_ && HostHasWindowManager() && windowHandle() && windowHandle()->isExposed() &&
+        (appliedFlags_ & Qt::WindowTitleHint) && !(appliedFlags_ & Qt::FramelessWindowHint)) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (frame.isNull()) return;  // not framed yet
+        frameLearnt_ = true;
+        knownFrames()[frameKind()] = frame;
+    }
 }
 
 void HostWidget::applyOwner()
@@ -341,6 +257,7 @@ void HostWidget::paintEvent(QPaintEvent* e)
     Window* w = ws().find(hwnd_);
     if (!w || !w->top) return;
     w->top->showPending = QRect();
+    learnFrame();
     if (activateWhenMapped_ && testAttribute(Qt::WA_Mapped)) {
         activateWhenMapped_ = false;
         if (ws().active == hwnd_) activateWindow();
@@ -365,6 +282,7 @@ void HostWidget::queueMouse(int kind, QMouseEvent* e)
     ev.top = hwnd_;
     ev.screen = w->rect.topLeft() + e->pos();
     ev.button = buttonIndex(e->button());
+    ev.modifiers = modifierBits(e->modifiers());
     if (kind != InputEvent::MouseMove && ev.button < 0) return;
     ws().queueInput(std::move(ev));
     e->accept();
@@ -387,6 +305,7 @@ void HostWidget::wheelEvent(QWheelEvent* e)
     const QPoint d = e->angleDelta();
     ev.horizontal = d.y() == 0 && d.x() != 0;
     ev.wheelDelta = ev.horizontal ? d.x() : d.y();
+    ev.modifiers = modifierBits(e->modifiers());
     ws().queueInput(std::move(ev));
     e->accept();
 }
@@ -400,6 +319,7 @@ void HostWidget::queueKey(bool down, QKeyEvent* e)
     ev.vk = VirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) != 0);
     if (ev.vk == 0 && e->text().isEmpty()) return;
     ev.autoRepeat = e->isAutoRepeat();
+    ev.modifiers = modifierBits(e->modifiers());
     ev.extended = isExtendedKey(e->key());
     const QVector<uint> ucs = e->text().toUcs4();
     ev.text.assign(ucs.begin(), ucs.end());
@@ -483,7 +403,18 @@ void HostWidget::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::ActivationChange && hwnd_ && isActiveWindow()) {
         if (ws().activationAsked == hwnd_) ws().activationAsked = nullptr;  // the window manager caught up
-        if (ws().active != hwnd_) queueHostEvent(InputEvent::Activate);
+        // A disabled window (the owner of a modal dialog or message box) the window manager activated hands
+        // the activation on, also when the window system still holds it active.
+        if (ws().active != hwnd_ || !IsWindowEnabled(hwnd_)) queueHostEvent(InputEvent::Activate);
+        // The keyboard comes back: the modifier keys are as the keyboard has them now. The releases of
+        // those the window manager took with a chord (Alt+Tab, Alt+F4) never came.
+        if (HostHasWindowManager()) {
+            InputEvent ev;
+            ev.kind = InputEvent::Modifiers;
+            ev.top = hwnd_;
+            ev.modifiers = modifierBits(QGuiApplication::queryKeyboardModifiers());
+            ws().queueInput(std::move(ev));
+        }
     }
     // The window manager maximized, minimized or restored the window.
     if (e->type() == QEvent::WindowStateChange && !syncing_) queueHostEvent(InputEvent::HostState);

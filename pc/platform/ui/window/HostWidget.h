@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -30,7 +31,7 @@ public:
     // Puts the window system's rectangle back on the host over what the host last reported.
     void reassertGeometry();
     // The frame (caption and border) the window manager will draw around the hidden host once it is
-    // shown, as the window manager tells it beforehand; nothing when it cannot tell.
+    // shown, as it drew it round a host of the same kind before; nothing when none was framed yet.
     std::optional<QMargins> frameBeforeShow();
     // Asks for the activation: at once when the native window is mapped (or there is no window manager),
     // else when it is.
@@ -61,6 +62,10 @@ protected:
 
 private:
     static Qt::WindowFlags flagsFor(const Window* w);
+    // What the window manager's frame depends on: flags and whether the size is fixed.
+    std::pair<int, bool> frameKind() const;
+    // Keeps the frame the window manager put round the shown host, for hosts of its kind shown later.
+    void learnFrame();
     // Makes the owner's host the transient parent, before the window is mapped.
     void applyOwner();
     void queueMouse(int kind, QMouseEvent* e);
@@ -71,6 +76,7 @@ private:
     bool syncing_ = false;
     bool flagsApplied_ = false;
     bool activateWhenMapped_ = false;
+    bool frameLearnt_ = false;
     Qt::WindowFlags appliedFlags_;
     QRect agreed_;
     QSize fixedSize_;       // the size held fixed for a window without a sizing frame (empty: none)

@@ -106,6 +106,23 @@ void setKey(BYTE* table, UINT vk, bool down, bool toggle)
     if (vk == VK_MENU) setKey(table, VK_LMENU, down, false);
 }
 
+// Sets the modifier keys in a key-state table to what the host told with an event. The key an event
+// is about is left to the event itself (the host tells the modifiers held before it).
+void followModifiers(BYTE* table, const InputEvent& ev)
+{
+    if (ev.modifiers < 0) return;
+    constexpr struct {
+        UINT vk;
+        int bit;
+    } kModifiers[] = {{VK_SHIFT, InputEvent::kShift}, {VK_CONTROL, InputEvent::kControl}, {VK_MENU, InputEvent::kAlt}};
+    const bool keyEvent = ev.kind == InputEvent::KeyDown || ev.kind == InputEvent::KeyUp;
+    for (const auto& m : kModifiers) {
+        if (keyEvent && ev.vk == m.vk) continue;
+        const bool held = (ev.modifiers & m.bit) != 0;
+        if (((table[m.vk] & 0x80) != 0) != held) setKey(table, m.vk, held, false);
+    }
+}
+
 constexpr UINT kButtonVk[5] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2};
 constexpr UINT kDownMsg[5] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_XBUTTONDOWN, WM_XBUTTONDOWN};
 constexpr UINT kUpMsg[5] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP, WM_XBUTTONUP, WM_XBUTTONUP};
@@ -128,6 +145,13 @@ void collectUnder(Window* w, QPoint surfacePt, std::vector<HWND>& out)
 }
 
 }  // namespace
+
+bool WindowSystem::hasVisibleOwned(const Window* owner) const
+{
+    for (const Window* t : topLevels)
+        if (t != owner && (t->style & WS_VISIBLE) && ownedBy(t, owner)) return true;
+    return false;
+}
 
 HWND WindowSystem::hitTest(Window* top, QPoint screenPt, LRESULT* code)
 {
@@ -152,6 +176,7 @@ HWND WindowSystem::hitTest(Window* top, QPoint screenPt, LRESULT* code)
 
 void WindowSystem::queueInput(InputEvent ev)
 {
+    followModifiers(asyncKeyState, ev);
     switch (ev.kind) {
     case InputEvent::ButtonDown:
     case InputEvent::ButtonUp:
@@ -226,6 +251,7 @@ void WindowSystem::checkHover(MSG*, bool* produced)
 
 void WindowSystem::translateInput(const InputEvent& ev)
 {
+    followModifiers(keyState, ev);
     Window* top = find(ev.top);
     if (!top) return;
     const HWND topHandle = ev.top;
@@ -274,14 +300,27 @@ void WindowSystem::translateInput(const InputEvent& ev)
         } else {
             target = under;
             if (!target) return;
-            // A disabled top-level window (the owner of a modal dialog) takes no input.
-            if (!IsWindowEnabled(GetAncestor(target, GA_ROOT))) return;
+            // A disabled top-level window (the owner of a modal dialog) takes no input; a press on it
+            // hands the activation (and the keyboard) back to the dialog or message box over it.
+            const HWND root = GetAncestor(target, GA_ROOT);
+            if (!IsWindowEnabled(root)) {
+                if (Window* r = find(root); r && ev.kind == InputEvent::ButtonDown && (r->style & WS_VISIBLE)) handActivationOn(r);
+                return;
+            }
         }
         const int b = ev.button < 0 ? 0 : ev.button;
         UINT msgId = ev.kind == InputEvent::MouseMove ? WM_MOUSEMOVE : ev.kind == InputEvent::ButtonDown ? kDownMsg[b] : kUpMsg[b];
 
         if (ev.kind == InputEvent::ButtonDown && !capture) {
             const HWND root = GetAncestor(target, GA_ROOT);
+            if (Window* r = find(root); r && active == root) {
+                // A window manager that raises a window clicked (i3) puts it over the windows it owns,
+                // which must stay above it.
+                if (hasVisibleOwned(r)) raiseHosts(r, false);
+                // The active window clicked while another program has the keyboard takes it back.
+                if (r->top && r->top->widget && r->top->widget->isVisible() && !r->top->widget->isActiveWindow())
+                    static_cast<HostWidget*>(r->top->widget)->activate();
+            }
             if (active != root) {
                 const LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(msgId)));
                 if (ma != MA_NOACTIVATE && ma != MA_NOACTIVATEANDEAT && find(root)) setActive(root, true);
@@ -403,35 +442,7 @@ void WindowSystem::translateInput(const InputEvent& ev)
         activationAsked = nullptr;
         if ((top->style & WS_VISIBLE) && !(top->exStyle & WS_EX_NOACTIVATE) && top->top && top->top->widget &&
             top->top->widget->isActiveWindow()) {
-            // A disabled window (the owner of a modal dialog) hands the activation to the topmost
-            // enabled window it owns, which comes back on top.
-            HWND take = topHandle;
-            if (top->style & WS_DISABLED) {
-                // A Qt dialog over it (a message box) takes the host's activation back.
-                for (QObject* c : top->top->widget->children())
-                    if (auto* dialog = qobject_cast<QWidget*>(c); dialog && dialog->isWindow() && dialog->isVisible()) {
-                        bringBackIconified(dialog);
-                        dialog->raise();
-                        dialog->activateWindow();
-                        return;
-                    }
-                take = nullptr;
-                for (Window* t : topLevels)
-                    if (ownedBy(t, top) && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED) &&
-                        !(t->exStyle & WS_EX_NOACTIVATE)) {
-                        take = t->handle;
-                        break;
-                    }
-            }
-            Window* t = take ? find(take) : nullptr;
-            if (t && t != top && t->top && t->top->widget) bringBackIconified(t->top->widget);
-            if (t && active == take && t->top && t->top->widget) {
-                // Already active for the window system: the host gets it back, on top.
-                raiseHosts(t);
-                t->top->widget->activateWindow();
-            } else if (t) {
-                setActive(take, false);
-            }
+            handActivationOn(top);
         }
         return;
     case InputEvent::HostGeometry: {
@@ -455,6 +466,41 @@ void WindowSystem::translateInput(const InputEvent& ev)
     case InputEvent::HostState:
         HostStateChanged(topHandle);
         return;
+    case InputEvent::Modifiers:
+        return;  // followed above
+    }
+}
+
+void WindowSystem::handActivationOn(Window* top)
+{
+    // A disabled window (the owner of a modal dialog) hands the activation to the topmost enabled
+    // window it owns, which comes back on top.
+    HWND take = top->handle;
+    if (top->style & WS_DISABLED) {
+        // A Qt dialog over it (a message box) takes the host's activation back.
+        if (top->top && top->top->widget)
+            for (QObject* c : top->top->widget->children())
+                if (auto* dialog = qobject_cast<QWidget*>(c); dialog && dialog->isWindow() && dialog->isVisible()) {
+                    bringBackIconified(dialog);
+                    dialog->raise();
+                    dialog->activateWindow();
+                    return;
+                }
+        take = nullptr;
+        for (Window* t : topLevels)
+            if (ownedBy(t, top) && (t->style & WS_VISIBLE) && !(t->style & WS_DISABLED) && !(t->exStyle & WS_EX_NOACTIVATE)) {
+                take = t->handle;
+                break;
+            }
+    }
+    Window* t = take ? find(take) : nullptr;
+    if (t && t != top && t->top && t->top->widget) bringBackIconified(t->top->widget);
+    if (t && active == take && t->top && t->top->widget) {
+        // Already active for the window system: the host gets it back, on top.
+        raiseHosts(t);
+        t->top->widget->activateWindow();
+    } else if (t) {
+        setActive(take, false);
     }
 }
 

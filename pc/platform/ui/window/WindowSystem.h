@@ -125,8 +125,14 @@ struct Window {
 struct InputEvent {
     // Activate, HostGeometry and HostState carry nothing: what counts is the host's state when the
     // event is taken, so a late event never undoes a newer change.
-    enum Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Text, Leave, Close, Activate, HostGeometry, HostState };
+    // Modifiers: the keyboard's Shift, Ctrl and Alt as read when the host got the keyboard back.
+    enum Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Text, Leave, Close, Activate, HostGeometry, HostState, Modifiers };
+    // Bits of `modifiers`.
+    enum : int { kShift = 1, kControl = 2, kAlt = 4 };
     Kind kind = MouseMove;
+    // The modifier keys held as the host told with the event (-1: not told). The key state follows
+    // them, so a release the window manager took (Alt of Alt+Tab or Alt+F4) leaves no key held.
+    int modifiers = -1;
     HWND top = nullptr;        // the top-level window whose widget got the event
     QPoint screen;             // pointer position, screen coordinates
     int button = 0;            // 0 left, 1 right, 2 middle, 3 X1, 4 X2
@@ -313,7 +319,13 @@ public:
     void setActive(HWND hwnd, bool byClick);
     // Raises the host of a top-level window and then, bottom to top, the hosts that must stay above
     // it: the windows it owns (and the Qt dialogs shown over them) and the top-most windows.
-    void raiseHosts(Window* w);
+    // Raises w's host (unless !itself) and then the hosts that must stay above it: the windows it
+    // owns, the Qt dialogs over them and the top-most windows.
+    void raiseHosts(Window* w, bool itself = true);
+    // The host activated `top` (or the user pressed on it): it takes the activation, or, disabled,
+    // hands it to the dialog over it.
+    void handActivationOn(Window* top);
+    bool hasVisibleOwned(const Window* owner) const;
     // Whether top-level window t is owned by `owner`, directly or through other owned windows.
     bool ownedBy(const Window* t, const Window* owner) const;
     // An owner's minimize hides the windows it owns; its restore shows them again.

@@ -279,7 +279,7 @@ void raiseOne(Window* t)
 
 }  // namespace
 
-void WindowSystem::raiseHosts(Window* w)
+void WindowSystem::raiseHosts(Window* w, bool itself)
 {
     // Offscreen there is no stacking to follow.
     if (!HostHasWindowManager()) return;
@@ -290,7 +290,7 @@ void WindowSystem::raiseHosts(Window* w)
     std::vector<Window*> above;
     for (auto it = topLevels.begin(); it != at; ++it)
         if (ownedBy(*it, w) || ((*it)->exStyle & WS_EX_TOPMOST)) above.push_back(*it);
-    raiseOne(w);
+    if (itself) raiseOne(w);
     for (auto it = above.rbegin(); it != above.rend(); ++it) raiseOne(*it);
 }
 

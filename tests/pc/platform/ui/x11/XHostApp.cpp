@@ -8,7 +8,8 @@
 //   ready main=<X id> dialog=<X id>
 //   msg <window> <message> <numbers...>       (WM_SIZE, WM_MOVE, WM_ACTIVATE, WM_DISPLAYCHANGE, WM_SETTINGCHANGE,
 //                                              WM_LBUTTONDOWN, WM_LBUTTONUP with client coordinates)
-//   state key=value ...                       (answer to "state")
+//   state key=value ...                       (answer to "state"; main-presses counts the presses the main
+//                                              window's host had, also while it was disabled)
 //   done <command>                            (after any other command)
 // and reads commands on standard input: state, hide-dialog, show-dialog, hide-main, show-main, restore-main,
 // minimize-main, open-block, close-block, modal (opens the modal dialog and answers at once), end-modal,
@@ -100,6 +101,18 @@ std::string rectText(HWND h)
            std::to_string(r.bottom - r.top);
 }
 
+// Presses the main window's host has had from the X server, also while the window is disabled.
+int mainPresses = 0;
+
+class PressCounter : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress) ++mainPresses;
+        return false;
+    }
+};
+
 QMessageBox* messageBox()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -175,7 +188,8 @@ void runCommand(const std::string& line)
             " modal-visible=" + std::to_string(IsWindowVisible(modalWnd)) + " modal-x=" + xid(modalWnd) +
             " box-x=" + std::to_string(box ? box->winId() : 0) +
             " list-visible=" + std::to_string(IsWindowVisible(comboList())) + " list-x=" + xid(comboList()) +
-            " main-enabled=" + std::to_string(IsWindowEnabled(mainWnd)) + " end");
+            " main-enabled=" + std::to_string(IsWindowEnabled(mainWnd)) + " main-presses=" + std::to_string(mainPresses) +
+            " end");
         return;
     }
     if (line == "hide-dialog") ShowWindow(dialogWnd, SW_HIDE);
@@ -395,6 +409,8 @@ int main(int argc, char** argv)
                              mainWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kViewId)), nullptr, nullptr);
     dialogWnd = CreateWindowEx(WS_EX_DLGMODALFRAME, "XHostWindow", "XHost Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                700, 120, 300, 160, mainWnd, nullptr, nullptr, nullptr);
+    PressCounter presses;
+    ui::HostWidgetOf(mainWnd)->installEventFilter(&presses);
     ShowWindow(mainWnd, SW_SHOW);
     ShowWindow(dialogWnd, SW_SHOW);
     QSocketNotifier stdinReady(STDIN_FILENO, QSocketNotifier::Read);

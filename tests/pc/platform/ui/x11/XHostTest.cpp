@@ -40,6 +40,7 @@ using namespace std::chrono_literals;
 using testsupport::x11::Geometry;
 using testsupport::x11::GeometryText;
 using testsupport::x11::WaitUntil;
+using testsupport::x11::WindowManager;
 using testsupport::x11::XServer;
 
 // The two-window program, spoken to through its standard input and output.
@@ -191,13 +192,14 @@ char* qtArgv[] = {qtArg0, nullptr};
 
 class XHost : public ::testing::Test {
 protected:
-    virtual bool withWindowManager() const { return true; }
+    virtual WindowManager windowManager() const { return WindowManager::Openbox; }
+    bool withWindowManager() const { return windowManager() != WindowManager::Absent; }
 
     void SetUp() override
     {
         if (!QCoreApplication::instance()) new QCoreApplication(qtArgc, qtArgv);
-        x_ = std::make_unique<XServer>(QSize(1280, 800), withWindowManager());
-        ASSERT_TRUE(x_->up()) << "Xvfb with openbox did not start: " << x_->problem();
+        x_ = std::make_unique<XServer>(QSize(1280, 800), windowManager());
+        ASSERT_TRUE(x_->up()) << "Xvfb with " << NameOf(windowManager()) << " did not start: " << x_->problem();
         app_.start(x_->env());
         const auto ready = app_.waitLine("ready ");
         ASSERT_TRUE(ready) << "the program did not start";
@@ -208,7 +210,8 @@ protected:
         }
         ASSERT_TRUE(WaitUntil([&] { return x_->geometry(main_).viewable && x_->geometry(dialog_).viewable; }))
             << "the windows were not mapped";
-        if (withWindowManager())
+        // (i3 draws a frame but tells none.)
+        if (withWindowManager() && windowManager() != WindowManager::I3)
             ASSERT_TRUE(WaitUntil([&] { return x_->frameExtents(dialog_).size() == 4; })) << "the dialog got no frame";
     }
 
@@ -300,7 +303,7 @@ protected:
 // The same, with no window manager on the server.
 class XHostBare : public XHost {
 protected:
-    bool withWindowManager() const override { return false; }
+    WindowManager windowManager() const override { return WindowManager::Absent; }
 };
 
 // Where the main window's controls are, from its top-left corner: the view starts 60 pixels down
@@ -623,5 +626,109 @@ TEST_F(XHost, ADisabledOwnerActivatedBringsBackItsModalDialogIconifiedAlone)
     app_.command("end-modal");
     EXPECT_TRUE(app_.waitState({{"main-enabled", "1"}}, &s));
 }
+
+// The same under each window manager a test names.
+class XHostUnder : public XHost, public ::testing::WithParamInterface<WindowManager> {
+protected:
+    WindowManager windowManager() const override { return GetParam(); }
+
+    // Clicks on the main window's blank part and waits until its host has had the press.
+    void clickMainBlank()
+    {
+        const int before = std::stoi(app_.state()["main-presses"]);
+        clickAt(main_, kMainBlank.x(), kMainBlank.y());
+        EXPECT_TRUE(WaitUntil([&] { return std::stoi(app_.state()["main-presses"]) > before; })) << "the press never came";
+    }
+};
+
+std::string WmName(const ::testing::TestParamInfo<WindowManager>& info) { return NameOf(info.param); }
+
+// A message box keeps the keyboard as a modal dialog does: a press on its disabled owner (which the
+// window manager activates) gives the activation back to the box, also after the box was minimized
+// and restored; Escape and Enter then reach it.
+TEST_P(XHostUnder, AMessageBoxKeepsTheKeyboardWhenItsDisabledOwnerIsClicked)
+{
+    for (const char* closeKey : {"Escape", "Return"}) {
+        SCOPED_TRACE(closeKey);
+        // i3 has no minimized windows.
+        const bool restored = std::string(closeKey) == "Return" && GetParam() != WindowManager::I3;
+        clickAt(main_, kOpenBox.x(), kOpenBox.y());
+        const std::string box = reportedWindow("box-x");
+        ASSERT_NE(box, "0") << "the message box did not open";
+        App::State s;
+        ASSERT_TRUE(app_.waitState({{"main-enabled", "0"}}, &s));
+        EXPECT_TRUE(WaitUntil([&] { return x_->focusWindow() == box; })) << "X focus is on " << x_->focusWindow();
+        if (restored) {
+            x_->xdotool({"windowminimize", QString::fromStdString(box)});
+            EXPECT_TRUE(WaitUntil([&] { return !x_->geometry(box).viewable; })) << "the box was not minimized";
+            x_->xdotool({"windowactivate", QString::fromStdString(main_)});
+            EXPECT_TRUE(WaitUntil([&] { return x_->geometry(box).viewable && x_->geometry(main_).viewable; }))
+                << "the box did not come back";
+        }
+        // The window manager gives the main window the keyboard for the press; the press hands it back.
+        clickMainBlank();
+        EXPECT_TRUE(WaitUntil([&] { return x_->focusWindow() == box; })) << "X focus is on " << x_->focusWindow();
+        expectOnTop("box", box);
+        x_->xdotool({"key", closeKey});
+        EXPECT_TRUE(WaitUntil([&] { return !x_->geometry(box).viewable; })) << closeKey << " did not reach the box";
+        EXPECT_TRUE(app_.waitState({{"main-enabled", "1"}}, &s));
+    }
+}
+
+// Windows the main window owns stay above it when it is clicked, also under a window manager that
+// raises a window clicked over the windows it owns.
+TEST_P(XHostUnder, OwnedWindowsStayAboveTheirOwnerClicked)
+{
+    clickAt(main_, kOpenBlock.x(), kOpenBlock.y());
+    const std::string block = reportedWindow("block-x");
+    ASSERT_NE(block, "0") << "the block window did not open";
+    expectOnTop("block", block);
+    expectOnTop("dialog", dialog_);
+    for (int round = 0; round < 2; ++round) {
+        clickMainBlank();
+        App::State s;
+        EXPECT_TRUE(app_.waitState({{"active", "main"}}, &s)) << s["active"];
+        expectOnTop("block", block);
+        expectOnTop("dialog", dialog_);
+        // The owned window still takes clicks.
+        const std::size_t from = app_.lines().size();
+        clickAt(block, 150, 25);
+        EXPECT_TRUE(app_.waitLine("msg block BN_CLICKED", from)) << "the block window's button took no click";
+    }
+}
+
+// A window manager that is slow to frame a window, or never answers a question about it (fluxbox
+// offers the request for a frame and ignores it), holds no dialog back: each appears as soon as the
+// window manager maps it. (The bound is far above what a show takes and far below the seconds the
+// program once waited for an answer.)
+TEST_P(XHostUnder, DialogsAppearWithoutWaitingForTheWindowManager)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // The pointer comes from elsewhere (xdotool waits long for a move to where the pointer is).
+        const Geometry g = x_->geometry(main_);
+        x_->xdotool({"mousemove", "--sync", QString::number(g.x + kMainBlank.x()), QString::number(g.y + kMainBlank.y())});
+        x_->xdotool({"mousemove", "--sync", QString::number(g.x + kOpenModal.x()), QString::number(g.y + kOpenModal.y())});
+        const auto clicked = std::chrono::steady_clock::now();
+        x_->xdotool({"click", "1"});
+        std::string modal = "0";
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                modal = app_.state()["modal-x"];
+                return modal != "0" && !modal.empty() && x_->geometry(modal).viewable;
+            },
+            10s));
+        const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
+        std::fprintf(stderr, "%s: click to dialog mapped: %lld ms\n", NameOf(GetParam()).c_str(), static_cast<long long>(shown.count()));
+        EXPECT_LT(shown.count(), 2500);
+        App::State s;
+        EXPECT_TRUE(app_.waitState({{"active", "modal"}}, &s)) << s["active"];
+        app_.command("end-modal");
+        EXPECT_TRUE(app_.waitState({{"main-enabled", "1"}, {"modal-visible", "0"}}, &s));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, XHostUnder,
+                         ::testing::Values(WindowManager::Openbox, WindowManager::Fluxbox, WindowManager::I3), WmName);
 
 }  // namespace
