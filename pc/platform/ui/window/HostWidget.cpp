@@ -14,7 +14,12 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace ui {
@@ -28,6 +33,28 @@ std::map<std::pair<int, bool>, QMargins>& knownFrames()
 {
     static auto* frames = new std::map<std::pair<int, bool>, QMargins>;
     return *frames;
+}
+
+// A connection of our own to the X server, for what Qt does not do (null when there is no server to
+// reach).
+xcb_connection_t* ownConnection()
+{
+    static xcb_connection_t* const connection = [] {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return static_cast<xcb_connection_t*>(nullptr);
+        }
+        return c;
+    }();
+    return connection;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // Qt names a native window whose title is empty after the program (the standard name property),
