@@ -5,6 +5,7 @@
 #include "SkinPaint.h"
 
 #include <algorithm>
+#include <cstdint>
 
 BEGIN_MESSAGE_MAP(CComBoxBtn, CButton)
     ON_WM_LBUTTONDOWN()
@@ -181,9 +182,12 @@ void CComBoxBtn::ListClosedUnderPointer()
 void CComBoxBtn::OnLButtonDown(UINT nFlags, CPoint point)
 {
     // A list that this very press closed (its window was activated, the list lost the focus) stays
-    // closed: the press comes at once after that, within a double click's time.
+    // closed: the press comes at once after that, within a double click's time. The press's time is
+    // when it was taken from the queue, and the close it causes can be stamped a millisecond later:
+    // the times compare as signed, so such a close does not look four billion milliseconds old.
+    const auto sinceClose = static_cast<std::int32_t>(::GetMessageTime() - m_closedAt);
     const BOOL closedByThisPress =
-        m_closedUnderPointer && ::GetMessageTime() - m_closedAt <= ::GetDoubleClickTime();
+        m_closedUnderPointer && sinceClose <= static_cast<std::int32_t>(::GetDoubleClickTime());
     // Whether the list is open is what it was when the press came: the press's own focus change below
     // closes it (the list loses the focus to the button) before it is looked at again, and then it
     // would open once more.
